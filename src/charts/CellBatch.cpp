@@ -1,95 +1,67 @@
 #include "charts/CellBatch.h"
 
-#include "render/RenderTargets.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// Pixel rows filled together: fewer fills, while each fill's area stays small.
-constexpr int BandRows = 8;
+
+int GridSize(double size, double scale) {
+    return std::max(static_cast<int>(std::ceil(size * scale - 1e-9)), 0);
+}
+
+// The share of the last pixel that a size of `pixels` covers.
+float LastPixelShare(double pixels) {
+    const double share = pixels - std::ceil(pixels - 1e-9) + 1;
+    return share > 1e-6 ? static_cast<float>(std::min(share, 1.0)) : 1.0f;
+}
+
 } // namespace
 
 TCellBatch::TCellBatch(double width, double height, double scaleX, double scaleY)
-    : GridWidth(std::max(static_cast<int>(std::ceil(width * scaleX - 1e-9)), 0)),
-      GridHeight(std::max(static_cast<int>(std::ceil(height * scaleY - 1e-9)), 0)), ScaleX(scaleX),
-      ScaleY(scaleY), Sums(static_cast<std::size_t>(GridWidth) * GridHeight * 3, 0.0f) {}
+    : GridWidth(GridSize(width, scaleX)), GridHeight(GridSize(height, scaleY)), ScaleX(scaleX), ScaleY(scaleY),
+      LineEnd(GridWidth), LastColumnShare(LastPixelShare(width * scaleX)),
+      LastRowShare(LastPixelShare(height * scaleY)), Line(static_cast<std::size_t>(GridWidth) * 3, 0.0f),
+      Sums(static_cast<std::size_t>(GridWidth) * GridHeight * 3, 0.0f) {}
 
-void TCellBatch::Add(double x, double y, double w, double h, TColor colour) {
-    const double left = std::max(x * ScaleX, 0.0);
-    const double right = std::min((x + w) * ScaleX, static_cast<double>(GridWidth));
+void TCellBatch::AddSpan(double left, double right, TColor colour) {
+    const int first = static_cast<int>(left);
+    const int last = std::min(static_cast<int>(right), GridWidth - 1);
+    AddShare(first, static_cast<float>(first + 1 - left), colour);
+    for (int column = first + 1; column < last; ++column) {
+        AddShare(column, 1.0f, colour);
+    }
+    AddShare(last, static_cast<float>(right - last), colour);
+}
+
+void TCellBatch::EndRow(double y, double h) {
     const double top = std::max(y * ScaleY, 0.0);
     const double bottom = std::min((y + h) * ScaleY, static_cast<double>(GridHeight));
-    if (left >= right || top >= bottom) {
-        return;
-    }
-    const float red = ColorRed(colour);
-    const float green = ColorGreen(colour);
-    const float blue = ColorBlue(colour);
-    const int firstColumn = static_cast<int>(left);
-    const int lastColumn = std::min(static_cast<int>(std::ceil(right)), GridWidth) - 1;
+    const std::size_t values = Line.size();
     for (int row = static_cast<int>(top); row < bottom; ++row) {
-        const double rowShare = std::min(bottom, row + 1.0) - std::max(top, static_cast<double>(row));
-        float* sums = &Sums[(static_cast<std::size_t>(row) * GridWidth) * 3];
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const double columnShare =
-                std::min(right, column + 1.0) - std::max(left, static_cast<double>(column));
-            const float share = static_cast<float>(rowShare * columnShare);
-            sums[3 * column] += red * share;
-            sums[3 * column + 1] += green * share;
-            sums[3 * column + 2] += blue * share;
+        const float share = static_cast<float>(std::min(bottom, row + 1.0) - std::max(top, static_cast<double>(row)));
+        float* sums = &Sums[static_cast<std::size_t>(row) * values];
+        for (std::size_t k = 0; k < values; ++k) {
+            sums[k] += Line[k] * share;
         }
     }
+    std::fill(Line.begin(), Line.end(), 0.0f);
 }
 
 void TCellBatch::Paint(TRenderTarget& target) const {
-    const auto channel = [](float sum) {
-        return static_cast<TColor>(std::lround(std::clamp(sum, 0.0f, 255.0f)));
-    };
-    std::vector<TRowRun> runs;
+    if (GridWidth == 0 || GridHeight == 0) {
+        return;
+    }
+    TPixelBlock block{GridWidth, GridHeight, std::vector<std::uint8_t>(Sums.size())};
+    const std::size_t values = static_cast<std::size_t>(GridWidth) * 3;
     for (int row = 0; row < GridHeight; ++row) {
-        const float* sums = &Sums[(static_cast<std::size_t>(row) * GridWidth) * 3];
-        const auto colourAt = [&](int column) {
-            return channel(sums[3 * column]) | channel(sums[3 * column + 1]) << 8 |
-                   channel(sums[3 * column + 2]) << 16;
-        };
-        int start = 0;
-        TColor current = GridWidth > 0 ? colourAt(0) : 0;
-        for (int column = 1; column <= GridWidth; ++column) {
-            const TColor colour = column < GridWidth ? colourAt(column) : current;
-            if (column == GridWidth || colour != current) {
-                runs.push_back(
-                    {current, start / ScaleX, row / ScaleY, (column - start) / ScaleX, 1 / ScaleY});
-                start = column;
-                current = colour;
-            }
-        }
-        if (row % BandRows == BandRows - 1 || row == GridHeight - 1) {
-            FillRuns(target, runs);
+        const float* sums = &Sums[row * values];
+        std::uint8_t* out = &block.RGB[row * values];
+        // A pixel the area covers only in part shows the average colour of what covers it.
+        const float rowFactor = row == GridHeight - 1 ? 1 / LastRowShare : 1.0f;
+        for (std::size_t k = 0; k < values; ++k) {
+            const float factor = k >= values - 3 ? rowFactor / LastColumnShare : rowFactor;
+            out[k] = static_cast<std::uint8_t>(std::clamp(sums[k] * factor, 0.0f, 255.0f) + 0.5f);
         }
     }
-}
-
-void FillRuns(TRenderTarget& target, std::vector<TRowRun>& runs) {
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const TRowRun& a, const TRowRun& b) { return a.Colour < b.Colour; });
-    for (std::size_t first = 0; first < runs.size();) {
-        target.SetFillColor(runs[first].Colour);
-        target.NewPath();
-        std::size_t last = first;
-        for (; last < runs.size() && runs[last].Colour == runs[first].Colour; ++last) {
-            const TRowRun& run = runs[last];
-            if (run.W > 0) {
-                target.MoveTo(run.X, run.Y);
-                target.LineTo(run.X + run.W, run.Y);
-                target.LineTo(run.X + run.W, run.Y + run.H);
-                target.LineTo(run.X, run.Y + run.H);
-                target.ClosePath();
-            }
-        }
-        target.FillPath();
-        first = last;
-    }
-    target.NewPath();
-    runs.clear();
+    target.DrawPixels(0, 0, GridWidth / ScaleX, GridHeight / ScaleY, block);
 }

@@ -4,10 +4,10 @@
 #include "data/DateTimeFormats.h"
 #include "platform/UserDialogs.h"
 #include "render/RTAGG.h"
-#include "render/RTPNGWriter.h"
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -38,6 +38,35 @@ constexpr std::uint32_t FrameWhite = 0xFFFFFFFF;
 
 std::string DayNumberText(double value) {
     return FormatGeneralNumber(value, '.');
+}
+
+// Vector cells in documents where they are coarse enough to see; finer or more numerous ones become one
+// image of about this resolution.
+constexpr double ImagePixelsPerPoint = 300.0 / 72;
+constexpr double FinestVectorCell = 0.25; // points
+constexpr long long MostVectorCells = 200000;
+
+// The grid the cells are summed on, or none where they are drawn as vector cells: on raster targets
+// (`summed`) at output resolution, in documents as an image when the cells are too fine or too many.
+std::unique_ptr<TCellBatch> CellGrid(const TRenderTarget& target, bool summed, const TRect& area,
+                                     double cellWidth, double rowHeight, long long cells) {
+    const double scaleX = target.OutputScaleX();
+    const double scaleY = target.OutputScaleY();
+    if (summed) {
+        return std::make_unique<TCellBatch>(area.Width(), area.Height(), scaleX, scaleY);
+    }
+    if (dynamic_cast<const TRTAGG*>(&target) ||
+        (cells <= MostVectorCells && std::min(cellWidth * scaleX, rowHeight * scaleY) >= FinestVectorCell)) {
+        return nullptr;
+    }
+    // Cells no finer than half an image pixel get a whole number of pixels each: the image then shows the
+    // cells exactly, with no blends of neighbours, and compresses far better.
+    const auto pixelsPerUnit = [](double scale, double cell) {
+        const double pixelsPerCell = std::round(cell * scale * ImagePixelsPerPoint);
+        return pixelsPerCell >= 1 ? pixelsPerCell / cell : scale * ImagePixelsPerPoint;
+    };
+    return std::make_unique<TCellBatch>(area.Width(), area.Height(), pixelsPerUnit(scaleX, cellWidth),
+                                        pixelsPerUnit(scaleY, rowHeight));
 }
 
 } // namespace
@@ -330,44 +359,38 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
     RowHeight = static_cast<double>(dataArea.Height()) / (days + 1);
     const double span = daysPerLine * SecondsPerDay;
     const double pixelsPerSecond = dataArea.Width() / span;
+    // Offsets are whole seconds: below the span is below its ceiling.
+    const long long spanEnd = static_cast<long long>(std::ceil(span));
     long long rowStart = static_cast<long long>(startDay * SecondsPerDay);
     const int channel = Integer("Data.Channel", -1);
-    const int lower = Integer("Data.LowerThreshold");
-    const int upper = Integer("Data.UpperThreshold", 255);
-    const long long thresholdSpan = static_cast<long long>(upper) - lower + 1;
+    const std::int16_t TActivitySample::*value = channel == 0   ? &TActivitySample::Channel1
+                                                 : channel == 1 ? &TActivitySample::Channel2
+                                                                : &TActivitySample::Temperature;
     const long long interval = Dataset && Dataset->Interval > 0 ? Dataset->Interval : 0;
-    const long long entries = Palette.Count();
+    const std::vector<TColor> colours = ValueColours(background);
+    const long long lowestValue = std::max<long long>(Integer("Data.LowerThreshold"), INT16_MIN);
     const std::size_t count = Samples.size();
 
-    // On raster targets the runs are collected and filled by colour (summed per pixel where cells are
-    // smaller than pixels), which gives the picture of one additive fill per run at a fraction of the cost.
     std::unique_ptr<TCellBatch> batch;
-    if (raster && BatchRasterCells) {
-        const TRTPNGWriter* writer = dynamic_cast<const TRTPNGWriter*>(raster);
-        const double scaleX = writer ? writer->ScaleX : 1;
-        const double scaleY = writer ? writer->ScaleY : 1;
-        if (interval * pixelsPerSecond * scaleX < 1 || RowHeight * scaleY < 1) {
-            batch = std::make_unique<TCellBatch>(dataArea.Width(), dataArea.Height(), scaleX, scaleY);
-        }
+    if (interval > 0) {
+        batch = CellGrid(target, raster && BatchRasterCells, dataArea, interval * pixelsPerSecond, RowHeight,
+                         static_cast<long long>(days + 1) * static_cast<long long>(std::ceil(span / interval)));
     }
-    // Other raster targets: the runs of a band of rows are collected and filled one colour at a time.
-    std::vector<TRowRun> rowRuns;
-    const bool groupRows = raster && BatchRasterCells && !batch;
-    const auto fill = [&](double x, double y, double w, double h, TColor colour) {
+    double top = 0;
+    const auto fill = [&](double x, double w, TColor colour) {
         if (batch) {
-            batch->Add(x, y, w, h, colour);
-        } else if (groupRows) {
-            rowRuns.push_back({colour, x, y, w, h});
+            batch->AddRun(x, w, colour);
         } else {
             target.SetFillColor(colour);
-            target.Rectangle(DrawFill, x, y, w, h);
+            target.Rectangle(DrawFill, x, top, w, RowHeight);
         }
     };
 
     TColor current = 0;
     std::size_t nextRow = 0;
     for (int row = 0; interval > 0 && row <= days; ++row, rowStart += 86400) {
-        const double top = row * RowHeight;
+        top = row * RowHeight;
+        const long long rowEnd = rowStart + 86400;
         long long offset = -(rowStart % interval);
         double runStart = 0;
         // The row starts at the index remembered while drawing the previous row, moved past samples at
@@ -379,17 +402,12 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
             }
             nextRow = i;
         }
-        while (offset < span) {
+        while (offset < spanEnd) {
             TColor colour = background;
             if (i < count && Samples[i].Time - rowStart <= offset + interval) {
-                const int value = Samples[i].Value(channel);
-                if (value >= lower && value <= upper && entries > 0) {
-                    colour = Palette.GetColor(static_cast<int>(entries * (2LL * (value - lower) + 1) /
-                                                               (2 * thresholdSpan))) &
-                             0xFFFFFF;
-                }
-                if (Samples[i].Time <= rowStart + 86400 && i + 1 < count &&
-                    Samples[i + 1].Time > rowStart + 86400) {
+                const std::size_t entry = static_cast<std::size_t>(Samples[i].*value - lowestValue);
+                colour = entry < colours.size() ? colours[entry] : background;
+                if (Samples[i].Time <= rowEnd && i + 1 < count && Samples[i + 1].Time > rowEnd) {
                     nextRow = i + 1;
                 }
                 ++i;
@@ -400,18 +418,16 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
             if (colour != current) {
                 const double x = offset * pixelsPerSecond;
                 if (x > runStart) {
-                    fill(runStart, top, x - runStart, RowHeight, current);
+                    fill(runStart, x - runStart, current);
                 }
                 runStart = x;
                 current = colour;
             }
             offset += interval;
         }
-        fill(runStart, top, offset * pixelsPerSecond - runStart, RowHeight, current);
-        // Bands of about eight pixels: fewer fills, while each fill's area stays small.
-        if (groupRows &&
-            (std::floor((row + 1) * RowHeight / 8) != std::floor(row * RowHeight / 8) || row == days)) {
-            FillRuns(target, rowRuns);
+        fill(runStart, offset * pixelsPerSecond - runStart, current);
+        if (batch) {
+            batch->EndRow(top, RowHeight);
         }
     }
     if (batch) {
@@ -430,6 +446,24 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
         DrawSunLines(target, dataArea);
     }
     target.EndViewport();
+}
+
+std::vector<TColor> TActogram::ValueColours(TColor background) const {
+    const long long lower = Integer("Data.LowerThreshold");
+    const long long upper = Integer("Data.UpperThreshold", 255);
+    const long long thresholdSpan = upper - lower + 1;
+    const long long entries = Palette.Count();
+    // Samples hold 16-bit values: the table covers no more than those.
+    const long long first = std::max<long long>(lower, INT16_MIN);
+    const long long last = std::min<long long>(upper, INT16_MAX);
+    std::vector<TColor> colours;
+    for (long long v = first; v <= last; ++v) {
+        colours.push_back(entries > 0 ? Palette.GetColor(static_cast<int>(entries * (2 * (v - lower) + 1) /
+                                                                          (2 * thresholdSpan))) &
+                                            0xFFFFFF
+                                      : background);
+    }
+    return colours;
 }
 
 int TActogram::RowAt(int y) const {

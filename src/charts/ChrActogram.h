@@ -58,6 +58,8 @@ public:
     bool BatchRasterCells = true;
 
 private:
+    // The cell colour of every sample value within the thresholds, from the lower threshold up.
+    std::vector<TColor> ValueColours(TColor background) const;
     void DrawSelectionFrame();
     void EraseSelectionFrame();
     // Top and bottom picture rows of the frame around the selected rows.

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -533,4 +534,95 @@ void TRTAGG::SetBlendMode(TBlendMode mode) {
         surface->Additive = mode == TBlendMode::Additive;
         cairo_set_operator(surface->Context, surface->Additive ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
     }
+}
+
+void TRTAGG::DrawPixels(double x, double y, double w, double h, const TPixelBlock& pixels) {
+    TSurface* surface = Current();
+    if (!surface || surface->Singular || !(w > 0 && h > 0) || pixels.Width <= 0 || pixels.Height <= 0 ||
+        pixels.RGB.size() < static_cast<std::size_t>(pixels.Width) * pixels.Height * 3) {
+        return;
+    }
+    if (!WritePixels(x, y, w, h, pixels)) {
+        CompositePixels(x, y, w, h, pixels);
+    }
+}
+
+bool TRTAGG::WritePixels(double x, double y, double w, double h, const TPixelBlock& pixels) {
+    TSurface* surface = Current();
+    const cairo_matrix_t& m = surface->Transform;
+    const double left = m.xx * x + m.x0;
+    const double top = m.yy * y + m.y0;
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-6; };
+    if (m.xy != 0 || m.yx != 0 || !whole(left) || !whole(top) || std::abs(m.xx * w - pixels.Width) > 1e-6 ||
+        std::abs(m.yy * h - pixels.Height) > 1e-6) {
+        return false;
+    }
+    cairo_surface_t* target = surface->Surface;
+    cairo_surface_flush(target);
+    std::uint8_t* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int x0 = static_cast<int>(std::round(left));
+    const int y0 = static_cast<int>(std::round(top));
+    const int firstColumn = std::max(0, -x0);
+    const int lastColumn = std::min(pixels.Width, cairo_image_surface_get_width(target) - x0);
+    const int firstRow = std::max(0, -y0);
+    const int lastRow = std::min(pixels.Height, cairo_image_surface_get_height(target) - y0);
+    if (!data || firstColumn >= lastColumn || firstRow >= lastRow) {
+        return true;
+    }
+    for (int row = firstRow; row < lastRow; ++row) {
+        const std::uint8_t* rgb = &pixels.RGB[(static_cast<std::size_t>(row) * pixels.Width) * 3];
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y0 + row) * stride) + x0;
+        for (int column = firstColumn; column < lastColumn; ++column) {
+            const std::uint8_t* p = rgb + 3 * column;
+            const std::uint32_t pixel = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            const std::uint32_t under = out[column];
+            if (surface->Additive && under != 0) {
+                // Per channel, saturating: what the additive operator gives for an opaque source.
+                std::uint32_t sum = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const std::uint32_t channel = ((under >> shift) & 0xFF) + ((pixel >> shift) & 0xFF);
+                    sum |= std::min(channel, 255u) << shift;
+                }
+                out[column] = sum;
+            } else {
+                out[column] = pixel;
+            }
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(target, x0 + firstColumn, y0 + firstRow, lastColumn - firstColumn,
+                                       lastRow - firstRow);
+    return true;
+}
+
+void TRTAGG::CompositePixels(double x, double y, double w, double h, const TPixelBlock& pixels) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.Width, pixels.Height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return;
+    }
+    std::uint8_t* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int row = 0; row < pixels.Height; ++row) {
+        const std::uint8_t* rgb = &pixels.RGB[(static_cast<std::size_t>(row) * pixels.Width) * 3];
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        for (int column = 0; column < pixels.Width; ++column) {
+            const std::uint8_t* p = rgb + 3 * column;
+            out[column] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    TSurface* surface = Current();
+    cairo_t* context = surface->Context;
+    cairo_save(context);
+    cairo_translate(context, x, y);
+    cairo_scale(context, w / pixels.Width, h / pixels.Height);
+    cairo_set_source_surface(context, image, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+    cairo_rectangle(context, 0, 0, pixels.Width, pixels.Height);
+    cairo_fill(context);
+    cairo_restore(context);
+    cairo_surface_destroy(image);
+    // The image replaced the colour source.
+    surface->SourceValid = false;
 }

@@ -66,6 +66,9 @@ public:
     void BeginViewport(double x, double y, double w, double h) override;
     void EndViewport() override;
     double TextWidth(const std::string& text) override;
+    // Where the block lands on whole device pixels at its own size, its pixels are written into the surface
+    // directly; otherwise it is composited as an image.
+    void DrawPixels(double x, double y, double w, double h, const TPixelBlock& pixels) override;
 
     // Compositing of the current surface (the bitmap's, or the innermost viewport's).
     TBlendMode BlendMode() const;
@@ -102,6 +105,9 @@ private:
     void ApplyTransform();
     void PaintPath(bool fill, bool stroke);
     void UseColor(const TRGBA& color);
+    // False when the block does not map onto whole device pixels at its own size.
+    bool WritePixels(double x, double y, double w, double h, const TPixelBlock& pixels);
+    void CompositePixels(double x, double y, double w, double h, const TPixelBlock& pixels);
 
     // The bitmap's surface first, then one per open viewport.
     std::vector<std::unique_ptr<TSurface>> Surfaces;

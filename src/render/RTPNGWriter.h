@@ -22,6 +22,8 @@ public:
                   double angle) override;
     // In logical units; -1 for an empty text.
     double TextWidth(const std::string& text) override;
+    double OutputScaleX() const override { return ScaleX; }
+    double OutputScaleY() const override { return ScaleY; }
 
     // Output pixels per logical unit.
     double ScaleX = 1;

@@ -2,6 +2,7 @@
 
 #include "data/DateTimeFormats.h"
 #include "platform/Bitmap.h"
+#include "render/PostScriptImage.h"
 #include "render/SaveThroughDialog.h"
 
 #include <charconv>
@@ -14,6 +15,7 @@ constexpr int CoordinateDecimals = 2;
 constexpr int AngleDecimals = 3;
 constexpr int ColorDecimals = 3;
 constexpr int ScaleDecimals = 5;
+const char* const LanguageLevel2 = "%%LanguageLevel: 2";
 
 void AppendNumber(std::string& out, double value, int decimals) {
     static constexpr double Powers[] = {1, 10, 100, 1000, 10000, 100000};
@@ -221,7 +223,7 @@ bool TRTPostScript::InitSized(int width, int height, int outWidth, int outHeight
                  std::string("%%Title: Actogram"),
                  "%%CreationDate: (" + FormatShortDate(Today()) + ")",
                  "%%BoundingBox: 0 0 " + outW + " " + outH,
-                 std::string("%%LanguageLevel: 2"),
+                 std::string(LanguageLevel2),
                  std::string("%%EndComments"),
                  std::string("/r {rectfill} bind def"),
                  std::string("/rc {rectclip} bind def"),
@@ -250,6 +252,8 @@ bool TRTPostScript::InitSized(int width, int height, int outWidth, int outHeight
         return false;
     }
     StrokeColor = "0";
+    ScaleX = static_cast<double>(outWidth) / width;
+    ScaleY = static_cast<double>(outHeight) / height;
     Initialised = true;
     return true;
 }
@@ -457,4 +461,25 @@ void TRTPostScript::EndViewport() {
 
 double TRTPostScript::TextWidth(const std::string& text) {
     return Text.TextWidth(text);
+}
+
+void TRTPostScript::DrawPixels(double x, double y, double w, double h, const TPixelBlock& pixels) {
+    if (pixels.Width <= 0 || pixels.Height <= 0 ||
+        pixels.RGB.size() < static_cast<std::size_t>(pixels.Width) * pixels.Height * 3) {
+        return;
+    }
+    // Flate is a level 3 filter; the header was written before anything was drawn.
+    const std::size_t level = Stream.find(LanguageLevel2);
+    if (level != std::string::npos) {
+        Stream[level + std::char_traits<char>::length(LanguageLevel2) - 1] = '3';
+    }
+    WriteLine("gs");
+    WriteNumber(x, CoordinateDecimals);
+    WriteNumber(y, CoordinateDecimals);
+    WriteLine("t");
+    WriteNumber(w, ScaleDecimals);
+    WriteNumber(h, ScaleDecimals);
+    WriteLine("scale");
+    AppendImage(Stream, pixels);
+    WriteLine("gr");
 }

@@ -58,6 +58,11 @@ public:
     void BeginViewport(double x, double y, double w, double h) override;
     void EndViewport() override;
     double TextWidth(const std::string& text) override;
+    // One embedded colour image, compressed with Flate (so the document becomes language level 3).
+    void DrawPixels(double x, double y, double w, double h, const TPixelBlock& pixels) override;
+    // Points per logical unit.
+    double OutputScaleX() const override { return ScaleX; }
+    double OutputScaleY() const override { return ScaleY; }
 
     // The document written so far (what was drawn before the initialisation is not part of it).
     const std::string& Document() const { return Stream; }
@@ -70,6 +75,8 @@ private:
 
     std::string Stream;
     bool Initialised = false;
+    double ScaleX = 1;
+    double ScaleY = 1;
     // One grey value or "r g b".
     std::string StrokeColor = "0";
     TTextRender Text;

@@ -50,6 +50,13 @@ std::vector<TCurvePoint> PolygonVertices(double x, double y, double radius, doub
 // it, -1 stands it above (descent line on the anchor).
 TCurvePoint TextAnchorOffset(double width, double ascent, double descent, double alignX, double alignY);
 
+// Opaque pixels: Width × Height, rows from the top, three bytes (red, green, blue) per pixel.
+struct TPixelBlock {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> RGB;
+};
+
 class TRenderTarget {
 public:
     TRenderTarget() = default;
@@ -103,6 +110,11 @@ public:
     virtual void BeginViewport(double x, double y, double w, double h) = 0;
     virtual void EndViewport() = 0;
     virtual double TextWidth(const std::string& text) = 0;
+    // The block stretched over the rectangle (x, y, w, h), composited like a fill.
+    virtual void DrawPixels(double x, double y, double w, double h, const TPixelBlock& pixels) = 0;
+    // Output pixels (or points) per logical unit: what a picture drawn at output resolution is scaled by.
+    virtual double OutputScaleX() const { return 1; }
+    virtual double OutputScaleY() const { return 1; }
 
     // Fills all contours of the outline as one path (non-zero winding, so letter holes stay open)
     // with the fill colour, in the current coordinate system.

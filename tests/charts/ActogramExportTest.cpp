@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 template <typename TTarget> void Export(TActogram& chart, const std::string& path, int width, int height) {
@@ -25,6 +28,28 @@ template <typename TTarget> void Export(TActogram& chart, const std::string& pat
         chart.Draw(target);
     }
     ASSERT_TRUE(dialogs.Messages.empty()) << dialogs.LastMessage();
+}
+
+// Exports the chart at each size as PNG and EPS and compares the pictures; returns the EPS documents.
+std::vector<std::string> ExpectEpsMatchesPng(TActogram& chart, const std::vector<std::pair<int, int>>& sizes,
+                                             double largestShare) {
+    std::vector<std::string> documents;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+        TTempFolder folder;
+        Export<TRTPNGWriter>(chart, folder.File("chart.png"), size.first, size.second);
+        Export<TRTPostScript>(chart, folder.File("chart.eps"), size.first, size.second);
+        const TPngImage raster = ReadPngImage(folder.File("chart.png"));
+        const TPngImage vector = RasteriseEps(folder.File("chart.eps"), folder.File("eps.png"));
+        EXPECT_EQ(raster.Width, size.first);
+        EXPECT_EQ(vector.Width, size.first);
+        EXPECT_EQ(vector.Height, size.second);
+        const double share = DifferingShare(raster, vector, 64, 1);
+        testing::Test::RecordProperty("DifferingShare" + std::to_string(size.first), std::to_string(share));
+        EXPECT_LT(share, largestShare);
+        documents.push_back(ReadTextFile(folder.File("chart.eps")));
+    }
+    return documents;
 }
 
 TEST(ActogramExport, EpsRenderedByGhostscriptMatchesThePng) {
@@ -43,20 +68,31 @@ TEST(ActogramExport, EpsRenderedByGhostscriptMatchesThePng) {
         "\"Overlay.SunLinesVisible\":true,\"Overlay.SunLinesOpacity\":100,"
         "\"Overlay.SunLinesColor\":255,\"Data.Latitude\":51.3,\"Data.Longitude\":9.9}");
     chart.Bitmap.SetSize(360, 300);
-    for (const auto& size : {std::pair{360, 300}, std::pair{720, 450}}) {
-        SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
-        TTempFolder folder;
-        Export<TRTPNGWriter>(chart, folder.File("chart.png"), size.first, size.second);
-        Export<TRTPostScript>(chart, folder.File("chart.eps"), size.first, size.second);
-        const TPngImage raster = ReadPngImage(folder.File("chart.png"));
-        const TPngImage vector = RasteriseEps(folder.File("chart.eps"), folder.File("eps.png"));
-        ASSERT_EQ(raster.Width, size.first);
-        ASSERT_EQ(vector.Width, size.first);
-        ASSERT_EQ(vector.Height, size.second);
-        const double share = DifferingShare(raster, vector, 64, 1);
-        RecordProperty("DifferingShare" + std::to_string(size.first), std::to_string(share));
-        // Measured 0.25 %; one missing sun line alone would add about 0.5 %.
-        EXPECT_LT(share, 0.005);
+    // Measured 0.25 %; one missing sun line alone would add about 0.5 %.
+    for (const std::string& document : ExpectEpsMatchesPng(chart, {{360, 300}, {720, 450}}, 0.005)) {
+        EXPECT_EQ(document.find(" image\r\n"), std::string::npos) << "coarse cells stay vector cells";
+    }
+}
+
+TEST(ActogramExport, FineCellsBecomeOneEmbeddedImage) {
+    // 64-s samples over 40 days: cells of a fifth of a point, bouts of a few hours and a gap on day 12.
+    TTestDataset data(EncodeDate(2011, 5, 1), 40, 64, [](int day, int second) {
+        if (day == 12 && second > 8 * 3600 && second < 16 * 3600) {
+            return -1;
+        }
+        const int hour = second / 3600;
+        return hour < 4 || hour > 21 ? 220 : (hour * 41 + day * 13) % 160;
+    });
+    TActogram chart;
+    chart.ApplySettings(
+        "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+        ",\"Data.Channel\":0,\"Canvas.Width\":360,\"Canvas.Height\":300,\"Data.DaysPerLine\":2}");
+    chart.Bitmap.SetSize(360, 300);
+    for (const std::string& document : ExpectEpsMatchesPng(chart, {{360, 300}, {720, 600}}, 0.005)) {
+        EXPECT_NE(document.find("%%LanguageLevel: 3"), std::string::npos);
+        EXPECT_NE(document.find(" image\r\n"), std::string::npos);
+        // The cells went into the image: what is left are the frame and the legend.
+        EXPECT_LT(document.size(), 200000u);
     }
 }
 

@@ -86,6 +86,7 @@ public:
         }
     }
     double TextWidth(const std::string& text) override { return 7.0 * text.size(); }
+    void DrawPixels(double, double, double, double, const TPixelBlock&) override {}
 
     const TText* FindText(const std::string& text) const {
         for (const TText& t : Texts) {

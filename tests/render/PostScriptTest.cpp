@@ -2,6 +2,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/ScriptedDialogs.h"
 #include "render/RTPostScript.h"
+#include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,59 @@ TEST(PostScriptTest, FontSizeIsRoundedToWholeUnits) {
     TRTPostScript target;
     target.SetFont("Arial", false, false, 12.4);
     EXPECT_EQ(target.FontSize, 12.4);
+}
+
+} // namespace
+
+namespace {
+
+// Blocks of pixels become embedded images that Ghostscript reads back pixel for pixel: with few colours
+// as colour indices, with many as RGB.
+TEST(PostScriptTest, PixelBlocksAreEmbeddedImages) {
+    struct TCase {
+        const char* Name;
+        std::function<TRgba(int, int)> Colour;
+        bool Indexed;
+    };
+    const std::vector<TCase> cases = {
+        {"stripes", [](int x, int) { return x < 20 ? TRgba{200, 30, 0, 255} : TRgba{0, 0, 255, 255}; }, true},
+        {"gradient",
+         [](int x, int y) { return TRgba{static_cast<std::uint8_t>(6 * x), static_cast<std::uint8_t>(6 * y), 9, 255}; },
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPixelBlock block{40, 30, {}};
+        for (int y = 0; y < block.Height; ++y) {
+            for (int x = 0; x < block.Width; ++x) {
+                const TRgba colour = c.Colour(x, y);
+                block.RGB.insert(block.RGB.end(), {colour.R, colour.G, colour.B});
+            }
+        }
+        TTempFolder folder;
+        {
+            TScopedScriptedDialogs dialogs;
+            dialogs.SaveFileNames.push_back(folder.File("block.eps"));
+            TRTPostScript target;
+            ASSERT_TRUE(target.InitSized(80, 60, 160, 120));
+            target.Clear(1, 1, 1, 1);
+            // Two output pixels per block pixel, 10 output pixels from the left and 20 from the top.
+            target.DrawPixels(5, 10, 40, 30, block);
+            const std::string& document = target.Document();
+            EXPECT_NE(document.find("%%LanguageLevel: 3"), std::string::npos);
+            EXPECT_EQ(document.find("[/Indexed /DeviceRGB 1 <") != std::string::npos, c.Indexed);
+        }
+        const TPngImage picture = RasteriseEps(folder.File("block.eps"), folder.File("block.png"));
+        ASSERT_EQ(picture.Width, 160);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{39, 0}, std::pair{0, 29}, std::pair{25, 17}}) {
+            const TRgba expected = c.Colour(x, y);
+            const TRgba drawn = picture.At(10 + 2 * x + 1, 20 + 2 * y + 1);
+            EXPECT_NEAR(drawn.R, expected.R, 2) << x << " " << y;
+            EXPECT_NEAR(drawn.G, expected.G, 2) << x << " " << y;
+            EXPECT_NEAR(drawn.B, expected.B, 2) << x << " " << y;
+        }
+        EXPECT_EQ(picture.At(8, 30).R, 255) << "left of the image";
+    }
 }
 
 } // namespace

@@ -434,6 +434,46 @@ TEST_F(RasterTargetTest, AdditiveBlendingSumsAndSaturates) {
     EXPECT_EQ(Target.BlendMode(), TBlendMode::Normal);
 }
 
+// A block of width × height pixels: red from the column, green from the row, blue 7.
+TPixelBlock GradientBlock(int width, int height) {
+    TPixelBlock block{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            block.RGB.insert(block.RGB.end(), {static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7});
+        }
+    }
+    return block;
+}
+
+TEST_F(RasterTargetTest, PixelBlocksLandOnWholePixelsOrAreScaled) {
+    const TPixelBlock block = GradientBlock(20, 10);
+    // At its own size on whole pixels: every pixel as it is, replacing what was there.
+    Target.DrawPixels(30, 40, 20, 10, block);
+    EXPECT_TRUE(Near(At(30, 40), {0, 0, 7, 255}, 0)) << At(30, 40);
+    EXPECT_TRUE(Near(At(49, 49), {190, 90, 7, 255}, 0)) << At(49, 49);
+    EXPECT_TRUE(Near(At(50, 45), White, 0)) << At(50, 45);
+    // Additively it adds up and saturates like a fill, and what lies outside the surface is left out.
+    Target.SetBlendMode(TBlendMode::Additive);
+    Target.DrawPixels(90, 40, 20, 10, block);
+    EXPECT_TRUE(Near(At(91, 41), White, 0)) << At(91, 41);
+    Target.Clear(0, 0, 0, 1);
+    Target.DrawPixels(90, 40, 20, 10, block);
+    Target.DrawPixels(90, 40, 20, 10, block);
+    EXPECT_TRUE(Near(At(91, 41), {20, 20, 14, 255}, 0)) << At(91, 41);
+    Target.SetBlendMode(TBlendMode::Normal);
+    // Stretched or on fractional positions it is composited as an image over the rectangle, with
+    // anti-aliased edges.
+    Target.Clear(1, 1, 1, 1);
+    Target.DrawPixels(10.5, 10, 40, 20, TPixelBlock{4, 2, std::vector<std::uint8_t>(24, 40)});
+    const TBox box = InkBox();
+    EXPECT_EQ(box.Left, 11);
+    EXPECT_EQ(box.Top, 10);
+    EXPECT_EQ(box.Right, 50);
+    EXPECT_EQ(box.Bottom, 30);
+    EXPECT_TRUE(Near(At(30, 20), {40, 40, 40, 255}, 1)) << At(30, 20);
+    EXPECT_TRUE(Near(At(10, 20), {148, 148, 148, 255}, 3)) << At(10, 20);
+}
+
 TEST_F(RasterTargetTest, TextIsPlacedByItsAlignmentAndAngle) {
     Start(160, 160);
     struct TCase {

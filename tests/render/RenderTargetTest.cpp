@@ -57,6 +57,7 @@ public:
     void BeginViewport(double, double, double, double) override {}
     void EndViewport() override {}
     double TextWidth(const std::string&) override { return 0; }
+    void DrawPixels(double, double, double, double, const TPixelBlock&) override {}
 
 private:
     void Record(const std::string& name, const std::vector<double>& values) {
