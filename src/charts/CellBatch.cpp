@@ -20,10 +20,10 @@ float LastPixelShare(double pixels) {
 TCellBatch::TCellBatch(double width, double height, double scaleX, double scaleY)
     : GridWidth(GridSize(width, scaleX)), GridHeight(GridSize(height, scaleY)), ScaleX(scaleX), ScaleY(scaleY),
       LineEnd(GridWidth), LastColumnShare(LastPixelShare(width * scaleX)),
-      LastRowShare(LastPixelShare(height * scaleY)), Line(static_cast<std::size_t>(GridWidth) * 3, 0.0f),
+      LastRowShare(LastPixelShare(height * scaleY)), Line(static_cast<std::size_t>(GridWidth + 1) * 3, 0.0f),
       Sums(static_cast<std::size_t>(GridWidth) * GridHeight * 3, 0.0f) {}
 
-void TCellBatch::AddSpan(double left, double right, TColor colour) {
+void TCellBatch::AddSpan(double left, double right, const TCellColour& colour) {
     const int first = static_cast<int>(left);
     const int last = std::min(static_cast<int>(right), GridWidth - 1);
     AddShare(first, static_cast<float>(first + 1 - left), colour);
@@ -36,7 +36,7 @@ void TCellBatch::AddSpan(double left, double right, TColor colour) {
 void TCellBatch::EndRow(double y, double h) {
     const double top = std::max(y * ScaleY, 0.0);
     const double bottom = std::min((y + h) * ScaleY, static_cast<double>(GridHeight));
-    const std::size_t values = Line.size();
+    const std::size_t values = static_cast<std::size_t>(GridWidth) * 3;
     for (int row = static_cast<int>(top); row < bottom; ++row) {
         const float share = static_cast<float>(std::min(bottom, row + 1.0) - std::max(top, static_cast<double>(row)));
         float* sums = &Sums[static_cast<std::size_t>(row) * values];

@@ -367,26 +367,25 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
                                                  : channel == 1 ? &TActivitySample::Channel2
                                                                 : &TActivitySample::Temperature;
     const long long interval = Dataset && Dataset->Interval > 0 ? Dataset->Interval : 0;
-    const std::vector<TColor> colours = ValueColours(background);
+    const TCellColour backgroundColour(background);
+    const std::vector<TCellColour> colours = ValueColours(background);
     const long long lowestValue = std::max<long long>(Integer("Data.LowerThreshold"), INT16_MIN);
     const std::size_t count = Samples.size();
 
+    const double cellWidth = interval * pixelsPerSecond;
     std::unique_ptr<TCellBatch> batch;
     if (interval > 0) {
-        batch = CellGrid(target, raster && BatchRasterCells, dataArea, interval * pixelsPerSecond, RowHeight,
+        batch = CellGrid(target, raster && BatchRasterCells, dataArea, cellWidth, RowHeight,
                          static_cast<long long>(days + 1) * static_cast<long long>(std::ceil(span / interval)));
     }
     double top = 0;
-    const auto fill = [&](double x, double w, TColor colour) {
-        if (batch) {
-            batch->AddRun(x, w, colour);
-        } else {
-            target.SetFillColor(colour);
-            target.Rectangle(DrawFill, x, top, w, RowHeight);
-        }
+    const auto fill = [&](double x, double w, const TCellColour& colour) {
+        target.SetFillColor(colour.Colour);
+        target.Rectangle(DrawFill, x, top, w, RowHeight);
     };
 
-    TColor current = 0;
+    const TCellColour black;
+    const TCellColour* current = &black;
     std::size_t nextRow = 0;
     for (int row = 0; interval > 0 && row <= days; ++row, rowStart += 86400) {
         top = row * RowHeight;
@@ -403,10 +402,10 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
             nextRow = i;
         }
         while (offset < spanEnd) {
-            TColor colour = background;
+            const TCellColour* colour = &backgroundColour;
             if (i < count && Samples[i].Time - rowStart <= offset + interval) {
                 const std::size_t entry = static_cast<std::size_t>(Samples[i].*value - lowestValue);
-                colour = entry < colours.size() ? colours[entry] : background;
+                colour = entry < colours.size() ? &colours[entry] : &backgroundColour;
                 if (Samples[i].Time <= rowEnd && i + 1 < count && Samples[i + 1].Time > rowEnd) {
                     nextRow = i + 1;
                 }
@@ -415,19 +414,23 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
                     ++i;
                 }
             }
-            if (colour != current) {
+            // Summed on a grid, cells need not be merged into runs.
+            if (batch) {
+                batch->AddCell(offset * pixelsPerSecond, cellWidth, *colour);
+            } else if (colour->Colour != current->Colour) {
                 const double x = offset * pixelsPerSecond;
                 if (x > runStart) {
-                    fill(runStart, x - runStart, current);
+                    fill(runStart, x - runStart, *current);
                 }
                 runStart = x;
                 current = colour;
             }
             offset += interval;
         }
-        fill(runStart, offset * pixelsPerSecond - runStart, current);
         if (batch) {
             batch->EndRow(top, RowHeight);
+        } else {
+            fill(runStart, offset * pixelsPerSecond - runStart, *current);
         }
     }
     if (batch) {
@@ -448,7 +451,7 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
     target.EndViewport();
 }
 
-std::vector<TColor> TActogram::ValueColours(TColor background) const {
+std::vector<TCellColour> TActogram::ValueColours(TColor background) const {
     const long long lower = Integer("Data.LowerThreshold");
     const long long upper = Integer("Data.UpperThreshold", 255);
     const long long thresholdSpan = upper - lower + 1;
@@ -456,12 +459,12 @@ std::vector<TColor> TActogram::ValueColours(TColor background) const {
     // Samples hold 16-bit values: the table covers no more than those.
     const long long first = std::max<long long>(lower, INT16_MIN);
     const long long last = std::min<long long>(upper, INT16_MAX);
-    std::vector<TColor> colours;
+    std::vector<TCellColour> colours;
     for (long long v = first; v <= last; ++v) {
-        colours.push_back(entries > 0 ? Palette.GetColor(static_cast<int>(entries * (2 * (v - lower) + 1) /
-                                                                          (2 * thresholdSpan))) &
-                                            0xFFFFFF
-                                      : background);
+        colours.emplace_back(entries > 0 ? Palette.GetColor(static_cast<int>(entries * (2 * (v - lower) + 1) /
+                                                                             (2 * thresholdSpan))) &
+                                               0xFFFFFF
+                                         : background);
     }
     return colours;
 }
