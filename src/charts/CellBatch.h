@@ -9,6 +9,7 @@
 #include "render/RenderTargets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 // A cell colour with its channels as the grid sums them.
@@ -38,9 +39,11 @@ public:
             return;
         }
         const int first = static_cast<int>(left);
-        const double split = first + 1.0;
-        AddShare(first, static_cast<float>(std::min(right, split) - left), colour);
-        AddShare(first + 1, static_cast<float>(std::max(right - split, 0.0)), colour);
+        // max(over, 0) as (over + |over|) / 2, which compilers do not turn into a branch.
+        const double over = right - (first + 1.0);
+        const double nextShare = (over + std::abs(over)) * 0.5;
+        AddShare(first, static_cast<float>(right - left - nextShare), colour);
+        AddShare(first + 1, static_cast<float>(nextShare), colour);
     }
     // Spreads the current row's cells over the rows from y to y + h (logical units) and starts a new row.
     void EndRow(double y, double h);
