@@ -18,8 +18,8 @@ float LastPixelShare(double pixels) {
 } // namespace
 
 TCellBatch::TCellBatch(double width, double height, double scaleX, double scaleY)
-    : GridWidth(GridSize(width, scaleX)), GridHeight(GridSize(height, scaleY)), ScaleX(scaleX), ScaleY(scaleY),
-      LineEnd(GridWidth), LastColumnShare(LastPixelShare(width * scaleX)),
+    : GridWidth(GridSize(width, scaleX)), GridHeight(GridSize(height, scaleY)), ScaleX(scaleX),
+      ScaleY(scaleY), LineEnd(GridWidth), LastColumnShare(LastPixelShare(width * scaleX)),
       LastRowShare(LastPixelShare(height * scaleY)), Line(static_cast<std::size_t>(GridWidth + 1) * 3, 0.0f),
       Sums(static_cast<std::size_t>(GridWidth) * GridHeight * 3, 0.0f) {}
 
@@ -38,7 +38,8 @@ void TCellBatch::EndRow(double y, double h) {
     const double bottom = std::min((y + h) * ScaleY, static_cast<double>(GridHeight));
     const std::size_t values = static_cast<std::size_t>(GridWidth) * 3;
     for (int row = static_cast<int>(top); row < bottom; ++row) {
-        const float share = static_cast<float>(std::min(bottom, row + 1.0) - std::max(top, static_cast<double>(row)));
+        const float share =
+            static_cast<float>(std::min(bottom, row + 1.0) - std::max(top, static_cast<double>(row)));
         float* sums = &Sums[static_cast<std::size_t>(row) * values];
         for (std::size_t k = 0; k < values; ++k) {
             sums[k] += Line[k] * share;

@@ -7,8 +7,8 @@
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -46,17 +46,12 @@ constexpr double ImagePixelsPerPoint = 300.0 / 72;
 constexpr double FinestVectorCell = 0.25; // points
 constexpr long long MostVectorCells = 200000;
 
-// The grid the cells are summed on, or none where they are drawn as vector cells: on raster targets
-// (`summed`) at output resolution, in documents as an image when the cells are too fine or too many.
-std::unique_ptr<TCellBatch> CellGrid(const TRenderTarget& target, bool summed, const TRect& area,
-                                     double cellWidth, double rowHeight, long long cells) {
+// The grid a document's cells are summed on as one image, or none where they stay rectangles.
+std::unique_ptr<TCellBatch> DocumentImageGrid(const TRenderTarget& target, const TRect& area,
+                                              double cellWidth, double rowHeight, long long cells) {
     const double scaleX = target.OutputScaleX();
     const double scaleY = target.OutputScaleY();
-    if (summed) {
-        return std::make_unique<TCellBatch>(area.Width(), area.Height(), scaleX, scaleY);
-    }
-    if (dynamic_cast<const TRTAGG*>(&target) ||
-        (cells <= MostVectorCells && std::min(cellWidth * scaleX, rowHeight * scaleY) >= FinestVectorCell)) {
+    if (cells <= MostVectorCells && std::min(cellWidth * scaleX, rowHeight * scaleY) >= FinestVectorCell) {
         return nullptr;
     }
     // Cells no finer than half an image pixel get a whole number of pixels each: the image then shows the
@@ -67,6 +62,23 @@ std::unique_ptr<TCellBatch> CellGrid(const TRenderTarget& target, bool summed, c
     };
     return std::make_unique<TCellBatch>(area.Width(), area.Height(), pixelsPerUnit(scaleX, cellWidth),
                                         pixelsPerUnit(scaleY, rowHeight));
+}
+
+// The cell colour of every sample value from `lower` to `upper`: the palette entry at the centre of the
+// value's share of the range. Samples hold 16-bit values, so the table covers no more than those.
+std::vector<TCellColour> ValueColours(const TPalette& palette, long long lower, long long upper,
+                                      TColor background) {
+    const long long span = upper - lower + 1;
+    const long long entries = palette.Count();
+    std::vector<TCellColour> colours;
+    for (long long v = std::max<long long>(lower, INT16_MIN); v <= std::min<long long>(upper, INT16_MAX);
+         ++v) {
+        colours.emplace_back(
+            entries > 0
+                ? palette.GetColor(static_cast<int>(entries * (2 * (v - lower) + 1) / (2 * span))) & 0xFFFFFF
+                : background);
+    }
+    return colours;
 }
 
 } // namespace
@@ -367,16 +379,23 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
                                                  : channel == 1 ? &TActivitySample::Channel2
                                                                 : &TActivitySample::Temperature;
     const long long interval = Dataset && Dataset->Interval > 0 ? Dataset->Interval : 0;
+    const long long lower = Integer("Data.LowerThreshold");
     const TCellColour backgroundColour(background);
-    const std::vector<TCellColour> colours = ValueColours(background);
-    const long long lowestValue = std::max<long long>(Integer("Data.LowerThreshold"), INT16_MIN);
+    const std::vector<TCellColour> colours =
+        ValueColours(Palette, lower, Integer("Data.UpperThreshold", 255), background);
+    const long long lowestValue = std::max<long long>(lower, INT16_MIN);
     const std::size_t count = Samples.size();
 
     const double cellWidth = interval * pixelsPerSecond;
+    // Raster targets sum the cells on their output grid; documents too, as an image, when the cells are
+    // too fine or too many for rectangles.
     std::unique_ptr<TCellBatch> batch;
-    if (interval > 0) {
-        batch = CellGrid(target, raster && BatchRasterCells, dataArea, cellWidth, RowHeight,
-                         static_cast<long long>(days + 1) * static_cast<long long>(std::ceil(span / interval)));
+    if (interval > 0 && raster && BatchRasterCells) {
+        batch = std::make_unique<TCellBatch>(dataArea.Width(), dataArea.Height(), target.OutputScaleX(),
+                                             target.OutputScaleY());
+    } else if (interval > 0 && !raster) {
+        batch = DocumentImageGrid(target, dataArea, cellWidth, RowHeight,
+                                  (days + 1LL) * static_cast<long long>(std::ceil(span / interval)));
     }
     double top = 0;
     const auto fill = [&](double x, double w, const TCellColour& colour) {
@@ -449,24 +468,6 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
         DrawSunLines(target, dataArea);
     }
     target.EndViewport();
-}
-
-std::vector<TCellColour> TActogram::ValueColours(TColor background) const {
-    const long long lower = Integer("Data.LowerThreshold");
-    const long long upper = Integer("Data.UpperThreshold", 255);
-    const long long thresholdSpan = upper - lower + 1;
-    const long long entries = Palette.Count();
-    // Samples hold 16-bit values: the table covers no more than those.
-    const long long first = std::max<long long>(lower, INT16_MIN);
-    const long long last = std::min<long long>(upper, INT16_MAX);
-    std::vector<TCellColour> colours;
-    for (long long v = first; v <= last; ++v) {
-        colours.emplace_back(entries > 0 ? Palette.GetColor(static_cast<int>(entries * (2 * (v - lower) + 1) /
-                                                                             (2 * thresholdSpan))) &
-                                               0xFFFFFF
-                                         : background);
-    }
-    return colours;
 }
 
 int TActogram::RowAt(int y) const {

@@ -3,7 +3,6 @@
 // days wide (2 gives the double plot), with a colour legend, time and date axes, and day grid, hour grid
 // and sun lines over the data. Dragging over rows zooms into them; "Zoom out" and "Reset zoom" step back.
 
-#include "charts/CellBatch.h"
 #include "charts/ChrActivity.h"
 #include "charts/Palette.h"
 #include "data/ActivityData.h"
@@ -59,8 +58,6 @@ public:
     bool BatchRasterCells = true;
 
 private:
-    // The cell colour of every sample value within the thresholds, from the lower threshold up.
-    std::vector<TCellColour> ValueColours(TColor background) const;
     void DrawSelectionFrame();
     void EraseSelectionFrame();
     // Top and bottom picture rows of the frame around the selected rows.

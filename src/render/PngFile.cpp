@@ -16,6 +16,13 @@ bool IsOpaque(const TBitmap& bitmap) {
     return std::all_of(pixels, pixels + count, [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; });
 }
 
+png_byte Straight(unsigned premultiplied, unsigned alpha) {
+    if (alpha == 255) {
+        return static_cast<png_byte>(premultiplied);
+    }
+    return alpha == 0 ? 0 : static_cast<png_byte>(std::min(255u, (premultiplied * 255 + alpha / 2) / alpha));
+}
+
 // The pixels with straight alpha (RGBA), or without alpha (RGB) when the bitmap is opaque everywhere.
 std::vector<png_byte> StraightPixels(const TBitmap& bitmap, bool opaque) {
     const int width = bitmap.GetWidth();
@@ -28,11 +35,7 @@ std::vector<png_byte> StraightPixels(const TBitmap& bitmap, bool opaque) {
             const std::uint32_t pixel = bitmap.Pixel(x, y);
             const unsigned alpha = pixel >> 24;
             for (int channel = 0; channel < 3; ++channel) {
-                const unsigned premultiplied = (pixel >> (16 - 8 * channel)) & 0xFF;
-                out[channel] = alpha == 255 ? static_cast<png_byte>(premultiplied)
-                               : alpha == 0
-                                   ? 0
-                                   : static_cast<png_byte>(std::min(255u, (premultiplied * 255 + alpha / 2) / alpha));
+                out[channel] = Straight((pixel >> (16 - 8 * channel)) & 0xFF, alpha);
             }
             if (!opaque) {
                 out[3] = static_cast<png_byte>(alpha);

@@ -56,6 +56,11 @@ cairo_line_join_t CairoJoin(std::uint8_t join) {
     }
 }
 
+// An opaque pixel of the surfaces from red, green and blue bytes.
+std::uint32_t OpaquePixel(const std::uint8_t* rgb) {
+    return 0xFF000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
 } // namespace
 
 // One cairo context on one image surface. The transform is kept here as well as in cairo, because cairo
@@ -572,10 +577,10 @@ bool TRTAGG::WritePixels(double x, double y, double w, double h, const TPixelBlo
     }
     for (int row = firstRow; row < lastRow; ++row) {
         const std::uint8_t* rgb = &pixels.RGB[(static_cast<std::size_t>(row) * pixels.Width) * 3];
-        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y0 + row) * stride) + x0;
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y0 + row) * stride) + x0;
         for (int column = firstColumn; column < lastColumn; ++column) {
-            const std::uint8_t* p = rgb + 3 * column;
-            const std::uint32_t pixel = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            const std::uint32_t pixel = OpaquePixel(rgb + 3 * column);
             const std::uint32_t under = out[column];
             if (surface->Additive && under != 0) {
                 // Per channel, saturating: what the additive operator gives for an opaque source.
@@ -607,8 +612,7 @@ void TRTAGG::CompositePixels(double x, double y, double w, double h, const TPixe
         const std::uint8_t* rgb = &pixels.RGB[(static_cast<std::size_t>(row) * pixels.Width) * 3];
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
         for (int column = 0; column < pixels.Width; ++column) {
-            const std::uint8_t* p = rgb + 3 * column;
-            out[column] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            out[column] = OpaquePixel(rgb + 3 * column);
         }
     }
     cairo_surface_mark_dirty(image);

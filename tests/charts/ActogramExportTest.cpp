@@ -53,46 +53,50 @@ std::vector<std::string> ExpectEpsMatchesPng(TActogram& chart, const std::vector
 }
 
 TEST(ActogramExport, EpsRenderedByGhostscriptMatchesThePng) {
-    // Activity in bouts around dawn and dusk, with a gap on day 3.
-    TTestDataset data(EncodeDate(2011, 5, 1), 8, 300, [](int day, int second) {
-        if (day == 3 && second > 10 * 3600 && second < 14 * 3600) {
-            return -1;
+    struct TCase {
+        const char* Name;
+        int Days;
+        int Interval;
+        std::string Settings;
+        std::vector<std::pair<int, int>> Sizes;
+        bool Image; // the cells as one embedded image rather than rectangles
+    };
+    const std::vector<TCase> cases = {
+        // Measured 0.25 %; one missing sun line alone would add about 0.5 %.
+        {"coarse cells",
+         8,
+         300,
+         R"(,"Overlay.SunLinesVisible":true,"Overlay.SunLinesOpacity":100,"Overlay.SunLinesColor":255,)"
+         R"("Data.Latitude":51.3,"Data.Longitude":9.9)",
+         {{360, 300}, {720, 450}},
+         false},
+        // Cells of a fifth of a point: measured 0.35 %.
+        {"fine cells", 40, 64, "", {{360, 300}, {720, 600}}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Activity in bouts around dawn and dusk, with a gap on day 3.
+        TTestDataset data(EncodeDate(2011, 5, 1), c.Days, c.Interval, [](int day, int second) {
+            if (day == 3 && second > 10 * 3600 && second < 14 * 3600) {
+                return -1;
+            }
+            const int hour = second / 3600;
+            return hour < 5 || hour > 20 ? 200 : (hour * 37 + day * 11) % 120;
+        });
+        TActogram chart;
+        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+                            ",\"Data.Channel\":0,\"Canvas.Width\":360,\"Canvas.Height\":300,"
+                            "\"Data.DaysPerLine\":2" +
+                            c.Settings + "}");
+        chart.Bitmap.SetSize(360, 300);
+        for (const std::string& document : ExpectEpsMatchesPng(chart, c.Sizes, 0.005)) {
+            EXPECT_EQ(document.find(" image\r\n") != std::string::npos, c.Image);
+            EXPECT_EQ(document.find("%%LanguageLevel: 3") != std::string::npos, c.Image);
+            if (c.Image) {
+                // What is left besides the image: the frame and the legend.
+                EXPECT_LT(document.size(), 200000u);
+            }
         }
-        const int hour = second / 3600;
-        return hour < 5 || hour > 20 ? 200 : (hour * 37 + day * 11) % 120;
-    });
-    TActogram chart;
-    chart.ApplySettings(
-        "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
-        ",\"Data.Channel\":0,\"Canvas.Width\":360,\"Canvas.Height\":300,\"Data.DaysPerLine\":2,"
-        "\"Overlay.SunLinesVisible\":true,\"Overlay.SunLinesOpacity\":100,"
-        "\"Overlay.SunLinesColor\":255,\"Data.Latitude\":51.3,\"Data.Longitude\":9.9}");
-    chart.Bitmap.SetSize(360, 300);
-    // Measured 0.25 %; one missing sun line alone would add about 0.5 %.
-    for (const std::string& document : ExpectEpsMatchesPng(chart, {{360, 300}, {720, 450}}, 0.005)) {
-        EXPECT_EQ(document.find(" image\r\n"), std::string::npos) << "coarse cells stay vector cells";
-    }
-}
-
-TEST(ActogramExport, FineCellsBecomeOneEmbeddedImage) {
-    // 64-s samples over 40 days: cells of a fifth of a point, bouts of a few hours and a gap on day 12.
-    TTestDataset data(EncodeDate(2011, 5, 1), 40, 64, [](int day, int second) {
-        if (day == 12 && second > 8 * 3600 && second < 16 * 3600) {
-            return -1;
-        }
-        const int hour = second / 3600;
-        return hour < 4 || hour > 21 ? 220 : (hour * 41 + day * 13) % 160;
-    });
-    TActogram chart;
-    chart.ApplySettings(
-        "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
-        ",\"Data.Channel\":0,\"Canvas.Width\":360,\"Canvas.Height\":300,\"Data.DaysPerLine\":2}");
-    chart.Bitmap.SetSize(360, 300);
-    for (const std::string& document : ExpectEpsMatchesPng(chart, {{360, 300}, {720, 600}}, 0.005)) {
-        EXPECT_NE(document.find("%%LanguageLevel: 3"), std::string::npos);
-        EXPECT_NE(document.find(" image\r\n"), std::string::npos);
-        // The cells went into the image: what is left are the frame and the legend.
-        EXPECT_LT(document.size(), 200000u);
     }
 }
 

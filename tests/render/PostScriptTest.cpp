@@ -472,9 +472,15 @@ TEST(PostScriptTest, PixelBlocksAreEmbeddedImages) {
         bool Indexed;
     };
     const std::vector<TCase> cases = {
-        {"stripes", [](int x, int) { return x < 20 ? TRgba{200, 30, 0, 255} : TRgba{0, 0, 255, 255}; }, true},
+        {"stripes",
+         [](int x, int) {
+             return x < 20 ? TRgba{200, 30, 0, 255} : TRgba{0, 0, 255, 255};
+         },
+         true},
         {"gradient",
-         [](int x, int y) { return TRgba{static_cast<std::uint8_t>(6 * x), static_cast<std::uint8_t>(6 * y), 9, 255}; },
+         [](int x, int y) {
+             return TRgba{static_cast<std::uint8_t>(6 * x), static_cast<std::uint8_t>(6 * y), 9, 255};
+         },
          false},
     };
     for (const TCase& c : cases) {

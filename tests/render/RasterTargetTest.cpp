@@ -439,7 +439,8 @@ TPixelBlock GradientBlock(int width, int height) {
     TPixelBlock block{width, height, {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            block.RGB.insert(block.RGB.end(), {static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7});
+            block.RGB.insert(block.RGB.end(),
+                             {static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7});
         }
     }
     return block;
