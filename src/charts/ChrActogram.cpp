@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -45,6 +46,7 @@ std::string DayNumberText(double value) {
 constexpr double ImagePixelsPerPoint = 300.0 / 72;
 constexpr double FinestVectorCell = 0.25; // points
 constexpr long long MostVectorCells = 200000;
+constexpr double MostImagePixels = 25e6;
 
 // The grid a document's cells are summed on as one image, or none where they stay rectangles.
 std::unique_ptr<TCellBatch> DocumentImageGrid(const TRenderTarget& target, const TRect& area,
@@ -60,8 +62,16 @@ std::unique_ptr<TCellBatch> DocumentImageGrid(const TRenderTarget& target, const
         const double pixelsPerCell = std::round(cell * scale * ImagePixelsPerPoint);
         return pixelsPerCell >= 1 ? pixelsPerCell / cell : scale * ImagePixelsPerPoint;
     };
-    return std::make_unique<TCellBatch>(area.Width(), area.Height(), pixelsPerUnit(scaleX, cellWidth),
-                                        pixelsPerUnit(scaleY, rowHeight));
+    double pixelsX = pixelsPerUnit(scaleX, cellWidth);
+    double pixelsY = pixelsPerUnit(scaleY, rowHeight);
+    // Posters: the image keeps to a size that fits in memory.
+    const double pixels = area.Width() * pixelsX * area.Height() * pixelsY;
+    if (pixels > MostImagePixels) {
+        const double shrink = std::sqrt(MostImagePixels / pixels);
+        pixelsX *= shrink;
+        pixelsY *= shrink;
+    }
+    return std::make_unique<TCellBatch>(area.Width(), area.Height(), pixelsX, pixelsY);
 }
 
 // The cell colour of every sample value from `lower` to `upper`: the palette entry at the centre of the
@@ -390,12 +400,17 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
     // Raster targets sum the cells on their output grid; documents too, as an image, when the cells are
     // too fine or too many for rectangles.
     std::unique_ptr<TCellBatch> batch;
-    if (interval > 0 && raster && BatchRasterCells) {
-        batch = std::make_unique<TCellBatch>(dataArea.Width(), dataArea.Height(), target.OutputScaleX(),
-                                             target.OutputScaleY());
-    } else if (interval > 0 && !raster) {
-        batch = DocumentImageGrid(target, dataArea, cellWidth, RowHeight,
-                                  (days + 1LL) * static_cast<long long>(std::ceil(span / interval)));
+    try {
+        if (interval > 0 && raster && BatchRasterCells) {
+            batch = std::make_unique<TCellBatch>(dataArea.Width(), dataArea.Height(), target.OutputScaleX(),
+                                                 target.OutputScaleY());
+        } else if (interval > 0 && !raster) {
+            batch = DocumentImageGrid(target, dataArea, cellWidth, RowHeight,
+                                      (days + 1LL) * static_cast<long long>(std::ceil(span / interval)));
+        }
+    } catch (const std::bad_alloc&) {
+        // Without room for the grid the runs of cells are filled one by one: slower, the same picture.
+        batch.reset();
     }
     double top = 0;
     const auto fill = [&](double x, double w, const TCellColour& colour) {
