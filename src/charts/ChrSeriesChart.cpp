@@ -90,7 +90,7 @@ void TSeriesChart::BuildSeriesPoints(TStatChartSeries& series) {
     Log.BeginSection(LogSectionName(static_cast<int>(found - Series.begin())), true);
     series.Points.clear();
     // A series without bounds starts from none, whatever the previous series had.
-    Sample.SetBoundType(series.BoundType, series.BoundType == "none" ? 1 : series.BoundFactor);
+    Sample.SetBoundType(series.BoundType, series.BoundFactor);
     WriteLogHeader(series);
     if (!series.Dataset) {
         return;
@@ -157,12 +157,12 @@ TStatChartPoint TSeriesChart::MakePoint(const std::vector<double>& values, const
     const bool mean = series.HasItem("mean");
     if (mean || series.HasItem("median")) {
         Sample.SetData(values);
-        point.Value = mean ? Sample.Mean : Sample.Median;
+        point.Value = mean ? Sample.Mean() : Sample.Median();
         point.Lower = mean ? Sample.MeanLowerBound() : Sample.MedianLowerBound();
         point.Upper = mean ? Sample.MeanUpperBound() : Sample.MedianUpperBound();
-        point.N = Sample.N;
-        Log.AddCells({LogNumber("ffffff", Sample.Mean), LogNumber("fff", Sample.Median),
-                      LogNumber("ffffff", Sample.SD), LogNumber("f", Sample.N),
+        point.N = Sample.Count();
+        Log.AddCells({LogNumber("ffffff", Sample.Mean()), LogNumber("fff", Sample.Median()),
+                      LogNumber("ffffff", Sample.StdDev()), LogNumber("f", Sample.Count()),
                       LogNumber("ffffff", Sample.StdErr())});
         // Only the columns the header names, so that the table reads into other programs.
         if (series.HasBounds) {

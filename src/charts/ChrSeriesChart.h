@@ -6,7 +6,6 @@
 // dates and saves and restores series with their datasets. Descendants create the series from their
 // settings and label the axes.
 
-#include "analysis/ActivityAnalyzer.h"
 #include "analysis/Binning.h"
 #include "analysis/TestSample.h"
 #include "charts/ChrActivity.h"
@@ -73,7 +72,6 @@ public:
 
     std::vector<std::unique_ptr<TStatChartSeries>> Series;
     TTestSample Sample;
-    TActivityAnalyzer Analyzer;
     TGrouping Grouping;
     // Per value axis (0 left, 1 right); NaN while no point uses the axis.
     std::array<double, 2> MinY;

@@ -13,29 +13,10 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Items are separated by commas; blanks and double quotes around an item are not part of it.
-std::vector<std::string> SplitItems(const std::string& text) {
-    std::vector<std::string> items;
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        std::size_t end = text.find(',', begin);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string item = text.substr(begin, end - begin);
-        const std::size_t first = item.find_first_not_of(" \"");
-        if (first != std::string::npos) {
-            items.push_back(item.substr(first, item.find_last_not_of(" \"") - first + 1));
-        }
-        begin = end + 1;
-    }
-    return items;
-}
-
 } // namespace
 
 void TStatChartSeries::ParseAnalysis(const std::string& text) {
-    Items = SplitItems(text);
+    Items = SplitListText(text);
     HasBounds = false;
     BoundType = "none";
     BoundFactor = 0;
