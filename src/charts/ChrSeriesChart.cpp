@@ -107,6 +107,18 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
     const int interval = dataset.Interval;
     const std::vector<TDateWindow> windows =
         DateWindows(Grouping, SecondsOfDate(series.StartDate), SecondsOfDate(series.EndDate));
+    if (windows.empty()) {
+        return;
+    }
+    // With an interval that divides the day, every window's slots are a run of the slots of one grid over
+    // all windows, which is laid out once instead of once per (overlapping) window.
+    const bool sliced = series.Rhythm && interval > 0 && 86400 % interval == 0;
+    const TDateWindow all{windows.front().Start, windows.back().End, 0};
+    if (sliced) {
+        dataset.ExtractSamples(Extracted, 1, WindowFrom(all, interval, true), WindowTo(all, interval, true),
+                               series.UTCDelta);
+        RhythmSlots(Extracted, series.Channel, interval, all, BinValues);
+    }
     series.Points.reserve(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TDateWindow& window = windows[i];
@@ -118,19 +130,24 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
             Log.AddCells({FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)),
                           FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.End) - 1)});
         }
-        dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
-                               WindowTo(window, interval, series.Rhythm), series.UTCDelta);
-        if (series.Rhythm) {
-            RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
+        std::span<const double> values = BinValues;
+        if (sliced) {
+            values = values.subspan(static_cast<std::size_t>((window.Start - all.Start) / interval),
+                                    static_cast<std::size_t>((window.End - window.Start) / interval));
         } else {
-            ChannelValues(Extracted, series.Channel, BinValues);
+            dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
+                                   WindowTo(window, interval, series.Rhythm), series.UTCDelta);
+            if (series.Rhythm) {
+                RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
+            } else {
+                ChannelValues(Extracted, series.Channel, BinValues);
+            }
+            values = BinValues;
         }
-        series.Points.push_back(MakePoint(BinValues, dataset, series, window.X));
+        series.Points.push_back(MakePoint(values, dataset, series, window.X));
     }
-    if (!windows.empty()) {
-        series.FirstWindowStart = windows.front().Start;
-        series.LastWindowEnd = windows.back().End;
-    }
+    series.FirstWindowStart = all.Start;
+    series.LastWindowEnd = all.End;
 }
 
 void TSeriesChart::BuildTimePoints(TStatChartSeries& series) {
@@ -150,7 +167,7 @@ void TSeriesChart::BuildTimePoints(TStatChartSeries& series) {
     }
 }
 
-TStatChartPoint TSeriesChart::MakePoint(const std::vector<double>& values, const TActivityData&,
+TStatChartPoint TSeriesChart::MakePoint(std::span<const double> values, const TActivityData&,
                                         const TStatChartSeries& series, double x) {
     TStatChartPoint point;
     point.X = x;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     // Unlinks the series' dataset from the chart and removes the series.
     virtual void DeleteSeries(int index);
     // The point of one bin; a bin the analysis yields nothing for is a NaN point at the bin's position.
-    virtual TStatChartPoint MakePoint(const std::vector<double>& values, const TActivityData& dataset,
+    virtual TStatChartPoint MakePoint(std::span<const double> values, const TActivityData& dataset,
                                       const TStatChartSeries& series, double x);
     virtual void WriteLogHeader(const TStatChartSeries& series);
     virtual void DrawSeries(TRenderTarget& target, const TRect& area);

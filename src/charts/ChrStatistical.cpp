@@ -146,9 +146,22 @@ TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int start
     return series;
 }
 
-TStatChartPoint TStatisticalChart::MakePoint(const std::vector<double>& values, const TActivityData& dataset,
+TStatChartPoint TStatisticalChart::MakePoint(std::span<const double> values, const TActivityData& dataset,
                                              const TStatChartSeries& series, double x) {
-    return TSeriesChart::MakePoint(values, dataset, series, x);
+    if (!series.Rhythm) {
+        return TSeriesChart::MakePoint(values, dataset, series, x);
+    }
+    Analyzer.Analyze(values, dataset.Interval);
+    TStatChartPoint point;
+    point.X = x;
+    point.Value = series.HasItem("dfc") ? Analyzer.DFC() : Analyzer.HarmonicPart();
+    point.N = static_cast<int>(values.size());
+    std::vector<std::string> cells{LogNumber("ffffff", Analyzer.DFC()), LogNumber("ffffff", Analyzer.HarmonicPart())};
+    for (const SpectralComponent& component : Analyzer.Spectrum()) {
+        cells.push_back(FormatFixed(component.Power, 5));
+    }
+    Log.AddCells(cells);
+    return point;
 }
 
 void TStatisticalChart::WriteLogHeader(const TStatChartSeries& series) {
@@ -191,17 +204,17 @@ std::vector<std::string> TStatisticalChart::BottomLabels(bool boundary) const {
     if (Categories.empty()) {
         return labels;
     }
-    const std::string format = Text("AxisBottom.DataFormat");
+    const std::string format = SettingsHandle.IsString("AxisBottom.DataFormat") ? Text("AxisBottom.DataFormat") : Axes[AxisBottom].DataFormat;
     if (Grouping.Kind == GroupingTime) {
         for (std::int64_t t = Grouping.Start; t <= Grouping.Start + 86400; t += Grouping.StepSeconds) {
-            labels.push_back(FormatPattern(format.empty() ? "HH:mm" : format, 0, t / SecondsPerDay));
+            labels.push_back(FormatPattern(format, 0, t / SecondsPerDay));
         }
         return labels;
     }
     const std::int64_t anchor = Grouping.AnchorSeconds();
     const long long last = std::llround(MaxX) + (boundary ? 1 : 0);
     for (long long k = std::llround(MinX); k <= last; ++k) {
-        labels.push_back(FormatPattern(format.empty() ? "DD.MM.YY" : format, 0,
+        labels.push_back(FormatPattern(format, 0,
                                        DateOfSeconds(Grouping.AdvanceGridTime(anchor, k * Grouping.Stride()))));
     }
     return labels;
@@ -233,6 +246,8 @@ void TStatisticalChart::SetValueAxis(int side, int valueAxis) {
 void TStatisticalChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
     TAxis& bottom = Axes[AxisBottom];
     bottom.SnapMin = bottom.SnapMax = false;
+    // The base layout takes "AxisBottom.DataFormat" when it is set.
+    bottom.DataFormat = Grouping.Kind == GroupingTime ? "HH:mm" : "DD.MM.YY";
     if (Grouping.Kind == GroupingTime) {
         bottom.Continuous = false;
         bottom.SetType(AxisTimeOfDay);

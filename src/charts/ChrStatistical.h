@@ -4,6 +4,7 @@
 // harmonic part per sliding window). It reads its grouping, period and series from its settings, labels
 // the axes by grouping and credits the rhythm-analysis methods.
 
+#include "analysis/RhythmAnalysis.h"
 #include "charts/ChrSeriesChart.h"
 
 #include <string>
@@ -21,7 +22,7 @@ public:
     void UpdateTitle() override;
     void UpdateDescription() override { Description.clear(); }
     TStatChartSeries& AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) override;
-    TStatChartPoint MakePoint(const std::vector<double>& values, const TActivityData& dataset,
+    TStatChartPoint MakePoint(std::span<const double> values, const TActivityData& dataset,
                               const TStatChartSeries& series, double x) override;
     void WriteLogHeader(const TStatChartSeries& series) override;
 
@@ -29,6 +30,8 @@ public:
     std::string CreditLine() const;
     // The grouping the settings would give, the fragment's members over the chart's; throws TGroupingError.
     TGrouping GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const;
+
+    TActivityAnalyzer Analyzer;
 
 private:
     // Every series of the entries under "Data.Series" of source, built anew for the period.
