@@ -85,6 +85,7 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         fragment.Clear();
         // The log was cleared for the change; the settings as they are give it back.
         RebuildSeries(SettingsHandle, Integer("Data.Dates.StartDate"), Integer("Data.Dates.EndDate"));
+        ComputeRanges();
         return;
     }
     const auto day = [&](const char* key) {
@@ -98,6 +99,8 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
     }
     RebuildSeries(seriesSource, start, end);
     TActivityChart::LoadSettings(fragment);
+    // After the merge, which may have brought a custom range of the bottom axis.
+    ComputeRanges();
 }
 
 void TStatisticalChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
@@ -114,7 +117,6 @@ void TStatisticalChart::RebuildSeries(const TSettingsHandle& source, int startDa
         AddSeries(entries, startDay, i, endDay);
         entries.Leave();
     }
-    ComputeRanges();
 }
 
 TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) {
