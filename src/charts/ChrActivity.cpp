@@ -86,10 +86,13 @@ TActivityChart::TActivityChart() : CompletionTimer(CreateTimer()) {
 }
 
 TActivityChart::~TActivityChart() {
-    // A destructor must not throw: unlink only what is linked.
-    if (Dataset && IsLoaded(Dataset) &&
-        std::find(Dataset->Charts.begin(), Dataset->Charts.end(), this) != Dataset->Charts.end()) {
-        Dataset->UnlinkChart(this);
+    UnlinkIfLinked(Dataset);
+}
+
+void TActivityChart::UnlinkIfLinked(TActivityData* dataset) {
+    if (dataset && IsLoaded(dataset) &&
+        std::find(dataset->Charts.begin(), dataset->Charts.end(), this) != dataset->Charts.end()) {
+        dataset->UnlinkChart(this);
     }
 }
 

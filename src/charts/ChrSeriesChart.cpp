@@ -24,11 +24,6 @@ double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
 }
 
-bool IsLinked(const TActivityData* dataset, const TActivityChart* chart) {
-    return dataset && DatasetIdentity(dataset) > 0 && DatasetOfIdentity(DatasetIdentity(dataset)) == dataset &&
-           std::find(dataset->Charts.begin(), dataset->Charts.end(), chart) != dataset->Charts.end();
-}
-
 } // namespace
 
 TSeriesChart::TSeriesChart() {
@@ -39,11 +34,8 @@ TSeriesChart::TSeriesChart() {
 }
 
 TSeriesChart::~TSeriesChart() {
-    // A destructor must not throw: unlink only what is still linked.
     for (const auto& series : Series) {
-        if (IsLinked(series->Dataset, this)) {
-            series->Dataset->UnlinkChart(this);
-        }
+        UnlinkIfLinked(series->Dataset);
     }
 }
 

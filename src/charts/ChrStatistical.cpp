@@ -42,9 +42,13 @@ std::string BoundedStep(const std::string& step, double span, bool dates) {
 
 } // namespace
 
-TStatisticalChart::TStatisticalChart(const std::string& variant) {
+TStatisticalChart::TStatisticalChart(const std::string& variant) : Variant(variant) {
     SetChartKind(ChartStatistical);
     MergeSettings(std::string("\"Axes.Bottom.Label\":") + (variant == "Time" ? "\"Time\"" : "\"Date\""));
+}
+
+std::string TStatisticalChart::GroupingName() const {
+    return Grouping.Kind == GroupingNone ? Variant : Grouping.GroupingName();
 }
 
 TGrouping TStatisticalChart::GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const {
@@ -127,9 +131,10 @@ TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int start
     series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
     const std::string analysis = entry.Get("Analysis").AsString();
     series.ParseAnalysis(analysis);
-    series.Description = entry.IsString("Description")
-                             ? entry.Get("Description").AsString()
-                             : AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    if (series.Description.empty()) {
+        series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    }
     series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
     series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
     SettingsHandle.Set(series.Axis == 1 ? "AxisRight.Visible" : "AxisLeft.Visible", "true");
