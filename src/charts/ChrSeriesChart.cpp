@@ -183,17 +183,22 @@ TStatChartPoint TSeriesChart::MakePoint(std::span<const double> values, const TA
     return point;
 }
 
-void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
-    const std::string first = series.FirstItem();
-    if (first != "mean" && first != "median" && first != "count") {
-        return;
-    }
+void TSeriesChart::WriteLabelHeader() {
     Log.AddRow("#");
+    // One column per label cell of the rows: a one-day step writes one date.
     if (Grouping.OneDayStep()) {
         Log.AddCell("Date");
     } else {
         Log.AddCells({"Start", "End"});
     }
+}
+
+void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
+    const std::string first = series.FirstItem();
+    if (first != "mean" && first != "median" && first != "count") {
+        return;
+    }
+    WriteLabelHeader();
     Log.AddCells({"Mean", "Median", "StdDev", "Count", "StdErr"});
     if (series.HasBounds) {
         Log.AddCells({"Lower bound", "Upper bound"});
@@ -267,16 +272,7 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
     for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
         const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-        const std::string name = restored.Get(key).AsString();
-        int index = DatasetList.IndexOfID(name);
-        if (index < 0) {
-            index = DatasetList.IndexOfFile(name);
-        }
-        if (index < 0) {
-            throw TChartSettingsError("The dataset \"" + name +
-                                      "\" of a chart is not loaded; the chart cannot be shown.");
-        }
-        restored.Set(key, std::to_string(DatasetIdentity(&DatasetList[index])));
+        restored.Set(key, std::to_string(RestoredDatasetIdentity(restored.Get(key).AsString())));
     }
     ApplySettings(restored.ToText());
     Redraw();

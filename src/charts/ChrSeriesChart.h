@@ -94,6 +94,8 @@ protected:
     static double EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue);
     // The value's pixel row on axis 0 or 1 of the last data area.
     double ValueY(int axis, double value) const;
+    // The header row's "#" and the columns of the bin labels.
+    void WriteLabelHeader();
     // The text of a number cell of the log in the formatter's pattern; "NaN" for a missing value.
     static std::string LogNumber(const char* pattern, double value);
 

@@ -176,13 +176,7 @@ void TStatisticalChart::WriteLogHeader(const TStatChartSeries& series) {
         TSeriesChart::WriteLogHeader(series);
         return;
     }
-    Log.AddRow("#");
-    // One cell per label, as the rows have: a one-day step writes one date.
-    if (Grouping.OneDayStep()) {
-        Log.AddCell("Date");
-    } else {
-        Log.AddCells({"Start", "End"});
-    }
+    WriteLabelHeader();
     Log.AddCells({"DFC", "Harm. part"});
     // One column per harmonic of the window: an hour per harmonic.
     const std::int64_t start = std::llround((series.StartDate - DateOf2000) * SecondsPerDay);
