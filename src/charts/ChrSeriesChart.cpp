@@ -211,12 +211,9 @@ void TSeriesChart::ComputeRanges() {
     for (const auto& series : Series) {
         const int axis = series->Axis == 1 ? 1 : 0;
         for (const TStatChartPoint& point : series->Points) {
-            for (const double value : std::isnan(point.Lower) || std::isnan(point.Upper)
-                                          ? std::vector<double>{point.Value}
-                                          : std::vector<double>{point.Lower, point.Upper}) {
-                MinY[axis] = MinOfValid(MinY[axis], value);
-                MaxY[axis] = MaxOfValid(MaxY[axis], value);
-            }
+            const bool bounded = !std::isnan(point.Lower) && !std::isnan(point.Upper);
+            MinY[axis] = MinOfValid(MinY[axis], bounded ? point.Lower : point.Value);
+            MaxY[axis] = MaxOfValid(MaxY[axis], bounded ? point.Upper : point.Value);
         }
     }
     for (int axis = 0; axis < 2; ++axis) {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-// More categories than this (a custom range of the bottom axis) fall back to the data's own range, and a
-// custom value-axis step that would give more ticks falls back to an automatic one.
+// A custom range of the bottom axis that would give more categories falls back to the data's own range,
+// and a custom axis step that would give more ticks falls back to an automatic one.
 constexpr int MaxCategories = 5000;
 constexpr int MaxCustomTicks = 2000;
 
