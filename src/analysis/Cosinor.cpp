@@ -115,36 +115,53 @@ TEllipse ConfidenceEllipse(double x, double t, double z, double beta, double gam
 
 TCosinorResult CosinorFit(std::span<const double> times, std::span<const double> values, double alpha,
                           double omega) {
-    TCosinorResult result;
-    result.fill(NaN);
-    const std::size_t count = times.size();
-    if (count < 4 || values.size() != count) {
+    if (values.size() != times.size()) {
+        TCosinorResult result;
+        result.fill(NaN);
         return result;
     }
-    const double n = static_cast<double>(count);
-    std::vector<double> cosines(count);
-    std::vector<double> sines(count);
+    std::vector<TPhaseGroup> groups(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        groups[i] = {times[i], 1, values[i], 0};
+    }
+    return CosinorFit(groups, alpha, omega);
+}
+
+TCosinorResult CosinorFit(std::span<const TPhaseGroup> groups, double alpha, double omega) {
+    TCosinorResult result;
+    result.fill(NaN);
+    double n = 0;
+    for (const TPhaseGroup& group : groups) {
+        n += group.Count;
+    }
+    if (n < 4) {
+        return result;
+    }
+    std::vector<double> cosines(groups.size());
+    std::vector<double> sines(groups.size());
     double sumX = 0, sumZ = 0, sumY = 0, sxx = 0, szz = 0, sxz = 0, sxy = 0, szy = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = cosines[i] = std::cos(omega * times[i]);
-        const double z = sines[i] = std::sin(omega * times[i]);
-        const double y = values[i];
-        sumX += x;
-        sumZ += z;
-        sumY += y;
-        sxx += x * x;
-        szz += z * z;
-        sxz += x * z;
-        sxy += x * y;
-        szy += z * y;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const double x = cosines[i] = std::cos(omega * groups[i].Time);
+        const double z = sines[i] = std::sin(omega * groups[i].Time);
+        const double c = groups[i].Count;
+        const double y = groups[i].Mean;
+        sumX += c * x;
+        sumZ += c * z;
+        sumY += c * y;
+        sxx += c * x * x;
+        szz += c * z * z;
+        sxz += c * x * z;
+        sxy += c * x * y;
+        szy += c * z * y;
     }
     const double meanX = sumX / n;
     const double meanZ = sumZ / n;
     double momentX = 0, momentZ = 0, momentT = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        momentX += (cosines[i] - meanX) * (cosines[i] - meanX);
-        momentZ += (sines[i] - meanZ) * (sines[i] - meanZ);
-        momentT += (cosines[i] - meanX) * (sines[i] - meanZ);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const double c = groups[i].Count;
+        momentX += c * (cosines[i] - meanX) * (cosines[i] - meanX);
+        momentZ += c * (sines[i] - meanZ) * (sines[i] - meanZ);
+        momentT += c * (cosines[i] - meanX) * (sines[i] - meanZ);
     }
     momentX /= n;
     momentZ /= n;
@@ -160,10 +177,11 @@ TCosinorResult CosinorFit(std::span<const double> times, std::span<const double>
     const double beta = normal[1][3];
     const double gamma = normal[2][3];
     double phi = std::atan2(gamma, beta);
+    // Within a group the residuals spread as its values do around their mean.
     double rss = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double residual = values[i] - mesor - beta * cosines[i] - gamma * sines[i];
-        rss += residual * residual;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const double residual = groups[i].Mean - mesor - beta * cosines[i] - gamma * sines[i];
+        rss += groups[i].Deviation + groups[i].Count * residual * residual;
     }
     const double sigma = std::sqrt(rss / (n - 3));
 
@@ -237,4 +255,51 @@ double CosinorPhase(std::int64_t time, std::int64_t periodStart, std::int64_t pe
         offset += period;
     }
     return static_cast<double>(offset) / static_cast<double>(period);
+}
+
+std::vector<TPhaseGroup> GroupSamplesByPhase(const TActivitySampleArray& samples, int channel,
+                                             std::int64_t periodStart, std::int64_t period) {
+    constexpr std::int64_t MaxTablePeriod = 8 * 86400;
+    std::vector<TPhaseGroup> groups;
+    const double length = static_cast<double>(period);
+    if (period > MaxTablePeriod) {
+        groups.reserve(samples.size());
+        for (const TActivitySample& sample : samples) {
+            groups.push_back({CosinorPhase(sample.Time, periodStart, period), 1, double(sample.Value(channel)), 0});
+        }
+        return groups;
+    }
+    // Whole sums of whole values are exact, so the deviations come out exact too.
+    struct TSlot {
+        std::int64_t Count = 0;
+        std::int64_t Sum = 0;
+        std::int64_t Squares = 0;
+    };
+    std::vector<TSlot> slots(static_cast<std::size_t>(period));
+    std::int64_t offset = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        // Stepped forward from the previous sample: a division only where the step leaves the period.
+        if (i > 0) {
+            offset += std::int64_t{samples[i].Time} - samples[i - 1].Time;
+        }
+        if (i == 0 || offset < 0 || offset >= period) {
+            offset = ((std::int64_t{samples[i].Time} - periodStart) % period + period) % period;
+        }
+        TSlot& slot = slots[static_cast<std::size_t>(offset)];
+        const std::int64_t value = samples[i].Value(channel);
+        ++slot.Count;
+        slot.Sum += value;
+        slot.Squares += value * value;
+    }
+    for (std::size_t offset = 0; offset < slots.size(); ++offset) {
+        const TSlot& slot = slots[offset];
+        if (slot.Count > 0) {
+            const __int128 spread = static_cast<__int128>(slot.Count) * slot.Squares -
+                                    static_cast<__int128>(slot.Sum) * slot.Sum;
+            const double count = static_cast<double>(slot.Count);
+            groups.push_back({static_cast<double>(offset) / length, count, static_cast<double>(slot.Sum) / count,
+                              static_cast<double>(spread) / count});
+        }
+    }
+    return groups;
 }

@@ -3,6 +3,8 @@
 // period, with the confidence limits of mesor, amplitude and acrophase, the zero-amplitude test and the
 // joint confidence ellipse of (β, γ). Undefined results are NaN; nothing throws.
 
+#include "data/ActivityData.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -39,6 +41,17 @@ using TEllipse = std::array<double, 7>;
 TCosinorResult CosinorFit(std::span<const double> times, std::span<const double> values, double alpha,
                           double omega);
 
+// Samples that share a time within the period, summarised by what the fit needs of them: their number, the
+// mean of their values and the sum of squared deviations from that mean. A fit of groups equals the fit of
+// their samples and costs one cosine per group.
+struct TPhaseGroup {
+    double Time = 0;
+    double Count = 0;
+    double Mean = 0;
+    double Deviation = 0;
+};
+TCosinorResult CosinorFit(std::span<const TPhaseGroup> groups, double alpha, double omega);
+
 // The confidence region X (b − β)² + 2T (b − β)(g − γ) + Z (g − γ)² <= (2σ²/n) F(1 − alpha; 2, n − 3), with
 // X, Z, T the centred second moments of cos ωt and sin ωt. NaN everywhere for σ <= 0 or X·Z − T² <= 0.
 TEllipse ConfidenceEllipse(double x, double t, double z, double beta, double gamma, double n, double sigma,
@@ -54,3 +67,7 @@ std::optional<std::int64_t> CosinorPeriodSeconds(const std::string& text, int sa
 // The phase in [0, 1) of a sample time within periods that begin at periodStart (seconds since
 // 2000-01-01, either side of it).
 double CosinorPhase(std::int64_t time, std::int64_t periodStart, std::int64_t period);
+// The samples' values of a channel grouped by their whole-second offset within the period, Time being the
+// phase in [0, 1); one group per sample for periods over eight days, which would need too large a table.
+std::vector<TPhaseGroup> GroupSamplesByPhase(const TActivitySampleArray& samples, int channel,
+                                             std::int64_t periodStart, std::int64_t period);

@@ -1,5 +1,6 @@
 #include "analysis/Cosinor.h"
 #include "analysis/Distributions.h"
+#include "data/ActivityData.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,41 @@ TEST(Cosinor, AgreesWithLeastSquaresOnRandomDesigns) {
         }
     }
     EXPECT_GT(oppositeSigns, 5) << "designs with T (X − Z) < 0 must be among them";
+}
+
+// Samples grouped by their offset within the period fit exactly as the samples themselves, on both sides of
+// the phase origin, across gaps, and for long periods that are not grouped.
+TEST(Cosinor, GroupedSamplesFitLikeSamples) {
+    TActivitySampleArray samples;
+    for (std::int64_t time = -3 * 86400; time < 30 * 86400; time += 64) {
+        if (time % 100000 < 5000) {
+            continue; // gaps
+        }
+        TActivitySample sample;
+        sample.Time = static_cast<std::int32_t>(time);
+        const double phase = 2 * Pi * static_cast<double>(time % 86400) / 86400;
+        sample.Channel2 = static_cast<std::int16_t>(40 + 25 * std::cos(phase - 1) + time * 7919 % 31);
+        samples.push_back(sample);
+    }
+    for (const std::int64_t period : {86400LL, 43200LL, 7 * 86400LL, 10 * 86400LL}) {
+        const std::int64_t origin = 5 * 3600;
+        std::vector<double> phases;
+        std::vector<double> values;
+        for (const TActivitySample& sample : samples) {
+            phases.push_back(CosinorPhase(sample.Time, origin, period));
+            values.push_back(sample.Channel2);
+        }
+        const TCosinorResult single = CosinorFit(phases, values, 0.05, 2 * Pi);
+        const std::vector<TPhaseGroup> groups = GroupSamplesByPhase(samples, 1, origin, period);
+        EXPECT_EQ(groups.size() < samples.size(), period <= 8 * 86400) << period;
+        const TCosinorResult grouped = CosinorFit(groups, 0.05, 2 * Pi);
+        for (int i = 0; i < CosinorResultCount; ++i) {
+            EXPECT_EQ(std::isnan(grouped[i]), std::isnan(single[i])) << period << " " << i;
+            if (!std::isnan(single[i])) {
+                EXPECT_NEAR(grouped[i], single[i], 1e-9 * std::max(1.0, std::abs(single[i]))) << period << " " << i;
+            }
+        }
+    }
 }
 
 TEST(Cosinor, ReduceRowEchelon) {
