@@ -119,7 +119,7 @@ void TActivityChart::ApplySettings(const std::string& json) {
     if (fragment.Count() == 0) {
         return;
     }
-    Log.clear();
+    Log.Clear();
     LoadSettings(fragment);
     if (HasImage && CanDraw()) {
         const bool width = fragment.Exists("Canvas.Width");

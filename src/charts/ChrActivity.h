@@ -6,6 +6,7 @@
 
 #include "charts/Axis.h"
 #include "charts/ChartImage.h"
+#include "charts/Multilog.h"
 #include "platform/Bitmap.h"
 #include "platform/Timer.h"
 #include "settings/SettingsManager.h"
@@ -46,12 +47,6 @@ extern const std::array<const char*, 4> AxisNames;
 class TChartSettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Named sections of tab-separated rows that a chart writes about the values it computed.
-struct TLogSection {
-    std::string Name;
-    std::vector<std::string> Rows;
 };
 
 // Mouse buttons and modifier keys of the mouse hooks.
@@ -156,7 +151,8 @@ public:
     bool HasImage = false;
     TSettings Settings;
     TSettingsHandle SettingsHandle{Settings};
-    std::vector<TLogSection> Log;
+    // The values the chart computed; cleared before each change of settings is applied.
+    TMultilog Log;
     std::vector<std::string> MenuItems;
 
 protected:

@@ -1,0 +1,332 @@
+#include "charts/ChrStatistical.h"
+
+#include "data/ActivityData.h"
+#include "data/DateTimeFormats.h"
+#include "platform/UserDialogs.h"
+#include "render/RenderTargets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* DfcCredit = "DFC: Scheibe et al. (1999), Biol. Rhythm Res. 30:216-233";
+constexpr const char* HarmonicCredit = "Harmonic part: Berger et al. (2003), Behav. Res. Methods 35:458-466";
+
+std::string DateText(double dateTime) {
+    return FormatPattern("DD.MM.YYYY", 0, dateTime);
+}
+
+double DateOfSeconds(std::int64_t seconds) {
+    return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
+}
+
+// The custom step of an axis, or "" (automatic) when it would give more ticks than can be drawn. Date
+// steps are a number of days, months or years; value steps a number.
+std::string BoundedStep(const std::string& step, double span, bool dates) {
+    if (step.empty()) {
+        return step;
+    }
+    const bool unit = dates && std::isalpha(static_cast<unsigned char>(step.back()));
+    const std::string number = unit ? step.substr(0, step.size() - 1) : step;
+    if (!IsNumber(number, false)) {
+        return step;
+    }
+    double days = std::fabs(StrToFloatTolerant(number));
+    if (unit) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(step.back())));
+        days *= letter == 'm' ? 28 : letter == 'y' ? 365 : 1;
+    }
+    return days > 0 && span / days <= MaxCustomTicks ? step : std::string();
+}
+
+} // namespace
+
+TStatisticalChart::TStatisticalChart(const std::string& variant) {
+    SetChartKind(ChartStatistical);
+    MergeSettings(std::string("\"Axes.Bottom.Label\":") + (variant == "Time" ? "\"Time\"" : "\"Date\""));
+}
+
+TGrouping TStatisticalChart::GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const {
+    TSettingsHandle merged(SettingsHandle.IsObject("Data.Grouping") ? SettingsHandle.Get("Data.Grouping").AsString()
+                                                                      : std::string("{}"));
+    if (fragment.IsObject("Data.Grouping")) {
+        merged.Merge(fragment.Get("Data.Grouping").AsString());
+    }
+    groupingText = merged.ToText();
+    const int kind = merged.Get("Type").AsString() == "Time" ? GroupingTime : GroupingDate;
+    const std::string step = merged.IsString("Step") ? merged.Get("Step").AsString()
+                                                      : ValueText(merged, "Step");
+    return MakeGrouping(kind, merged.Get("Start").AsInteger(), step, merged.Exists("Overlap") &&
+                                                                         merged.Get("Overlap").AsBoolean());
+}
+
+void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
+    if (fragment.Count() == 0) {
+        return;
+    }
+    TSettingsHandle& seriesSource = fragment.Exists("Data.Series") ? fragment : SettingsHandle;
+    TGrouping grouping = Grouping;
+    std::string groupingText;
+    try {
+        // Checked before anything is torn down.
+        if (fragment.Exists("Data.Grouping")) {
+            grouping = GroupingOf(fragment, groupingText);
+        }
+        for (int i = 0; i < seriesSource.CountOf("Data.Series"); ++i) {
+            const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+            if (!DatasetOfIdentity(seriesSource.Get(key).AsInteger())) {
+                throw TChartSettingsError("The dataset " + seriesSource.Get(key).AsString() + " of series " +
+                                          std::to_string(i + 1) + " is not loaded.");
+            }
+        }
+    } catch (const std::runtime_error& error) {
+        UserDialogs().ShowMessage(error.what(), "Statistical chart", TMessageKind::Error);
+        fragment.Clear();
+        // The log was cleared for the change; the settings as they are give it back.
+        RebuildSeries(SettingsHandle, Integer("Data.Dates.StartDate"), Integer("Data.Dates.EndDate"));
+        ComputeRanges();
+        return;
+    }
+    const auto day = [&](const char* key) {
+        return fragment.Exists(key) ? fragment.Get(key).AsInteger() : Integer(key);
+    };
+    const int start = day("Data.Dates.StartDate");
+    const int end = day("Data.Dates.EndDate");
+    if (!groupingText.empty()) {
+        SettingsHandle.Set("Data.Grouping", groupingText);
+        Grouping = grouping;
+    }
+    RebuildSeries(seriesSource, start, end);
+    TActivityChart::LoadSettings(fragment);
+    // After the merge, which may have brought a custom range of the bottom axis.
+    ComputeRanges();
+}
+
+void TStatisticalChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
+    // A copy of the entries, since building writes the axes' visibility into the chart's own tree.
+    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
+                                                         : std::string("{}"));
+    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
+        DeleteSeries(i);
+    }
+    SettingsHandle.Set("AxisLeft.Visible", "false");
+    SettingsHandle.Set("AxisRight.Visible", "false");
+    for (int i = 0; i < entries.CountOf("Series"); ++i) {
+        entries.Enter("Series." + std::to_string(i));
+        AddSeries(entries, startDay, i, endDay);
+        entries.Leave();
+    }
+}
+
+TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) {
+    auto created = std::make_unique<TStatChartSeries>();
+    TStatChartSeries& series = *created;
+    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
+    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
+    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
+    const std::string analysis = entry.Get("Analysis").AsString();
+    series.ParseAnalysis(analysis);
+    series.Description = entry.IsString("Description")
+                             ? entry.Get("Description").AsString()
+                             : AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
+    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
+    SettingsHandle.Set(series.Axis == 1 ? "AxisRight.Visible" : "AxisLeft.Visible", "true");
+    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
+    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
+    series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
+    series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
+    if (index < 0 || index > static_cast<int>(Series.size())) {
+        index = static_cast<int>(Series.size());
+    }
+    Series.insert(Series.begin() + index, std::move(created));
+    if (series.Dataset) {
+        series.Dataset->LinkChart(this);
+    }
+    BuildSeriesPoints(series);
+    return series;
+}
+
+TStatChartPoint TStatisticalChart::MakePoint(std::span<const double> values, const TActivityData& dataset,
+                                             const TStatChartSeries& series, double x) {
+    if (!series.Rhythm) {
+        return TSeriesChart::MakePoint(values, dataset, series, x);
+    }
+    Analyzer.Analyze(values, dataset.Interval);
+    TStatChartPoint point;
+    point.X = x;
+    point.Value = series.HasItem("dfc") ? Analyzer.DFC() : Analyzer.HarmonicPart();
+    point.N = static_cast<int>(values.size());
+    std::vector<std::string> cells{LogNumber("ffffff", Analyzer.DFC()), LogNumber("ffffff", Analyzer.HarmonicPart())};
+    for (const SpectralComponent& component : Analyzer.Spectrum()) {
+        cells.push_back(FormatFixed(component.Power, 5));
+    }
+    Log.AddCells(cells);
+    return point;
+}
+
+void TStatisticalChart::WriteLogHeader(const TStatChartSeries& series) {
+    if (!series.Rhythm) {
+        TSeriesChart::WriteLogHeader(series);
+        return;
+    }
+    Log.AddRow("#");
+    // One cell per label, as the rows have: a one-day step writes one date.
+    if (Grouping.OneDayStep()) {
+        Log.AddCell("Date");
+    } else {
+        Log.AddCells({"Start", "End"});
+    }
+    Log.AddCells({"DFC", "Harm. part"});
+    // One column per harmonic of the window: an hour per harmonic.
+    const std::int64_t start = std::llround((series.StartDate - DateOf2000) * SecondsPerDay);
+    const std::int64_t harmonics = (Grouping.AdvanceGridTime(start, Grouping.StepCount) - start) / 3600;
+    std::vector<std::string> columns;
+    for (std::int64_t h = 1; h <= harmonics; ++h) {
+        columns.push_back(std::to_string(h));
+    }
+    Log.AddCells(columns);
+}
+
+std::string TStatisticalChart::CreditLine() const {
+    bool dfc = false, harm = false;
+    for (const auto& series : Series) {
+        dfc = dfc || series->FirstItem() == "dfc";
+        harm = harm || series->FirstItem() == "harm";
+    }
+    if (dfc && harm) {
+        return std::string(DfcCredit) + "; " + HarmonicCredit;
+    }
+    return dfc ? DfcCredit : harm ? HarmonicCredit : "";
+}
+
+std::vector<std::string> TStatisticalChart::BottomLabels(bool boundary) const {
+    std::vector<std::string> labels;
+    if (Categories.empty()) {
+        return labels;
+    }
+    const std::string format = SettingsHandle.IsString("AxisBottom.DataFormat") ? Text("AxisBottom.DataFormat") : Axes[AxisBottom].DataFormat;
+    if (Grouping.Kind == GroupingTime) {
+        for (std::int64_t t = Grouping.Start; t <= Grouping.Start + 86400; t += Grouping.StepSeconds) {
+            labels.push_back(FormatPattern(format, 0, t / SecondsPerDay));
+        }
+        return labels;
+    }
+    const std::int64_t anchor = Grouping.AnchorSeconds();
+    const long long last = std::llround(MaxX) + (boundary ? 1 : 0);
+    for (long long k = std::llround(MinX); k <= last; ++k) {
+        labels.push_back(FormatPattern(format, 0,
+                                       DateOfSeconds(Grouping.AdvanceGridTime(anchor, k * Grouping.Stride()))));
+    }
+    return labels;
+}
+
+void TStatisticalChart::SetValueAxis(int side, int valueAxis) {
+    TAxis& axis = Axes[side];
+    const std::string name = std::string("Axis") + AxisNames[side];
+    const bool visible = !std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis]);
+    SettingsHandle.Set(name + ".Visible", visible ? "true" : "false");
+    axis.Continuous = true;
+    axis.SetType(AxisReal);
+    if (!visible) {
+        axis.Start = 0;
+        axis.End = 1;
+        axis.SnapMin = axis.SnapMax = false;
+        axis.SetStep("");
+        return;
+    }
+    axis.SnapMax = !IsNumberKey(name + ".Max");
+    axis.SnapMin = !IsNumberKey(name + ".Min");
+    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(name + ".Max"), MaxY[valueAxis]);
+    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(name + ".Min"), MinY[valueAxis]);
+    const std::string step = SettingsHandle.Exists(name + ".Step") ? Text(name + ".Step") : std::string();
+    axis.SetStep(BoundedStep(step, axis.End - axis.Start, false));
+    axis.SetOrigin(Number(name + ".Start", 0));
+}
+
+void TStatisticalChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
+    TAxis& bottom = Axes[AxisBottom];
+    bottom.SnapMin = bottom.SnapMax = false;
+    // The base layout takes "AxisBottom.DataFormat" when it is set.
+    bottom.DataFormat = Grouping.Kind == GroupingTime ? "HH:mm" : "DD.MM.YY";
+    if (Grouping.Kind == GroupingTime) {
+        bottom.Continuous = false;
+        bottom.SetType(AxisTimeOfDay);
+        bottom.SetLabels(BottomLabels(false));
+        bottom.SetStep(std::to_string(std::max(Grouping.StepSeconds / 60, 30)) + "m");
+        bottom.SetOrigin(0);
+    } else {
+        const bool continuous = Grouping.OneDayStep() || Grouping.Overlap;
+        const std::int64_t anchor = Grouping.AnchorSeconds();
+        bottom.Continuous = continuous;
+        bottom.SetType(AxisDate);
+        bottom.Start = DateOfSeconds(Grouping.AdvanceGridTime(anchor, std::llround(MinX) * Grouping.Stride()));
+        bottom.End = DateOfSeconds(Grouping.AdvanceGridTime(anchor, std::llround(MaxX) * Grouping.Stride())) + 1;
+        if (!continuous) {
+            bottom.SetLabels(BottomLabels(true));
+        }
+        bottom.SetOrigin(IsNumberKey("AxisBottom.Start") ? Number("AxisBottom.Start") + SettingsDayBase
+                                                          : SettingsDayBase);
+        bottom.SetStep(BoundedStep(Text("AxisBottom.Step"), bottom.End - bottom.Start, true));
+    }
+    SetValueAxis(AxisLeft, 0);
+    SetValueAxis(AxisRight, 1);
+    TActivityChart::DrawAxes(target, area, dataArea);
+    for (const int valueAxis : {0, 1}) {
+        const TAxis& axis = Axes[valueAxis == 0 ? AxisLeft : AxisRight];
+        if (!std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis])) {
+            MinY[valueAxis] = axis.Min;
+            MaxY[valueAxis] = axis.Max;
+        }
+    }
+}
+
+void TStatisticalChart::Draw(TRenderTarget& target) {
+    if (Series.empty()) {
+        return;
+    }
+    target.Clear(1, 1, 1, 1);
+    TRect area{0, 0, PictureWidth(), PictureHeight()};
+    const std::string credit = CreditLine();
+    if (!credit.empty()) {
+        target.SetFont("Arial", false, false, 10);
+        target.SetFillColor(0);
+        target.DrawText(credit, area.Right, area.Bottom, 1, -1, 0);
+        area.Bottom -= 10;
+    }
+    area = DrawLegend(target, area);
+    DrawAxisTitles(target, area, area);
+    ComputeRanges();
+    TRect dataArea;
+    DrawAxes(target, area, dataArea);
+    PlotRects = {dataArea};
+    DrawSeries(target, dataArea);
+    if (Image) {
+        Image->Repaint();
+    }
+}
+
+void TStatisticalChart::UpdateTitle() {
+    const double start = Number("Data.Dates.StartDate") + SettingsDayBase;
+    const double end = Number("Data.Dates.EndDate") + SettingsDayBase;
+    if (Grouping.Kind == GroupingTime) {
+        Title = DateText(start) + " \u2013 " + DateText(end) + ", statistical by time";
+    } else if (Grouping.Kind == GroupingDate && Grouping.Overlap) {
+        Title = DateText(start) + " \u2013 " + DateText(end) + ", rhythm analysis";
+    } else if (Grouping.Kind == GroupingDate) {
+        // From the first window's start to the last day of the last window.
+        bool found = false;
+        std::int64_t first = 0, last = 0;
+        for (const auto& series : Series) {
+            if (!series->Points.empty()) {
+                first = found ? std::min(first, std::int64_t{series->FirstWindowStart}) : series->FirstWindowStart;
+                last = found ? std::max(last, std::int64_t{series->LastWindowEnd}) : series->LastWindowEnd;
+                found = true;
+            }
+        }
+        Title = found ? DateText(DateOfSeconds(first)) + " \u2013 " + DateText(DateOfSeconds(last) - 1)
+                      : DateText(start) + " \u2013 " + DateText(end);
+        Title += ", statistical by date";
+    }
+}
