@@ -77,34 +77,7 @@ double TTimeBudgetAnalyzer::Result(TBudgetQuantity quantity, int interval, int d
     if (interval < 0 || interval > IntervalCount() || day < 0 || day >= Days) {
         return NaN;
     }
-    const std::vector<std::vector<double>>* cells = nullptr;
-    switch (quantity) {
-    case TBudgetQuantity::ActivityHours:
-        cells = &Activity;
-        break;
-    case TBudgetQuantity::ActivityPercent:
-        cells = &ActivityPercent;
-        break;
-    case TBudgetQuantity::RestHours:
-        cells = &Rest;
-        break;
-    case TBudgetQuantity::RestPercent:
-        cells = &RestPercent;
-        break;
-    case TBudgetQuantity::PeakCount:
-        cells = &PeakCounts;
-        break;
-    case TBudgetQuantity::PeakDuration:
-        cells = &PeakMinutes;
-        break;
-    case TBudgetQuantity::BreakCount:
-        cells = &BreakCounts;
-        break;
-    case TBudgetQuantity::BreakDuration:
-        cells = &BreakMinutes;
-        break;
-    }
-    return (*cells)[interval][day];
+    return Results[static_cast<int>(quantity)][interval][day];
 }
 
 double TTimeBudgetAnalyzer::Diurnality(int day) const {
@@ -116,10 +89,10 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
     CurrentDay = -1;
     Peak = Break = TRun{};
     Boundaries.clear();
-    for (auto* cells : {&Activity, &Rest, &Observed, &PeakCounts, &PeakMinutes, &BreakCounts, &BreakMinutes,
-                        &ActivityPercent, &RestPercent}) {
-        cells->clear();
+    for (TCells& cells : Results) {
+        cells.clear();
     }
+    Observed.clear();
     DiurnalityIndex.clear();
     const int intervals = IntervalCount();
     const int days = static_cast<int>(std::floor(EndDate) - std::floor(StartDate));
@@ -141,10 +114,10 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
 
     Days = days;
     const std::vector<double> unset(static_cast<std::size_t>(days), NaN);
-    for (auto* cells : {&Activity, &Rest, &Observed, &PeakCounts, &PeakMinutes, &BreakCounts, &BreakMinutes,
-                        &ActivityPercent, &RestPercent}) {
-        cells->assign(static_cast<std::size_t>(intervals) + 1, unset);
+    for (TCells& cells : Results) {
+        cells.assign(static_cast<std::size_t>(intervals) + 1, unset);
     }
+    Observed = Results[0];
     DiurnalityIndex = unset;
 
     TActivitySampleArray samples;
@@ -165,7 +138,7 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
 
     for (std::size_t s = 0; s < samples.size(); ++s) {
         if (s > 0 && std::int64_t{samples[s].Time} - samples[s - 1].Time > Interval && Peak.Samples > 0) {
-            CloseRun(Peak, PeakCounts, PeakMinutes);
+            CloseRun(Peak, TBudgetQuantity::PeakCount, TBudgetQuantity::PeakDuration);
         }
         ProcessSample(samples[s].Time, values[s]);
     }
@@ -173,11 +146,13 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
         FinishDay(CurrentDay);
     }
     // Runs still open at the end are not counted; totals become means.
-    for (auto [counts, minutes] : {std::pair{&PeakCounts, &PeakMinutes}, std::pair{&BreakCounts, &BreakMinutes}}) {
-        for (std::size_t i = 0; i < counts->size(); ++i) {
-            for (std::size_t k = 0; k < static_cast<std::size_t>(days); ++k) {
-                const double count = (*counts)[i][k];
-                (*minutes)[i][k] = count > 0 ? (*minutes)[i][k] / count : count;
+    for (const auto& [count, duration] : {std::pair{TBudgetQuantity::PeakCount, TBudgetQuantity::PeakDuration},
+                                         std::pair{TBudgetQuantity::BreakCount, TBudgetQuantity::BreakDuration}}) {
+        TCells& counts = Cells(count);
+        TCells& minutes = Cells(duration);
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            for (std::size_t k = 0; k < counts[i].size(); ++k) {
+                minutes[i][k] = counts[i][k] > 0 ? minutes[i][k] / counts[i][k] : counts[i][k];
             }
         }
     }
@@ -201,7 +176,7 @@ int TTimeBudgetAnalyzer::FindCell(std::int64_t start, std::int64_t length) const
     return best;
 }
 
-void TTimeBudgetAnalyzer::AddToCells(std::vector<std::vector<double>>& cells, int occurrence, double amount) {
+void TTimeBudgetAnalyzer::AddToCells(TCells& cells, int occurrence, double amount) {
     const int intervals = IntervalCount();
     const int day = occurrence / intervals;
     cells[0][day] += amount;
@@ -234,42 +209,47 @@ void TTimeBudgetAnalyzer::ProcessSample(std::int64_t time, double value) {
         if (Peak.Samples++ == 0) {
             Peak.Start = time - Interval;
         }
-        AddToCells(Activity, occurrence, length);
+        AddToCells(Cells(TBudgetQuantity::ActivityHours), occurrence, length);
         if (Break.Samples > 0) {
-            CloseRun(Break, BreakCounts, BreakMinutes);
+            CloseRun(Break, TBudgetQuantity::BreakCount, TBudgetQuantity::BreakDuration);
         }
     } else {
         if (Peak.Samples > 0) {
-            CloseRun(Peak, PeakCounts, PeakMinutes);
+            CloseRun(Peak, TBudgetQuantity::PeakCount, TBudgetQuantity::PeakDuration);
         }
         if (Break.Samples++ == 0) {
             Break.Start = time - Interval;
         }
-        AddToCells(Rest, occurrence, length);
+        AddToCells(Cells(TBudgetQuantity::RestHours), occurrence, length);
     }
 }
 
 void TTimeBudgetAnalyzer::StartDay(int day) {
     CurrentDay = day;
-    for (auto* cells : {&Activity, &Rest, &Observed, &PeakCounts, &PeakMinutes, &BreakCounts, &BreakMinutes}) {
-        for (auto& row : *cells) {
+    for (TCells& cells : Results) {
+        for (auto& row : cells) {
             row[day] = 0;
         }
+    }
+    for (auto& row : Observed) {
+        row[day] = 0;
     }
     DaySum = NightSum = DayTime = NightTime = 0;
 }
 
 void TTimeBudgetAnalyzer::FinishDay(int day) {
+    TCells& activity = Cells(TBudgetQuantity::ActivityHours);
+    TCells& rest = Cells(TBudgetQuantity::RestHours);
     for (std::size_t i = 0; i < Observed.size(); ++i) {
         if (Observed[i][day] > 0.1) {
-            ActivityPercent[i][day] = Activity[i][day] / 864;
-            Activity[i][day] /= 3600;
-            RestPercent[i][day] = Rest[i][day] / 864;
-            Rest[i][day] /= 3600;
+            Cells(TBudgetQuantity::ActivityPercent)[i][day] = activity[i][day] / 864;
+            activity[i][day] /= 3600;
+            Cells(TBudgetQuantity::RestPercent)[i][day] = rest[i][day] / 864;
+            rest[i][day] /= 3600;
         } else {
             // An interval without samples on this day has no budget.
-            for (auto* cells : {&Activity, &Rest, &PeakCounts, &PeakMinutes, &BreakCounts, &BreakMinutes}) {
-                (*cells)[i][day] = NaN;
+            for (TCells& cells : Results) {
+                cells[i][day] = NaN;
             }
         }
     }
@@ -281,8 +261,7 @@ void TTimeBudgetAnalyzer::FinishDay(int day) {
     DiurnalityIndex[day] = dayMean + nightMean == 0 ? NaN : (dayMean - nightMean) / (dayMean + nightMean);
 }
 
-void TTimeBudgetAnalyzer::CloseRun(TRun& run, std::vector<std::vector<double>>& counts,
-                                   std::vector<std::vector<double>>& minutes) {
+void TTimeBudgetAnalyzer::CloseRun(TRun& run, TBudgetQuantity count, TBudgetQuantity duration) {
     const std::int64_t length = run.Samples * Interval;
     const std::int64_t start = run.Start;
     run = TRun{};
@@ -291,7 +270,7 @@ void TTimeBudgetAnalyzer::CloseRun(TRun& run, std::vector<std::vector<double>>& 
     }
     const int occurrence = FindCell(start, length);
     if (occurrence >= 0) {
-        AddToCells(counts, occurrence, 1);
-        AddToCells(minutes, occurrence, static_cast<double>(length) / 60);
+        AddToCells(Cells(count), occurrence, 1);
+        AddToCells(Cells(duration), occurrence, static_cast<double>(length) / 60);
     }
 }

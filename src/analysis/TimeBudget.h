@@ -6,6 +6,7 @@
 // Times are universal; a sun position is evaluated for the solar day of the local date, so that sunrise,
 // sunset and the next sunrise follow each other at every longitude.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ enum class TBudgetQuantity {
     BreakCount,
     BreakDuration,
 };
+inline constexpr int BudgetQuantityCount = 8;
 
 class TTimeBudgetAnalyzer {
 public:
@@ -74,8 +76,11 @@ private:
     void ProcessSample(std::int64_t time, double value);
     void StartDay(int day);
     void FinishDay(int day);
-    void CloseRun(TRun& run, std::vector<std::vector<double>>& counts, std::vector<std::vector<double>>& minutes);
-    void AddToCells(std::vector<std::vector<double>>& cells, int occurrence, double amount);
+    // [interval][day]
+    using TCells = std::vector<std::vector<double>>;
+    TCells& Cells(TBudgetQuantity quantity) { return Results[static_cast<int>(quantity)]; }
+    void CloseRun(TRun& run, TBudgetQuantity count, TBudgetQuantity duration);
+    void AddToCells(TCells& cells, int occurrence, double amount);
     bool IsInterval(int index) const { return index >= 0 && index < IntervalCount(); }
 
     std::vector<TPosition> Positions;
@@ -88,9 +93,10 @@ private:
     // Boundaries of every interval occurrence of the analysed days and the start of the day after them,
     // never decreasing.
     std::vector<std::int64_t> Boundaries;
-    // [interval][day]; seconds while a day is processed.
-    std::vector<std::vector<double>> Activity, Rest, Observed, PeakCounts, PeakMinutes, BreakCounts, BreakMinutes;
-    std::vector<std::vector<double>> ActivityPercent, RestPercent;
+    // By quantity; hours of activity and rest are seconds, mean durations total minutes, while a day is
+    // processed.
+    std::array<TCells, BudgetQuantityCount> Results;
+    TCells Observed;
     std::vector<double> DiurnalityIndex;
     // Working state.
     TRun Peak, Break;
