@@ -38,6 +38,13 @@ echo out/daily-profile.png
 build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-dfc.png --log out/ \
   --settings '{"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},"Data.Dates":{"StartDate":4018,"EndDate":4383},"Data.Series":[{"Channel":0,"Analysis":"dfc","Description":"fox, X, DFC"},{"Channel":0,"Analysis":"harm","DotShape":7,"Description":"fox, X, harmonic part"}]}'
 echo out/fox-dfc.png
+echo "== A time budget of samples/fox-2011.adf (activity by day and by night, sunrise to sunset) and its log in out/"
+fox_place='"Latitude":51.3,"Longitude":9.5,"PeakThreshold":60,"MinLength":900'
+build/lumeroc-cli render --kind timebudget --adf samples/fox-2011.adf --out out/fox-timebudget.png --log out \
+  --settings "{\"Data.Dates\":{\"StartDate\":4018,\"EndDate\":4382},\"Data.Series\":[
+    {\"Analysis\":\"actt,1,h\",\"Description\":\"fox, activity by day [h]\",$fox_place},
+    {\"Analysis\":\"actt,2,h\",\"Description\":\"fox, activity by night [h]\",$fox_place}]}"
+echo out/fox-timebudget.png
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== Opening the Lumeroc window with the sample datasets"

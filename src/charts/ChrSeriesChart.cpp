@@ -283,3 +283,66 @@ TColor TSeriesChart::SeriesColorOf(int index, double lightness, double saturatio
     const double color = Number("Data.Series." + std::to_string(index) + ".Color", -1);
     return color < 0 ? SeriesColor(index, SeriesHueOffset, lightness, saturation) : static_cast<TColor>(color);
 }
+
+std::string TSeriesChart::BoundedStep(const std::string& step, double span, bool dates) {
+    if (step.empty()) {
+        return step;
+    }
+    const bool unit = dates && std::isalpha(static_cast<unsigned char>(step.back()));
+    const std::string number = unit ? step.substr(0, step.size() - 1) : step;
+    if (!IsNumber(number, false)) {
+        return step;
+    }
+    double days = std::fabs(StrToFloatTolerant(number));
+    if (unit) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(step.back())));
+        days *= letter == 'm' ? 28 : letter == 'y' ? 365 : 1;
+    }
+    return days > 0 && span / days <= MaxCustomTicks ? step : std::string();
+}
+
+void TSeriesChart::SetValueAxis(int side, int valueAxis) {
+    TAxis& axis = Axes[side];
+    const std::string name = std::string("Axis") + AxisNames[side];
+    const bool visible = !std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis]);
+    SettingsHandle.Set(name + ".Visible", visible ? "true" : "false");
+    axis.Continuous = true;
+    axis.SetType(AxisReal);
+    if (!visible) {
+        axis.Start = 0;
+        axis.End = 1;
+        axis.SnapMin = axis.SnapMax = false;
+        axis.SetStep("");
+        return;
+    }
+    axis.SnapMax = !IsNumberKey(name + ".Max");
+    axis.SnapMin = !IsNumberKey(name + ".Min");
+    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(name + ".Max"), MaxY[valueAxis]);
+    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(name + ".Min"), MinY[valueAxis]);
+    const std::string step = SettingsHandle.Exists(name + ".Step") ? Text(name + ".Step") : std::string();
+    axis.SetStep(BoundedStep(step, axis.End - axis.Start, false));
+    axis.SetOrigin(Number(name + ".Start", 0));
+}
+
+void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
+    SetValueAxis(AxisLeft, 0);
+    SetValueAxis(AxisRight, 1);
+    TActivityChart::DrawAxes(target, area, dataArea);
+    for (const int valueAxis : {0, 1}) {
+        const TAxis& axis = Axes[valueAxis == 0 ? AxisLeft : AxisRight];
+        if (!std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis])) {
+            MinY[valueAxis] = axis.Min;
+            MaxY[valueAxis] = axis.Max;
+        }
+    }
+}
+
+void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
+    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
+        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+        if (!DatasetOfIdentity(source.Get(key).AsInteger())) {
+            throw TChartSettingsError("The dataset " + source.Get(key).AsString() + " of series " +
+                                      std::to_string(i + 1) + " is not loaded.");
+        }
+    }
+}

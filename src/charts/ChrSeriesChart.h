@@ -89,7 +89,16 @@ public:
     int ZoomCurrentCategory = 0;
     TBitmap ZoomBackup;
 
+    // The custom step of an axis, or "" (automatic) when it would give more ticks than can be drawn. Date
+    // steps are a number of days, months or years; value steps a number.
+    static std::string BoundedStep(const std::string& step, double span, bool dates);
+
 protected:
+    // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
+    static void CheckSeriesDatasets(const TSettingsHandle& source);
+    // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom
+    // axis as the chart set it up; the value ranges become the axes' rounded ones.
+    void DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea);
     // The entry's value at key, or the series editor's default for it.
     static double EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue);
     // The value's pixel row on axis 0 or 1 of the last data area.
@@ -104,6 +113,7 @@ protected:
     std::vector<double> BinValues;
 
 private:
+    void SetValueAxis(int side, int valueAxis);
     void DrawBars(TRenderTarget& target, const TRect& area);
     void DrawLines(TRenderTarget& target, const TRect& area);
     void DrawErrorBar(TRenderTarget& target, double centre, double whisker, int axis, double lower,

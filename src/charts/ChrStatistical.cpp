@@ -21,25 +21,6 @@ double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
 }
 
-// The custom step of an axis, or "" (automatic) when it would give more ticks than can be drawn. Date
-// steps are a number of days, months or years; value steps a number.
-std::string BoundedStep(const std::string& step, double span, bool dates) {
-    if (step.empty()) {
-        return step;
-    }
-    const bool unit = dates && std::isalpha(static_cast<unsigned char>(step.back()));
-    const std::string number = unit ? step.substr(0, step.size() - 1) : step;
-    if (!IsNumber(number, false)) {
-        return step;
-    }
-    double days = std::fabs(StrToFloatTolerant(number));
-    if (unit) {
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(step.back())));
-        days *= letter == 'm' ? 28 : letter == 'y' ? 365 : 1;
-    }
-    return days > 0 && span / days <= MaxCustomTicks ? step : std::string();
-}
-
 } // namespace
 
 TStatisticalChart::TStatisticalChart(const std::string& variant) : Variant(variant) {
@@ -77,13 +58,7 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         if (fragment.Exists("Data.Grouping")) {
             grouping = GroupingOf(fragment, groupingText);
         }
-        for (int i = 0; i < seriesSource.CountOf("Data.Series"); ++i) {
-            const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-            if (!DatasetOfIdentity(seriesSource.Get(key).AsInteger())) {
-                throw TChartSettingsError("The dataset " + seriesSource.Get(key).AsString() + " of series " +
-                                          std::to_string(i + 1) + " is not loaded.");
-            }
-        }
+        CheckSeriesDatasets(seriesSource);
     } catch (const std::runtime_error& error) {
         UserDialogs().ShowMessage(error.what(), "Statistical chart", TMessageKind::Error);
         fragment.Clear();
@@ -221,29 +196,6 @@ std::vector<std::string> TStatisticalChart::BottomLabels(bool boundary) const {
     return labels;
 }
 
-void TStatisticalChart::SetValueAxis(int side, int valueAxis) {
-    TAxis& axis = Axes[side];
-    const std::string name = std::string("Axis") + AxisNames[side];
-    const bool visible = !std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis]);
-    SettingsHandle.Set(name + ".Visible", visible ? "true" : "false");
-    axis.Continuous = true;
-    axis.SetType(AxisReal);
-    if (!visible) {
-        axis.Start = 0;
-        axis.End = 1;
-        axis.SnapMin = axis.SnapMax = false;
-        axis.SetStep("");
-        return;
-    }
-    axis.SnapMax = !IsNumberKey(name + ".Max");
-    axis.SnapMin = !IsNumberKey(name + ".Min");
-    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(name + ".Max"), MaxY[valueAxis]);
-    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(name + ".Min"), MinY[valueAxis]);
-    const std::string step = SettingsHandle.Exists(name + ".Step") ? Text(name + ".Step") : std::string();
-    axis.SetStep(BoundedStep(step, axis.End - axis.Start, false));
-    axis.SetOrigin(Number(name + ".Start", 0));
-}
-
 void TStatisticalChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
     TAxis& bottom = Axes[AxisBottom];
     bottom.SnapMin = bottom.SnapMax = false;
@@ -269,16 +221,7 @@ void TStatisticalChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect
                                                           : SettingsDayBase);
         bottom.SetStep(BoundedStep(Text("AxisBottom.Step"), bottom.End - bottom.Start, true));
     }
-    SetValueAxis(AxisLeft, 0);
-    SetValueAxis(AxisRight, 1);
-    TActivityChart::DrawAxes(target, area, dataArea);
-    for (const int valueAxis : {0, 1}) {
-        const TAxis& axis = Axes[valueAxis == 0 ? AxisLeft : AxisRight];
-        if (!std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis])) {
-            MinY[valueAxis] = axis.Min;
-            MaxY[valueAxis] = axis.Max;
-        }
-    }
+    DrawAxesWithValueAxes(target, area, dataArea);
 }
 
 void TStatisticalChart::Draw(TRenderTarget& target) {

@@ -39,7 +39,6 @@ private:
     std::string Variant;
     // Every series of the entries under "Data.Series" of source, built anew for the period.
     void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
-    void SetValueAxis(int side, int valueAxis);
     // The bottom axis labels of date and time grouping.
     std::vector<std::string> BottomLabels(bool boundary) const;
 };

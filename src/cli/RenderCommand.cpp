@@ -3,6 +3,7 @@
 
 #include "charts/ChrActogram.h"
 #include "charts/ChrStatistical.h"
+#include "charts/ChrTimeBudget.h"
 #include "cli/Command.h"
 #include "cli/LogFiles.h"
 #include "cli/SizeArgument.h"
@@ -36,6 +37,9 @@ std::unique_ptr<TActivityChart> ChartOfKind(const std::string& kind, const TSett
                                                                                              : "Date";
         return std::make_unique<TStatisticalChart>(variant);
     }
+    if (kind == "timebudget") {
+        return std::make_unique<TTimeBudgetChart>();
+    }
     return std::make_unique<TActogram>();
 }
 
@@ -51,14 +55,19 @@ const TActivityData* DatasetOfName(const std::string& name, const std::vector<st
     return index < 0 ? nullptr : &DatasetList[index];
 }
 
-// A statistical chart needs its grouping, its period and a series; each series names its dataset by ID or
-// by the file name of an --adf file, and takes the first file's without one. The settings end with IDs.
-bool ResolveSeriesDatasets(TSettingsHandle& settings, const std::vector<std::string>& files,
+// A statistical chart needs its grouping, its period and a series, a time budget (whose grouping is fixed)
+// its period and a series; each series names its dataset by ID or by the file name of an --adf file, and
+// takes the first file's without one. The settings end with IDs.
+bool ResolveSeriesDatasets(const std::string& kind, TSettingsHandle& settings, const std::vector<std::string>& files,
                            const std::vector<TActivityData*>& loaded) {
-    if (!settings.IsObject("Data.Grouping") || !settings.IsObject("Data.Dates") ||
-        settings.CountOf("Data.Series") == 0) {
+    if (kind == "statistical" && !settings.IsObject("Data.Grouping")) {
         std::cerr << "render: a statistical chart needs \"Data.Grouping\", \"Data.Dates\" and at least one "
                      "entry in \"Data.Series\".\n";
+        return false;
+    }
+    if (!settings.IsObject("Data.Dates") || settings.CountOf("Data.Series") == 0) {
+        std::cerr << "render: a " << kind << " chart needs \"Data.Dates\" and at least one entry in "
+                  << "\"Data.Series\".\n";
         return false;
     }
     for (int i = 0; i < settings.CountOf("Data.Series"); ++i) {
@@ -78,9 +87,9 @@ bool ResolveSeriesDatasets(TSettingsHandle& settings, const std::vector<std::str
 // Applies the settings to the chart as the program would; false (with a message) when they are rejected.
 bool ApplyRenderSettings(TActivityChart& chart, const TRenderOptions& options, const std::string& settings,
                          const std::vector<TActivityData*>& loaded) {
-    if (options.Kind == "statistical") {
+    if (options.Kind == "statistical" || options.Kind == "timebudget") {
         TSettingsHandle handle(settings.empty() ? std::string("{}") : settings);
-        if (!ResolveSeriesDatasets(handle, options.Adfs, loaded)) {
+        if (!ResolveSeriesDatasets(options.Kind, handle, options.Adfs, loaded)) {
             return false;
         }
         chart.RestoreSettingsText(handle.ToText());
@@ -188,7 +197,7 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
     auto* command = app.add_subcommand(
         "render", "Draw a chart of an ADF file into a PNG or EPS file (the extension picks the target): the "
                   "chart kind's defaults, the dataset's channel, then the given settings fragment.");
-    command->add_option("--adf", options->Adfs, "an ADF file; statistical charts take several")
+    command->add_option("--adf", options->Adfs, "an ADF file; statistical and time budget charts take several")
         ->required()
         ->check(CLI::ExistingFile);
     command->add_option("--channel", options->Channel, "channel 0, 1 or 2 (temperature); default 0")
@@ -198,9 +207,9 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
     command->add_option("--out", options->Out, "the file to write, FILE.png or FILE.eps")->required();
     command->add_option("--size", options->Size, "output size WIDTHxHEIGHT (default the canvas size)");
     command->add_option("--kind", options->Kind,
-                        "chart kind: actogram (default) or statistical, whose \"Data.Series\" entries name their "
-                        "dataset by ID or --adf file name (the first file without one)")
-        ->check(CLI::IsMember({"actogram", "statistical"}));
+                        "chart kind: actogram (default), statistical or timebudget, whose \"Data.Series\" entries "
+                        "name their dataset by ID or --adf file name (the first file without one)")
+        ->check(CLI::IsMember({"actogram", "statistical", "timebudget"}));
     command->add_option("--log", options->Log,
                         "after drawing, write every section of the chart's log as <section>.txt into this folder");
     command->callback([options, &context] { context.ExitCode = RunRender(*options); });

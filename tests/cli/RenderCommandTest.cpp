@@ -87,6 +87,25 @@ TEST(RenderCommand, StatisticalChartOfSeveralFilesWithItsLog) {
     EXPECT_NE(fox.find("\r\n7\t07.04.12\r\n"), std::string::npos) << fox;
 }
 
+TEST(RenderCommand, TimeBudgetWithSunBoundedDayAndNight) {
+    TTempFolder folder;
+    const std::string out = folder.File("budget.png");
+    const std::string logs = folder.File("logs");
+    const std::string settings =
+        R"({"Data.Dates":{"StartDate":4138,"EndDate":4151},"Data.Series":[{"Analysis":"actt,1,%",)"
+        R"("Description":"fox: day","Latitude":51.3,"Longitude":9.5},{"Analysis":"duid","Display":"bars","Axis":1}]})";
+    const TCliResult result = RunCli(LUMEROC_CLI, "render --kind timebudget --adf '" + Sample + "' --settings '" +
+                                                      settings + "' --out '" + out + "' --log '" + logs + "'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(ReadBinaryFile(out).size() > 1000, true);
+    const std::string table = ReadTextFile(logs + "/fox_ day.txt");
+    EXPECT_EQ(table.rfind("#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]", 0), 0u) << table;
+    EXPECT_NE(table.find("\r\n14\t14.05.11\t"), std::string::npos) << "a row per day of the period";
+    const std::string summary = ReadTextFile(logs + "/fox_ day; Summary.txt");
+    EXPECT_EQ(summary.rfind("Parameter\tMean\tStdDev\r\nMean act. time 24h [h]\t", 0), 0u) << summary;
+    EXPECT_NE(ReadTextFile(logs + "/fox-2011.adf, X; Summary.txt"), "") << "the automatic description names the section";
+}
+
 TEST(RenderCommand, RejectsBadInput) {
     TTempFolder folder;
     const std::string damaged = folder.File("damaged.adf");
@@ -110,6 +129,8 @@ TEST(RenderCommand, RejectsBadInput) {
              R"({"Data.Grouping":{"Type":"Time","Step":"abc"},"Data.Dates":{"StartDate":4474,"EndDate":4480},)"
              R"("Data.Series":[{"Analysis":"mean"}]})" + "'",
          1},
+        // A time budget needs its period and a series.
+        {"--adf '" + Sample + "'" + out + " --kind timebudget --settings '{\"Data.Series\":[{\"Analysis\":\"duid\"}]}'", 1},
         {"--adf '" + Sample + "'" + out + " --channel 3", 2},
         {"--adf '" + folder.File("missing.adf") + "'" + out, 2},
         {"--adf '" + damaged + "'" + out, 1},
