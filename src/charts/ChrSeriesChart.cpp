@@ -275,6 +275,20 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
     Redraw();
 }
 
+void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
+    // A copy of the entries: adding a series may write into the chart's own tree.
+    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
+                                                         : std::string("{}"));
+    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
+        DeleteSeries(i);
+    }
+    for (int i = 0; i < entries.CountOf("Series"); ++i) {
+        entries.Enter("Series." + std::to_string(i));
+        AddSeries(entries, startDay, i, endDay);
+        entries.Leave();
+    }
+}
+
 void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
                                    int endDay) {
     series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());

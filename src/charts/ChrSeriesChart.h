@@ -99,6 +99,9 @@ protected:
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom
     // axis as the chart set it up; the value ranges become the axes' rounded ones.
     void DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea);
+    // Every series of the entries under "Data.Series" of source, made anew for the period (days since
+    // 2000-01-01) with AddSeries.
+    void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
     // Reads the keys every series entry has (dataset, channel, UTC delta, analysis, description, display,
     // axis) and clips its own period to the chart's (days since 2000-01-01).
     static void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay);

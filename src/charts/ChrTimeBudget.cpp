@@ -86,18 +86,8 @@ void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
     };
     const int start = day("Data.Dates.StartDate");
     const int end = day("Data.Dates.EndDate");
-    TSettingsHandle entries(seriesSource.Exists("Data.Series")
-                                ? "{\"Series\":" + seriesSource.Get("Data.Series").AsString() + "}"
-                                : std::string("{}"));
-    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
-        DeleteSeries(i);
-    }
     Log.Clear();
-    for (int i = 0; i < entries.CountOf("Series"); ++i) {
-        entries.Enter("Series." + std::to_string(i));
-        AddSeries(entries, start, i, end);
-        entries.Leave();
-    }
+    RebuildSeries(seriesSource, start, end);
     TActivityChart::LoadSettings(fragment);
     ComputeRanges();
 }
