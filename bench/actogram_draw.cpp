@@ -5,6 +5,7 @@
 // Exporting the ten years from a 600 x 500 canvas to 1200 x 1000 as the graphic export does (drawn at the
 // output size, then written as PNG or EPS; the counter "bytes" is the file size).
 
+#include "BenchRecordings.h"
 #include "charts/ChrActogram.h"
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
@@ -15,39 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
-
-// Recordings of lumeroc-cli generate (next to the bench folder of the build): one year at 300 s (mode 1)
-// and ten years at 64 s (mode 3; the ADF modes have no 60-s interval, 64 s is the nearest).
-TActivityData* Recording(bool decade) {
-    static TActivityData* loaded[2] = {nullptr, nullptr};
-    TActivityData*& slot = loaded[decade];
-    if (!slot) {
-        const std::filesystem::path cli =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lumeroc-cli";
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  (decade ? "lumeroc-bench-ten-years.adf" : "lumeroc-bench-year.adf"))
-                                     .string();
-        const std::string arguments = decade
-                                          ? " --start 2010-01-01 --days 3652 --mode 3 --seed 3"
-                                          : " --start 2011-01-01 --days 365 --mode 1 --interval 300 --seed 1";
-        std::string command = "'";
-        command += cli.string();
-        command += "' generate --out '" + file + "'" + arguments;
-        if (std::system(command.c_str()) != 0) {
-            return nullptr;
-        }
-        const int index = DatasetList.LoadFile(file, "");
-        std::filesystem::remove(file);
-        slot = index >= 0 ? &DatasetList[index] : nullptr;
-    }
-    return slot;
-}
 
 void SetUpChart(TActogram& chart, TActivityData& data, int width, int height, int daysPerLine, bool overlays,
                 const std::string& stopAt) {
@@ -64,7 +36,7 @@ void SetUpChart(TActogram& chart, TActivityData& data, int width, int height, in
 
 void DrawActogram(benchmark::State& state, bool decade, int width, int height, int daysPerLine, bool overlays,
                   const std::string& stopAt) {
-    TActivityData* data = Recording(decade);
+    TActivityData* data = BenchRecording(decade);
     if (!data) {
         state.SkipWithError("lumeroc-cli generate failed (build the lumeroc-cli target first)");
         return;
@@ -81,7 +53,7 @@ void DrawActogram(benchmark::State& state, bool decade, int width, int height, i
 }
 
 template <typename TTarget> void ExportActogram(benchmark::State& state, const std::string& extension) {
-    TActivityData* data = Recording(true);
+    TActivityData* data = BenchRecording(true);
     if (!data) {
         state.SkipWithError("lumeroc-cli generate failed (build the lumeroc-cli target first)");
         return;

@@ -6,6 +6,7 @@
 
 #include "charts/Axis.h"
 #include "charts/ChartImage.h"
+#include "charts/Multilog.h"
 #include "platform/Bitmap.h"
 #include "platform/Timer.h"
 #include "settings/SettingsManager.h"
@@ -46,12 +47,6 @@ extern const std::array<const char*, 4> AxisNames;
 class TChartSettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Named sections of tab-separated rows that a chart writes about the values it computed.
-struct TLogSection {
-    std::string Name;
-    std::vector<std::string> Rows;
 };
 
 // Mouse buttons and modifier keys of the mouse hooks.
@@ -156,10 +151,16 @@ public:
     bool HasImage = false;
     TSettings Settings;
     TSettingsHandle SettingsHandle{Settings};
-    std::vector<TLogSection> Log;
+    // The values the chart computed; cleared before each change of settings is applied.
+    TMultilog Log;
     std::vector<std::string> MenuItems;
 
 protected:
+    // The identity of the loaded dataset a saved chart names by ID, or else by file name; throws
+    // TChartSettingsError when none is loaded.
+    static int RestoredDatasetIdentity(const std::string& key);
+    // For destructors, which must not throw: unlinks the chart from a dataset that is loaded and has it.
+    void UnlinkIfLinked(TActivityData* dataset);
     // The JSON text of the value at key, for copying it into other settings.
     std::string ValueText(const TSettingsHandle& handle, const std::string& key) const;
 

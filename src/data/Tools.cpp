@@ -149,6 +149,50 @@ int CountText(const std::string& text, const std::string& part) {
     return count;
 }
 
+std::vector<std::string> SplitListText(const std::string& text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::vector<std::string> items;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(text[i])) {
+            ++i;
+        }
+    };
+    skipBlanks();
+    while (i < n) {
+        std::string item;
+        if (text[i] == '"') {
+            for (++i; i < n; ++i) {
+                if (text[i] == '"') {
+                    if (i + 1 < n && text[i + 1] == '"') {
+                        item += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i];
+            }
+        } else {
+            while (i < n && !isBlank(text[i]) && text[i] != ',') {
+                item += text[i++];
+            }
+        }
+        items.push_back(item);
+        skipBlanks();
+        if (i < n && text[i] == ',') {
+            ++i;
+            if (i == n) {
+                items.emplace_back();
+            }
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
 std::string RandomID(int length, int alphabet) {
     static const std::string Alphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     static const std::string LowerAlphanumeric = "0123456789abcdefghijklmnopqrstuvwxyz";

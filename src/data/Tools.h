@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 // A colour: red in the lowest byte, then green, then blue; the highest byte is ignored.
 using TColor = std::uint32_t;
@@ -49,6 +50,10 @@ std::string ReplaceText(const std::string& text, const std::string& oldPart, con
                         bool all);
 // Non-overlapping occurrences of `part` in `text`; 0 for an empty part.
 int CountText(const std::string& text, const std::string& part);
+// The items of a list text such as an analysis text ("mean, alpha, 0.05") or interval positions ("R S"):
+// commas and blanks separate, double quotes enclose an item with blanks ("" inside stands for a quote);
+// two commas in a row, or a comma at the end, give an empty item.
+std::vector<std::string> SplitListText(const std::string& text);
 
 // `length` characters drawn independently and uniformly from alphabet 1 (0-9, A-Z, a-z),
 // 2 (0-9, a-z) or 3 (the printable characters "!" to "~"). Not unique, not for secrets.

@@ -59,10 +59,16 @@ public:
                   double angle) override {
         Texts.push_back({text, x, y, alignX, alignY, angle, OriginX, OriginY});
     }
-    void MoveTo(double x, double y) override { Path.push_back({x, y}); }
+    void MoveTo(double x, double y) override {
+        SubPathStarts.push_back(Path.size());
+        Path.push_back({x, y});
+    }
     void LineTo(double x, double y) override { Path.push_back({x, y}); }
     void CurveTo(double, double, double, double, double, double) override {}
-    void NewPath() override { Path.clear(); }
+    void NewPath() override {
+        Path.clear();
+        SubPathStarts.clear();
+    }
     void ClosePath() override {}
     void StrokePath() override { Strokes.push_back(Path); }
     void Line(double, double, double, double) override {}
@@ -73,7 +79,7 @@ public:
     void Ellipse(std::uint8_t, double, double, double, double, double) override {}
     void Arc(std::uint8_t, double, double, double, double, double) override {}
     void Star(int, std::uint8_t, double, double, double, double, double) override {}
-    void Polygon(int, std::uint8_t, double, double, double, double) override {}
+    void Polygon(int, std::uint8_t, double x, double y, double, double) override { Dots.push_back({x, y}); }
     void BeginViewport(double x, double y, double, double) override {
         ++ViewportsOpened;
         Viewports.push_back({x, y});
@@ -107,5 +113,9 @@ public:
     std::vector<TText> Texts;
     std::vector<TRect> Rects;
     std::vector<std::vector<double>> Path;
+    // Indices into Path where MoveTo began a sub-path.
+    std::vector<std::size_t> SubPathStarts;
+    // Centres of the polygons drawn.
+    std::vector<std::vector<double>> Dots;
     std::vector<std::vector<std::vector<double>>> Strokes;
 };

@@ -11,6 +11,15 @@ const std::string Sample = std::string(LUMEROC_SOURCE_DIR) + "/samples/fox-2011.
 // A fortnight of the sample keeps the runs short.
 const std::string Fortnight = R"('{"Data.StartDate":4138,"Data.EndDate":4151,"Data.DaysPerLine":2}')";
 
+const std::string Chamois = std::string(LUMEROC_SOURCE_DIR) + "/samples/chamois-2012.adf";
+
+// Statistical settings of daily points in April 2012 with the given series entries.
+std::string Statistical(const std::string& series) {
+    return R"({"Data.Grouping":{"Type":"Date","Start":4474,"Step":"1d"},"Data.Dates":{"StartDate":4474,)"
+           R"("EndDate":4480},"Data.Series":[)" +
+           series + "]}";
+}
+
 int BigEndian32(const std::vector<unsigned char>& bytes, std::size_t offset) {
     return bytes[offset] << 24 | bytes[offset + 1] << 16 | bytes[offset + 2] << 8 | bytes[offset + 3];
 }
@@ -55,6 +64,48 @@ TEST(RenderCommand, WritesEpsFromASettingsFile) {
     EXPECT_NE(eps.find("%%BoundingBox: 0 0 400 300"), std::string::npos);
 }
 
+TEST(RenderCommand, StatisticalChartOfSeveralFilesWithItsLog) {
+    TTempFolder folder;
+    const std::string out = folder.File("chart.png");
+    const std::string logs = folder.File("logs");
+    const std::string settings = Statistical(
+        R"({"Dataset":"chamois-2012.adf","Analysis":"mean,stderr","Description":"chamois: X/day"},)"
+        R"({"Analysis":"count","Display":"bars","Axis":1})");
+    const TCliResult result = RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --adf '" +
+                                                      Chamois + "' --settings '" + settings + "' --out '" + out +
+                                                      "' --log '" + logs + "'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(ReadBinaryFile(out).size() > 1000, true);
+    // The file name stands for the chamois; the series without one takes the first file, the fox, which has
+    // no samples in April 2012: its counts are 0.
+    const std::string chamois = ReadTextFile(logs + "/chamois_ X_day.txt");
+    EXPECT_EQ(chamois.rfind("#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr\tLower bound\tUpper bound\r\n1\t01.04.12\t", 0),
+              0u)
+        << chamois;
+    EXPECT_EQ(chamois.find('\n', 0), chamois.find("\r\n") + 1) << "rows end with CR LF";
+    const std::string fox = ReadTextFile(logs + "/fox-2011.adf, X, count.txt");
+    EXPECT_NE(fox.find("\r\n7\t07.04.12\r\n"), std::string::npos) << fox;
+}
+
+TEST(RenderCommand, TimeBudgetWithSunBoundedDayAndNight) {
+    TTempFolder folder;
+    const std::string out = folder.File("budget.png");
+    const std::string logs = folder.File("logs");
+    const std::string settings =
+        R"({"Data.Dates":{"StartDate":4138,"EndDate":4151},"Data.Series":[{"Analysis":"actt,1,%",)"
+        R"("Description":"fox: day","Latitude":51.3,"Longitude":9.5},{"Analysis":"duid","Display":"bars","Axis":1}]})";
+    const TCliResult result = RunCli(LUMEROC_CLI, "render --kind timebudget --adf '" + Sample + "' --settings '" +
+                                                      settings + "' --out '" + out + "' --log '" + logs + "'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(ReadBinaryFile(out).size() > 1000, true);
+    const std::string table = ReadTextFile(logs + "/fox_ day.txt");
+    EXPECT_EQ(table.rfind("#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]", 0), 0u) << table;
+    EXPECT_NE(table.find("\r\n14\t14.05.11\t"), std::string::npos) << "a row per day of the period";
+    const std::string summary = ReadTextFile(logs + "/fox_ day; Summary.txt");
+    EXPECT_EQ(summary.rfind("Parameter\tMean\tStdDev\r\nMean act. time 24h [h]\t", 0), 0u) << summary;
+    EXPECT_NE(ReadTextFile(logs + "/fox-2011.adf, X; Summary.txt"), "") << "the automatic description names the section";
+}
+
 TEST(RenderCommand, RejectsBadInput) {
     TTempFolder folder;
     const std::string damaged = folder.File("damaged.adf");
@@ -68,6 +119,18 @@ TEST(RenderCommand, RejectsBadInput) {
         {"--adf '" + Sample + "' --out '" + folder.File("x.gif") + "'", 2},
         {"--adf '" + Sample + "'" + out + " --size 300", 2},
         {"--adf '" + Sample + "'" + out + " --kind cosinor", 2},
+        // A statistical chart needs its grouping, its period and a series.
+        {"--adf '" + Sample + "'" + out + " --kind statistical", 1},
+        {"--adf '" + Sample + "'" + out + " --kind statistical --settings '" + Statistical("") + "'", 1},
+        {"--adf '" + Sample + "'" + out + " --kind statistical --settings '" +
+             Statistical(R"({"Dataset":"badger.adf","Analysis":"mean"})") + "'",
+         1},
+        {"--adf '" + Sample + "'" + out + " --kind statistical --settings '" +
+             R"({"Data.Grouping":{"Type":"Time","Step":"abc"},"Data.Dates":{"StartDate":4474,"EndDate":4480},)"
+             R"("Data.Series":[{"Analysis":"mean"}]})" + "'",
+         1},
+        // A time budget needs its period and a series.
+        {"--adf '" + Sample + "'" + out + " --kind timebudget --settings '{\"Data.Series\":[{\"Analysis\":\"duid\"}]}'", 1},
         {"--adf '" + Sample + "'" + out + " --channel 3", 2},
         {"--adf '" + folder.File("missing.adf") + "'" + out, 2},
         {"--adf '" + damaged + "'" + out, 1},
@@ -80,6 +143,9 @@ TEST(RenderCommand, RejectsBadInput) {
         EXPECT_NE(result.Err, "") << c.Arguments;
     }
     EXPECT_TRUE(ReadBinaryFile(folder.File("x.png")).empty()) << "nothing written for rejected input";
+    const TCliResult unknown = RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "'" + out +
+                                                       " --settings '" + Statistical(R"({"Dataset":"badger.adf"})") + "'");
+    EXPECT_NE(unknown.Err.find("\"badger.adf\""), std::string::npos) << unknown.Err;
 }
 
 } // namespace

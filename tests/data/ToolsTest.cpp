@@ -273,3 +273,23 @@ TEST(Tools, AppDataFolder) {
         EXPECT_FALSE(ProgramFolder().empty());
     }
 }
+
+TEST(Tools, SplitListText) {
+    struct TCase {
+        std::string Text;
+        std::vector<std::string> Items;
+    };
+    const std::vector<TCase> cases = {
+        {"mean,alpha,0.05", {"mean", "alpha", "0.05"}},
+        {" mean , alpha  0.05 ", {"mean", "alpha", "0.05"}},
+        {"R S", {"R", "S"}},
+        {"\"a b\",\"say \"\"x\"\"\"", {"a b", "say \"x\""}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a", ""}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitListText(c.Text), c.Items) << c.Text;
+    }
+}

@@ -1,0 +1,391 @@
+#include "charts/ChrSeriesChart.h"
+
+#include "data/ActivityData.h"
+#include "data/DateTimeFormats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* SeriesChartDefaults =
+    R"({"Data.Series":[],"Axes.FrameWidth":0,"AxisBottom.Visible":true,"Axes.LowMarginX":0.0,)"
+    R"("Axes.HighMarginX":0.0,"Axes.LowMarginY":0.0,"Axes.HighMarginY":0.0,"AxisLeft.DistanceV":4,)"
+    R"("AxisRight.DistanceV":4,"Legend.Visible":true,"Legend.FontName":"Arial","Legend.FontSize":12,)"
+    R"("Legend.FontStyle":"Regular","Legend.FontColor":0})";
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+std::int64_t SecondsOfDate(double dateTime) {
+    return std::llround((dateTime - DateOf2000) * SecondsPerDay);
+}
+
+double DateOfSeconds(std::int64_t seconds) {
+    return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
+}
+
+} // namespace
+
+TSeriesChart::TSeriesChart() {
+    SettingsHandle.Merge(SeriesChartDefaults);
+    MinY.fill(NaN);
+    MaxY.fill(NaN);
+    MenuItems = {"Zoom out", "Reset zoom"};
+}
+
+TSeriesChart::~TSeriesChart() {
+    for (const auto& series : Series) {
+        UnlinkIfLinked(series->Dataset);
+    }
+}
+
+void TSeriesChart::DeleteSeries(int index) {
+    if (index < 0 || index >= static_cast<int>(Series.size())) {
+        return;
+    }
+    TStatChartSeries& series = *Series[index];
+    if (series.Dataset) {
+        series.Dataset->UnlinkChart(this);
+    }
+    Series.erase(Series.begin() + index);
+}
+
+bool TSeriesChart::CanDraw() const {
+    return SettingsHandle.CountOf("Data.Series") > 0;
+}
+
+void TSeriesChart::SetGrouping(int kind, int start, const std::string& step, bool overlap) {
+    Grouping = MakeGrouping(kind, start, step, overlap);
+    for (const auto& series : Series) {
+        BuildSeriesPoints(*series);
+    }
+}
+
+std::string TSeriesChart::LogSectionName(int index) const {
+    const std::string& name = Series[index]->Description;
+    int same = 1;
+    for (int i = 0; i < index; ++i) {
+        same += SameSectionName(Series[i]->Description, name) ? 1 : 0;
+    }
+    return same == 1 ? name : name + " (" + std::to_string(same) + ")";
+}
+
+std::string TSeriesChart::LogNumber(const char* pattern, double value) {
+    return std::isnan(value) ? std::string("NaN") : FormatPattern(pattern, 0, value);
+}
+
+void TSeriesChart::BuildSeriesPoints(TStatChartSeries& series) {
+    if (Grouping.Kind != GroupingDate && Grouping.Kind != GroupingTime) {
+        return;
+    }
+    const auto found = std::find_if(Series.begin(), Series.end(), [&](const auto& s) { return s.get() == &series; });
+    Log.BeginSection(LogSectionName(static_cast<int>(found - Series.begin())), true);
+    series.Points.clear();
+    // A series without bounds starts from none, whatever the previous series had.
+    Sample.SetBoundType(series.BoundType, series.BoundFactor);
+    WriteLogHeader(series);
+    if (!series.Dataset) {
+        return;
+    }
+    if (Grouping.Kind == GroupingDate) {
+        BuildDatePoints(series);
+    } else {
+        BuildTimePoints(series);
+    }
+}
+
+void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
+    const TActivityData& dataset = *series.Dataset;
+    const int interval = dataset.Interval;
+    const std::vector<TDateWindow> windows =
+        DateWindows(Grouping, SecondsOfDate(series.StartDate), SecondsOfDate(series.EndDate));
+    if (windows.empty()) {
+        return;
+    }
+    // With an interval that divides the day, every window's slots are a run of the slots of one grid over
+    // all windows, which is laid out once instead of once per (overlapping) window.
+    const bool sliced = series.Rhythm && interval > 0 && 86400 % interval == 0;
+    const TDateWindow all{windows.front().Start, windows.back().End, 0};
+    if (sliced) {
+        dataset.ExtractSamples(Extracted, 1, WindowFrom(all, interval, true), WindowTo(all, interval, true),
+                               series.UTCDelta);
+        RhythmSlots(Extracted, series.Channel, interval, all, BinValues);
+    }
+    series.Points.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const TDateWindow& window = windows[i];
+        Log.AddRow(std::to_string(i + 1));
+        // Each window is labelled by its own dates: month steps clamp the day as the windows advance.
+        if (Grouping.OneDayStep()) {
+            Log.AddCell(FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)));
+        } else {
+            Log.AddCells({FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)),
+                          FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.End) - 1)});
+        }
+        std::span<const double> values = BinValues;
+        if (sliced) {
+            values = values.subspan(static_cast<std::size_t>((window.Start - all.Start) / interval),
+                                    static_cast<std::size_t>((window.End - window.Start) / interval));
+        } else {
+            dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
+                                   WindowTo(window, interval, series.Rhythm), series.UTCDelta);
+            if (series.Rhythm) {
+                RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
+            } else {
+                ChannelValues(Extracted, series.Channel, BinValues);
+            }
+            values = BinValues;
+        }
+        series.Points.push_back(MakePoint(values, dataset, series, window.X));
+    }
+    series.FirstWindowStart = all.Start;
+    series.LastWindowEnd = all.End;
+}
+
+void TSeriesChart::BuildTimePoints(TStatChartSeries& series) {
+    const TActivityData& dataset = *series.Dataset;
+    dataset.ExtractSamples(Extracted, 0, series.StartDate,
+                           series.EndDate - (dataset.Interval / 2 - 1) / SecondsPerDay, series.UTCDelta);
+    std::vector<std::vector<double>> bins =
+        TimeOfDayBins(Extracted, series.Channel, Grouping.Start, Grouping.StepSeconds);
+    series.Points.reserve(bins.size());
+    for (std::size_t j = 0; j < bins.size(); ++j) {
+        const double from = Grouping.Start + static_cast<double>(j) * Grouping.StepSeconds;
+        Log.AddRow(std::to_string(j + 1));
+        Log.AddCells({FormatPattern("nn:mm", 0, from / SecondsPerDay),
+                      FormatPattern("nn:mm", 0, (from + Grouping.StepSeconds) / SecondsPerDay)});
+        series.Points.push_back(MakePoint(bins[j], dataset, series, static_cast<double>(j)));
+        std::vector<double>().swap(bins[j]);
+    }
+}
+
+TStatChartPoint TSeriesChart::MakePoint(std::span<const double> values, const TActivityData&,
+                                        const TStatChartSeries& series, double x) {
+    TStatChartPoint point;
+    point.X = x;
+    const bool mean = series.HasItem("mean");
+    if (mean || series.HasItem("median")) {
+        Sample.SetData(values);
+        point.Value = mean ? Sample.Mean() : Sample.Median();
+        point.Lower = mean ? Sample.MeanLowerBound() : Sample.MedianLowerBound();
+        point.Upper = mean ? Sample.MeanUpperBound() : Sample.MedianUpperBound();
+        point.N = Sample.Count();
+        Log.AddCells({LogNumber("ffffff", Sample.Mean()), LogNumber("fff", Sample.Median()),
+                      LogNumber("ffffff", Sample.StdDev()), LogNumber("f", Sample.Count()),
+                      LogNumber("ffffff", Sample.StdErr())});
+        // Only the columns the header names, so that the table reads into other programs.
+        if (series.HasBounds) {
+            Log.AddCells({LogNumber("ffffff", point.Lower), LogNumber("ffffff", point.Upper)});
+        }
+    } else if (series.HasItem("count")) {
+        point.Value = static_cast<double>(values.size());
+    }
+    return point;
+}
+
+void TSeriesChart::WriteLabelHeader() {
+    Log.AddRow("#");
+    // One column per label cell of the rows: a one-day step writes one date.
+    if (Grouping.OneDayStep()) {
+        Log.AddCell("Date");
+    } else {
+        Log.AddCells({"Start", "End"});
+    }
+}
+
+void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
+    const std::string first = series.FirstItem();
+    if (first != "mean" && first != "median" && first != "count") {
+        return;
+    }
+    WriteLabelHeader();
+    Log.AddCells({"Mean", "Median", "StdDev", "Count", "StdErr"});
+    if (series.HasBounds) {
+        Log.AddCells({"Lower bound", "Upper bound"});
+    }
+}
+
+void TSeriesChart::ComputeRanges() {
+    MinY.fill(NaN);
+    MaxY.fill(NaN);
+    for (const auto& series : Series) {
+        const int axis = series->Axis == 1 ? 1 : 0;
+        for (const TStatChartPoint& point : series->Points) {
+            const bool bounded = !std::isnan(point.Lower) && !std::isnan(point.Upper);
+            MinY[axis] = MinOfValid(MinY[axis], bounded ? point.Lower : point.Value);
+            MaxY[axis] = MaxOfValid(MaxY[axis], bounded ? point.Upper : point.Value);
+        }
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!std::isnan(MinY[axis]) && !std::isnan(MaxY[axis]) && MaxY[axis] - MinY[axis] < 1e-5) {
+            MaxY[axis] += 1;
+            MinY[axis] -= 1;
+        }
+    }
+    BuildCategories();
+}
+
+void TSeriesChart::BuildCategories() {
+    Categories.clear();
+    bool found = false;
+    for (const auto& series : Series) {
+        if (series->Points.empty()) {
+            continue;
+        }
+        const double first = series->Points.front().X;
+        const double last = series->Points.back().X;
+        MinX = found ? std::min(MinX, first) : first;
+        MaxX = found ? std::max(MaxX, last) : last;
+        found = true;
+    }
+    if (!found) {
+        MinX = MaxX = 0;
+        return;
+    }
+    // A custom range may only widen the data's, and not beyond what can be labelled.
+    const double low = IsNumberKey("AxisBottom.Min") ? std::min(MinX, Number("AxisBottom.Min")) : MinX;
+    const double high = IsNumberKey("AxisBottom.Max") ? std::max(MaxX, Number("AxisBottom.Max")) : MaxX;
+    if (std::round(high) - std::round(low) < MaxCategories) {
+        MinX = low;
+        MaxX = high;
+    }
+    for (long long k = std::llround(MinX); k <= std::llround(MaxX); ++k) {
+        Categories.push_back(std::to_string(k));
+    }
+}
+
+std::string TSeriesChart::SaveSettingsText() const {
+    TSettingsHandle copy(Settings.ToText());
+    for (int i = 0; i < copy.CountOf("Data.Series"); ++i) {
+        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+        if (const TActivityData* dataset = DatasetOfIdentity(copy.Get(key).AsInteger())) {
+            copy.Set(key, QuoteJSON(dataset->ID()));
+        }
+    }
+    return copy.ToText();
+}
+
+void TSeriesChart::RestoreSettingsText(const std::string& json) {
+    TSettingsHandle restored(json);
+    for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
+        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+        restored.Set(key, std::to_string(RestoredDatasetIdentity(restored.Get(key).AsString())));
+    }
+    ApplySettings(restored.ToText());
+    Redraw();
+}
+
+void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
+    // A copy of the entries: adding a series may write into the chart's own tree.
+    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
+                                                         : std::string("{}"));
+    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
+        DeleteSeries(i);
+    }
+    for (int i = 0; i < entries.CountOf("Series"); ++i) {
+        entries.Enter("Series." + std::to_string(i));
+        AddSeries(entries, startDay, i, endDay);
+        entries.Leave();
+    }
+}
+
+void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
+                                   int endDay) {
+    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
+    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
+    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
+    const std::string analysis = entry.Get("Analysis").AsString();
+    series.ParseAnalysis(analysis);
+    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    if (series.Description.empty()) {
+        series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    }
+    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
+    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
+    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
+    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
+    series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
+    series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
+}
+
+void TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> series, int index) {
+    if (index < 0 || index > static_cast<int>(Series.size())) {
+        index = static_cast<int>(Series.size());
+    }
+    if (series->Dataset) {
+        series->Dataset->LinkChart(this);
+    }
+    Series.insert(Series.begin() + index, std::move(series));
+}
+
+double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue) {
+    return entry.TypeOf(key) == SettingsNumber ? entry.Get(key).AsDouble() : defaultValue;
+}
+
+TColor TSeriesChart::SeriesColorOf(int index, double lightness, double saturation) const {
+    const double color = Number("Data.Series." + std::to_string(index) + ".Color", -1);
+    return color < 0 ? SeriesColor(index, SeriesHueOffset, lightness, saturation) : static_cast<TColor>(color);
+}
+
+std::string TSeriesChart::BoundedStep(const std::string& step, double span, bool dates) {
+    if (step.empty()) {
+        return step;
+    }
+    const bool unit = dates && std::isalpha(static_cast<unsigned char>(step.back()));
+    const std::string number = unit ? step.substr(0, step.size() - 1) : step;
+    if (!IsNumber(number, false)) {
+        return step;
+    }
+    double days = std::fabs(StrToFloatTolerant(number));
+    if (unit) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(step.back())));
+        days *= letter == 'm' ? 28 : letter == 'y' ? 365 : 1;
+    }
+    return days > 0 && span / days <= MaxCustomTicks ? step : std::string();
+}
+
+void TSeriesChart::SetValueAxis(int side, int valueAxis) {
+    TAxis& axis = Axes[side];
+    const std::string name = std::string("Axis") + AxisNames[side];
+    const bool visible = !std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis]);
+    SettingsHandle.Set(name + ".Visible", visible ? "true" : "false");
+    axis.Continuous = true;
+    axis.SetType(AxisReal);
+    if (!visible) {
+        axis.Start = 0;
+        axis.End = 1;
+        axis.SnapMin = axis.SnapMax = false;
+        axis.SetStep("");
+        return;
+    }
+    axis.SnapMax = !IsNumberKey(name + ".Max");
+    axis.SnapMin = !IsNumberKey(name + ".Min");
+    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(name + ".Max"), MaxY[valueAxis]);
+    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(name + ".Min"), MinY[valueAxis]);
+    const std::string step = SettingsHandle.Exists(name + ".Step") ? Text(name + ".Step") : std::string();
+    axis.SetStep(BoundedStep(step, axis.End - axis.Start, false));
+    axis.SetOrigin(Number(name + ".Start", 0));
+}
+
+void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
+    SetValueAxis(AxisLeft, 0);
+    SetValueAxis(AxisRight, 1);
+    TActivityChart::DrawAxes(target, area, dataArea);
+    for (const int valueAxis : {0, 1}) {
+        const TAxis& axis = Axes[valueAxis == 0 ? AxisLeft : AxisRight];
+        if (!std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis])) {
+            MinY[valueAxis] = axis.Min;
+            MaxY[valueAxis] = axis.Max;
+        }
+    }
+}
+
+void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
+    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
+        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+        if (!DatasetOfIdentity(source.Get(key).AsInteger())) {
+            throw TChartSettingsError("The dataset " + source.Get(key).AsString() + " of series " +
+                                      std::to_string(i + 1) + " is not loaded.");
+        }
+    }
+}

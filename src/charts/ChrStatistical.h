@@ -1,0 +1,43 @@
+#pragma once
+// The statistical chart: one or more series of per-bin statistics by date (a point per day, week, month …),
+// by time of day (a point per slice of the day over the whole period) or as rhythm analysis (DFC and
+// harmonic part per sliding window). It reads its grouping, period and series from its settings, labels
+// the axes by grouping and credits the rhythm-analysis methods.
+
+#include "analysis/RhythmAnalysis.h"
+#include "charts/ChrSeriesChart.h"
+
+#include <string>
+
+class TStatisticalChart : public TSeriesChart {
+public:
+    // variant: "Date", "Time" or "Rhythm", the grouping a new chart starts with.
+    explicit TStatisticalChart(const std::string& variant = "Date");
+
+    // Rebuilds every series from the datasets. A grouping that cannot be used, or a series naming a dataset
+    // that is not loaded, is reported and changes nothing.
+    void LoadSettings(TSettingsHandle& fragment) override;
+    void DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) override;
+    void Draw(TRenderTarget& target) override;
+    void UpdateTitle() override;
+    void UpdateDescription() override { Description.clear(); }
+    TStatChartSeries& AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) override;
+    TStatChartPoint MakePoint(std::span<const double> values, const TActivityData& dataset,
+                              const TStatChartSeries& series, double x) override;
+    void WriteLogHeader(const TStatChartSeries& series) override;
+
+    // "Date", "Time" or "Rhythm": the grouping's, or the variant the chart was made for while it has none.
+    std::string GroupingName() const;
+    // The credit line for the rhythm-analysis methods the series use; empty when none does.
+    std::string CreditLine() const;
+    // The grouping the settings would give, the fragment's members over the chart's; throws TGroupingError.
+    TGrouping GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const;
+
+    TActivityAnalyzer Analyzer;
+
+private:
+    std::string Variant;
+    void HideValueAxes();
+    // The bottom axis labels of date and time grouping.
+    std::vector<std::string> BottomLabels(bool boundary) const;
+};

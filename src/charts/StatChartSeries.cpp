@@ -1,0 +1,95 @@
+#include "charts/StatChartSeries.h"
+
+#include "data/ActivityData.h"
+#include "data/Tools.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+void TStatChartSeries::ParseAnalysis(const std::string& text) {
+    Items = SplitListText(text);
+    HasBounds = false;
+    BoundType = "none";
+    BoundFactor = 0;
+    const auto numberAfter = [this](const std::string& name, double& value) {
+        for (std::size_t i = 0; i + 1 < Items.size(); ++i) {
+            if (Lower(Items[i]) == name) {
+                if (!IsNumber(Items[i + 1], false)) {
+                    return false;
+                }
+                value = StrToFloatTolerant(Items[i + 1]);
+                return true;
+            }
+        }
+        return false;
+    };
+    double value = 0;
+    for (const char* name : {"alpha", "sigma"}) {
+        if (HasItem(name)) {
+            if (numberAfter(name, value)) {
+                HasBounds = true;
+                BoundType = name;
+                BoundFactor = value;
+            }
+            break;
+        }
+    }
+    if (!HasBounds && HasItem("stderr")) {
+        HasBounds = true;
+        BoundType = "stderr";
+        BoundFactor = 1;
+    }
+    const std::string first = FirstItem();
+    Rhythm = first == "dfc" || first == "harm";
+}
+
+bool TStatChartSeries::HasItem(const std::string& name) const {
+    return std::any_of(Items.begin(), Items.end(), [&](const std::string& item) { return Lower(item) == name; });
+}
+
+std::string TStatChartSeries::FirstItem() const {
+    return Items.empty() ? std::string() : Lower(Items.front());
+}
+
+std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel, const std::string& analysis) {
+    if (!dataset) {
+        return std::string();
+    }
+    const std::string& title = dataset->Title();
+    const std::size_t slash = title.find_last_of("/\\");
+    std::string text = slash == std::string::npos ? title : title.substr(slash + 1);
+    const int name = dataset->Mode * ChannelCount + channel;
+    if (dataset->Mode >= 0 && dataset->Mode < ActivityModeCount && channel >= 0 && channel < ChannelCount) {
+        text += std::string(", ") + ChannelShortNames[name];
+    }
+    TStatChartSeries series;
+    series.ParseAnalysis(analysis);
+    const std::string first = series.FirstItem();
+    if (first == "mean" || first == "median") {
+        text += ", " + first;
+        const std::string factor = FormatFixed(series.BoundFactor, 6);
+        if (series.BoundType == "alpha") {
+            text += " \u00b1 alpha " + factor;
+        } else if (series.BoundType == "sigma") {
+            text += " \u00b1 " + factor + " SD";
+        } else if (series.BoundType == "stderr") {
+            text += " SE";
+        }
+    } else if (first == "count") {
+        text += ", count";
+    } else if (first == "dfc") {
+        text += ", DFC";
+    } else if (first == "harm") {
+        text += ", harm. part";
+    }
+    return text;
+}
