@@ -9,6 +9,7 @@
 #include "charts/ChartImage.h"
 #include "settings/SettingsManager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,7 +113,11 @@ public:
 
 private:
     void UpdateCaption();
+    // Asks whether to save a modified workspace first; false when the user cancels or the save fails.
+    bool MayReplaceWorkspace(const std::string& question);
     void AttachChartImage(TActivityChart& chart);
+    // A title or description changed: the tree and the panel labels follow.
+    void ChangeChartLabel(int index, const std::function<void(TActivityChart&)>& change);
     void ClearCharts();
 
     IMainFormView* View;

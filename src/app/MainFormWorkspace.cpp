@@ -19,7 +19,8 @@ namespace {
 
 const char* const MessageCaption = "Lumeroc";
 const char* const WorkspaceFilter = "Lumeroc files (*.lmr)|*.lmr";
-const char* const ObsoleteFormat = "This file cannot be opened with this version because its format is obsolete.";
+const char* const ObsoleteFormat =
+    "This file cannot be opened with this version because its format is obsolete.";
 
 void ShowError(const std::string& text) {
     UserDialogs().ShowMessage(text, MessageCaption, TMessageKind::Error);
@@ -96,19 +97,24 @@ void AddStoredDataset(const TWorkspaceDatasetRecord& record) {
 
 } // namespace
 
+bool TMainForm::MayReplaceWorkspace(const std::string& question) {
+    if (DatasetList.Count() == 0 || !Modified) {
+        return true;
+    }
+    switch (UserDialogs().AskYesNoCancel(question, MessageCaption)) {
+    case TAnswer::Cancel:
+        return false;
+    case TAnswer::Yes:
+        return SaveWorkspace(Workspace);
+    case TAnswer::No:
+        break;
+    }
+    return true;
+}
+
 bool TMainForm::NewWorkspace() {
-    if (DatasetList.Count() > 0 && Modified) {
-        switch (UserDialogs().AskYesNoCancel("Do you want to save the current workspace?", MessageCaption)) {
-        case TAnswer::Cancel:
-            return false;
-        case TAnswer::Yes:
-            if (!SaveWorkspace(Workspace)) {
-                return false;
-            }
-            break;
-        case TAnswer::No:
-            break;
-        }
+    if (!MayReplaceWorkspace("Do you want to save the current workspace?")) {
+        return false;
     }
     ClearCharts();
     if (View) {
@@ -213,18 +219,8 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
 }
 
 bool TMainForm::OpenWorkspace(const std::string& path) {
-    if (DatasetList.Count() > 0 && Modified) {
-        switch (UserDialogs().AskYesNoCancel("Do you want to save current workspace?", MessageCaption)) {
-        case TAnswer::Cancel:
-            return false;
-        case TAnswer::Yes:
-            if (!SaveWorkspace(Workspace)) {
-                return false;
-            }
-            break;
-        case TAnswer::No:
-            break;
-        }
+    if (!MayReplaceWorkspace("Do you want to save current workspace?")) {
+        return false;
     }
     std::string source = path;
     if (source.empty()) {

@@ -1,16 +1,16 @@
 #include "ui/MainWindow.h"
 
 #include "app/DatasetListEntry.h"
-#include "data/ActivityData.h"
 #include "charts/ChrActivity.h"
+#include "data/ActivityData.h"
 #include "ui/AboutDialog.h"
 #include "ui/ChartPanel.h"
 #include "ui/ChartTree.h"
 #include "ui/DatasetListView.h"
 #include "ui/EditTextDialog.h"
-#include "ui/dialogs/OutputOptionsDialog.h"
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
+#include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,14 +131,16 @@ void TMainWindow::CreateActions() {
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
-    connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this, [this] { MainForm.NewWorkspace(); });
+    connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,
+            [this] { MainForm.NewWorkspace(); });
     connect(ActionNamed("OpenWorkspaceAction"), &QAction::triggered, this,
             [this] { MainForm.OpenWorkspaceCommand(); });
     connect(ActionNamed("SaveWorkspaceAction"), &QAction::triggered, this,
             [this] { MainForm.SaveWorkspaceCommand(); });
     connect(ActionNamed("SaveWorkspaceAsAction"), &QAction::triggered, this,
             [this] { MainForm.SaveWorkspaceAsCommand(); });
-    connect(ActionNamed("ClearDefaultsAction"), &QAction::triggered, this, [this] { MainForm.ClearDefaults(); });
+    connect(ActionNamed("ClearDefaultsAction"), &QAction::triggered, this,
+            [this] { MainForm.ClearDefaults(); });
 }
 
 QAction* TMainWindow::ActionNamed(const char* name) const {

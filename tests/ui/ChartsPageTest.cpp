@@ -123,8 +123,8 @@ TEST_F(ChartsPageTest, ResizeHandleSizesThePictureAndDrawsTheFinalSizeCompletely
     const QPoint corner(picture->width() - 5, picture->height() - 5);
     ASSERT_TRUE(picture->InHandle(corner));
     QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, corner);
-    QMouseEvent move(QEvent::MouseMove, QPointF(100, 60), picture->mapToGlobal(QPointF(100, 60)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 60), picture->mapToGlobal(QPointF(100, 60)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
     EXPECT_EQ(picture->size(), QSize(200, 200));
     EXPECT_EQ(chart.Text("StopAt"), "Axes");

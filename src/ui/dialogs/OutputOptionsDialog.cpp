@@ -16,8 +16,8 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
     setWindowTitle(QStringLiteral("Output options"));
     FormatBox = new QComboBox(this);
     FormatBox->setObjectName(QStringLiteral("FormatBox"));
-    FormatBox->addItems({QStringLiteral("Portable Network Graphics (PNG)"),
-                         QStringLiteral("Encapsulated PostScript (EPS)")});
+    FormatBox->addItems(
+        {QStringLiteral("Portable Network Graphics (PNG)"), QStringLiteral("Encapsulated PostScript (EPS)")});
     WidthEdit = new QLineEdit(this);
     WidthEdit->setObjectName(QStringLiteral("WidthEdit"));
     HeightEdit = new QLineEdit(this);
@@ -57,8 +57,9 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
 
     for (QLineEdit* field : {WidthEdit, HeightEdit}) {
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { Dimensions.SetText(DimensionOf(field), text.toStdString()); });
+        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            Dimensions.SetText(DimensionOf(field), text.toStdString());
+        });
     }
     connect(FormatBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         Dimensions.SelectFormat(index == 1 ? TOutputFormat::EPS : TOutputFormat::PNG);
