@@ -120,7 +120,8 @@ void SetTemplateAsDefault(const TActivityChart& chart, TSettings& application,
 
 void ExportTemplate(const TActivityChart& chart, TSettings& application, const TSectionChooser& choose) {
     const std::string text = BuildTemplate(chart, application, choose);
-    if (text.empty() || text == "{}") {
+    // Nothing chosen gives the kind an empty object: there is nothing to export.
+    if (text.empty() || TSettingsHandle(text).CountOf(chart.KindName) == 0) {
         return;
     }
     TFileDialogRequest request;

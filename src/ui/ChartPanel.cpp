@@ -83,7 +83,11 @@ void TChartPicture::enterEvent(QEnterEvent*) {
 
 void TChartPicture::leaveEvent(QEvent*) {
     Hovered = false;
-    Dragging = false;
+    // However a drag ends, the chart gets its final size and draws completely.
+    if (Dragging) {
+        Dragging = false;
+        emit Resized(width(), height(), true);
+    }
     unsetCursor();
     update();
 }
