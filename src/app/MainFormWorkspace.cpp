@@ -268,7 +268,8 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
         AttachChartImage(chart);
         try {
             chart.RestoreSettingsText(record.Settings);
-        } catch (const TChartSettingsError& error) {
+        } catch (const std::exception& error) {
+            // The chart stays, drawing nothing (its dataset is missing) or what its settings allow.
             UserDialogs().ShowMessage(error.what(), MessageCaption, TMessageKind::Warning);
         }
     }
