@@ -26,9 +26,16 @@ void ShowError(const std::string& text) {
     UserDialogs().ShowMessage(text, MessageCaption, TMessageKind::Error);
 }
 
-std::string RememberedFolder(TSettings& settings, const std::string& key) {
+// The file dialog of the workspace commands, starting in the folder remembered under `folderKey`.
+TFileDialogRequest WorkspaceFileRequest(TSettings& settings, const std::string& title,
+                                        const std::string& folderKey) {
     TSettingsHandle handle(settings);
-    return handle.IsString(key) ? handle.Get(key).AsString() : std::string();
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Filter = WorkspaceFilter;
+    request.DefaultExtension = "lmr";
+    request.InitialFolder = handle.IsString(folderKey) ? handle.Get(folderKey).AsString() : std::string();
+    return request;
 }
 
 void RememberFolder(TSettings& settings, const std::string& key, const std::string& file) {
@@ -162,12 +169,8 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
     }
     std::string target = path;
     if (!IsExistingFile(target)) {
-        TFileDialogRequest request;
-        request.Title = "Save workspace";
-        request.Filter = WorkspaceFilter;
-        request.DefaultExtension = "lmr";
-        request.InitialFolder = RememberedFolder(ApplicationSettings, "Application.SaveWorkspacePath");
-        const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(request);
+        const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(
+            WorkspaceFileRequest(ApplicationSettings, "Save workspace", "Application.SaveWorkspacePath"));
         if (!chosen) {
             return false;
         }
@@ -224,12 +227,8 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
     }
     std::string source = path;
     if (source.empty()) {
-        TFileDialogRequest request;
-        request.Title = "Open workspace";
-        request.Filter = WorkspaceFilter;
-        request.DefaultExtension = "lmr";
-        request.InitialFolder = RememberedFolder(ApplicationSettings, "Application.OpenWorkspacePath");
-        const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(request);
+        const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(
+            WorkspaceFileRequest(ApplicationSettings, "Open workspace", "Application.OpenWorkspacePath"));
         if (chosen.empty()) {
             return false;
         }

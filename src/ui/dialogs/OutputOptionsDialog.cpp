@@ -122,8 +122,9 @@ bool TOutputOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         Dimensions.SetText(dimension, field->text().toStdString());
         Dimensions.Released(dimension);
-        WidthEdit->setText(QString::fromStdString(Dimensions.Text(0)));
-        HeightEdit->setText(QString::fromStdString(Dimensions.Text(1)));
+        // Only the other field follows: setting the typed one would move its cursor.
+        (dimension == 0 ? HeightEdit : WidthEdit)
+            ->setText(QString::fromStdString(Dimensions.Text(1 - dimension)));
         break;
     case QEvent::FocusOut:
         Dimensions.SetText(dimension, field->text().toStdString());
