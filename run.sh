@@ -7,8 +7,9 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEROC_BUILD_TESTS=OFF
 cmake --build build
 
-echo "== Actograms of the samples (single and double plot, sun lines and grids) in out/"
+echo "== Actograms of the samples (single and double plot, sun lines and grids) in out/, kept in out/samples.lmr"
 mkdir -p out
+rm -f out/samples.lmr
 for adf in samples/*.adf; do
   name=$(basename "$adf" .adf)
   case "$name" in
@@ -20,7 +21,9 @@ for adf in samples/*.adf; do
   for plot in 1 2; do
     for format in png eps; do
       out="out/$name-actogram-$plot.$format"
-      build/lumeroc-cli render --adf "$adf" --out "$out" \
+      workspace=()
+      [ "$format" = png ] && workspace=(--add-to-workspace out/samples.lmr)
+      build/lumeroc-cli render --adf "$adf" --out "$out" "${workspace[@]}" \
         --settings "{\"Data.DaysPerLine\":$plot,$place,$overlays}"
       echo "$out"
     done
@@ -28,27 +31,31 @@ for adf in samples/*.adf; do
 done
 
 echo "== Statistical charts of the samples (PNG, and their logs as <series>.txt) in out/"
-build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-weekly.png --log out/ \
+build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-weekly.png --log out/ --add-to-workspace out/samples.lmr \
   --settings '{"Data.Grouping":{"Type":"Date","Start":4018,"Step":"7d","Overlap":false},"Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Series":[{"Channel":0,"Analysis":"mean,alpha,0.05","Display":"bars","Description":"fox X weekly mean"},{"Channel":2,"Analysis":"median,sigma,1","Axis":1,"DotShape":1,"Description":"fox temperature weekly median"}]}'
 echo out/fox-weekly.png
 build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --adf samples/chamois-2012.adf \
-  --out out/daily-profile.png --log out/ \
+  --out out/daily-profile.png --log out/ --add-to-workspace out/samples.lmr \
   --settings '{"Data.Grouping":{"Type":"Time","Start":0,"Step":"30"},"Data.Dates":{"StartDate":4018,"EndDate":4600},"Data.Series":[{"Dataset":"fox-2011.adf","Channel":0,"UTCDelta":1,"Analysis":"mean,alpha,0.05","Description":"fox X by time of day"},{"Dataset":"chamois-2012.adf","Channel":0,"UTCDelta":1,"Analysis":"mean,alpha,0.05","DotShape":2,"DotSize":3,"Description":"chamois X by time of day"}]}'
 echo out/daily-profile.png
-build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-dfc.png --log out/ \
+build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-dfc.png --log out/ --add-to-workspace out/samples.lmr \
   --settings '{"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},"Data.Dates":{"StartDate":4018,"EndDate":4383},"Data.Series":[{"Channel":0,"Analysis":"dfc","Description":"fox, X, DFC"},{"Channel":0,"Analysis":"harm","DotShape":7,"Description":"fox, X, harmonic part"}]}'
 echo out/fox-dfc.png
 echo "== A time budget of samples/fox-2011.adf (activity by day and by night, sunrise to sunset) and its log in out/"
 fox_place='"Latitude":51.3,"Longitude":9.5,"PeakThreshold":60,"MinLength":900'
-build/lumeroc-cli render --kind timebudget --adf samples/fox-2011.adf --out out/fox-timebudget.png --log out \
+build/lumeroc-cli render --kind timebudget --adf samples/fox-2011.adf --out out/fox-timebudget.png --log out --add-to-workspace out/samples.lmr \
   --settings "{\"Data.Dates\":{\"StartDate\":4018,\"EndDate\":4382},\"Data.Series\":[
     {\"Analysis\":\"actt,1,h\",\"Description\":\"fox, activity by day [h]\",$fox_place},
     {\"Analysis\":\"actt,2,h\",\"Description\":\"fox, activity by night [h]\",$fox_place}]}"
 echo out/fox-timebudget.png
 
+echo "== Every chart of out/samples.lmr, drawn from the workspace file into out/samples/"
+rm -rf out/samples
+build/lumeroc-cli render --workspace out/samples.lmr --all --out-dir out/samples --format png
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "== Opening the Lumeroc window with the sample datasets"
-  exec build/lumeroc samples/*.adf
+  echo "== Opening the Lumeroc window with the sample workspace"
+  exec build/lumeroc out/samples.lmr
 fi
 
 cli=build/lumeroc-cli
@@ -57,4 +64,6 @@ echo "== Sample datasets"
 echo "== The first hour of 2011-06-01 (UTC+2) of samples/fox-2011.adf, gaps of up to 2 samples filled"
 "$cli" extract samples/fox-2011.adf --from 2011-06-01 --to 2011-06-02 --utc 2 --max-gap 2 | sed -n '1,13p'
 
-echo "== No display (DISPLAY and WAYLAND_DISPLAY are unset); the window opens with: build/lumeroc samples/*.adf"
+echo "== The sample workspace"
+"$cli" workspace out/samples.lmr | cut -c1-300
+echo "== No display (DISPLAY and WAYLAND_DISPLAY are unset); the window opens with: build/lumeroc out/samples.lmr"

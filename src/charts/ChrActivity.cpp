@@ -369,6 +369,9 @@ std::string TActivityChart::ExportSettings(const std::string& keys) const {
 }
 
 std::string TActivityChart::SaveSettingsText() const {
+    if (!UnresolvedSettings.empty()) {
+        return UnresolvedSettings;
+    }
     TSettingsHandle copy(Settings.ToText());
     if (Dataset) {
         copy.Set("Data.Dataset", QuoteJSON(Dataset->ID()));
@@ -376,20 +379,24 @@ std::string TActivityChart::SaveSettingsText() const {
     return copy.ToText();
 }
 
-int TActivityChart::RestoredDatasetIdentity(const std::string& key) {
-    int index = DatasetList.IndexOfID(key);
+void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json) {
+    const std::string id = restored.Get(key).AsString();
+    int index = DatasetList.IndexOfID(id);
     if (index < 0) {
-        index = DatasetList.IndexOfFile(key);
+        index = DatasetList.IndexOfFile(id);
     }
-    if (index < 0) {
-        throw TChartSettingsError("The dataset \"" + key + "\" of a chart is not loaded; the chart cannot be shown.");
+    // A dataset kept from a workspace whose image was rejected has its ID but no samples.
+    if (index < 0 || DatasetList[index].State != TDatasetState::Loaded) {
+        UnresolvedSettings = json;
+        throw TChartSettingsError("The dataset \"" + id + "\" of a chart is not loaded; the chart cannot be shown.");
     }
-    return DatasetIdentity(&DatasetList[index]);
+    restored.Set(key, std::to_string(DatasetIdentity(&DatasetList[index])));
 }
 
 void TActivityChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
-    restored.Set("Data.Dataset", std::to_string(RestoredDatasetIdentity(restored.Get("Data.Dataset").AsString())));
+    ResolveDatasetKey(restored, "Data.Dataset", json);
+    UnresolvedSettings.clear();
     ApplySettings(restored.ToText());
     Redraw();
 }

@@ -93,7 +93,8 @@ public:
     std::string ExportSettings(const std::string& keys) const;
     // The whole settings with "Data.Dataset" as the dataset's ID string, for workspace files.
     virtual std::string SaveSettingsText() const;
-    // The inverse; throws TChartSettingsError, and draws nothing, when the dataset is not loaded.
+    // The inverse; throws TChartSettingsError, and draws nothing, when the dataset is not loaded (the text
+    // is then kept in UnresolvedSettings).
     virtual void RestoreSettingsText(const std::string& json);
     // The single entry point of settings changes (JSON object text; dotted keys allowed).
     void ApplySettings(const std::string& json);
@@ -154,11 +155,14 @@ public:
     // The values the chart computed; cleared before each change of settings is applied.
     TMultilog Log;
     std::vector<std::string> MenuItems;
+    // Saved settings naming a dataset that was not loaded: the chart draws nothing and saves them back
+    // as they were.
+    std::string UnresolvedSettings;
 
 protected:
-    // The identity of the loaded dataset a saved chart names by ID, or else by file name; throws
-    // TChartSettingsError when none is loaded.
-    static int RestoredDatasetIdentity(const std::string& key);
+    // Replaces the dataset a saved chart names at key (by ID, or else by file name) with the loaded
+    // dataset's identity; when none is loaded, keeps json in UnresolvedSettings and throws TChartSettingsError.
+    void ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json);
     // For destructors, which must not throw: unlinks the chart from a dataset that is loaded and has it.
     void UnlinkIfLinked(TActivityData* dataset);
     // The JSON text of the value at key, for copying it into other settings.

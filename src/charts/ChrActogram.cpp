@@ -225,7 +225,7 @@ void TActogram::Recompute() {
 }
 
 bool TActogram::CanDraw() const {
-    return Integer("Data.Dataset") != -1 && Integer("Data.Channel", -1) != -1;
+    return Dataset && Integer("Data.Dataset") != -1 && Integer("Data.Channel", -1) != -1;
 }
 
 void TActogram::UpdateTitle() {

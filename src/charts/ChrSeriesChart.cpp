@@ -255,6 +255,9 @@ void TSeriesChart::BuildCategories() {
 }
 
 std::string TSeriesChart::SaveSettingsText() const {
+    if (!UnresolvedSettings.empty()) {
+        return UnresolvedSettings;
+    }
     TSettingsHandle copy(Settings.ToText());
     for (int i = 0; i < copy.CountOf("Data.Series"); ++i) {
         const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
@@ -269,8 +272,9 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
     for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
         const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-        restored.Set(key, std::to_string(RestoredDatasetIdentity(restored.Get(key).AsString())));
+        ResolveDatasetKey(restored, key, json);
     }
+    UnresolvedSettings.clear();
     ApplySettings(restored.ToText());
     Redraw();
 }
