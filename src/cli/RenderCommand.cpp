@@ -2,6 +2,7 @@
 // and its log written as text files.
 
 #include "charts/ChrActogram.h"
+#include "charts/ChrCosinor.h"
 #include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
 #include "cli/Command.h"
@@ -40,6 +41,9 @@ std::unique_ptr<TActivityChart> ChartOfKind(const std::string& kind, const TSett
     if (kind == "timebudget") {
         return std::make_unique<TTimeBudgetChart>();
     }
+    if (kind == "cosinor") {
+        return std::make_unique<TCosinorChart>();
+    }
     return std::make_unique<TActogram>();
 }
 
@@ -56,7 +60,7 @@ const TActivityData* DatasetOfName(const std::string& name, const std::vector<st
 }
 
 // A statistical chart needs its grouping, its period and a series, a time budget (whose grouping is fixed)
-// its period and a series; each series names its dataset by ID or by the file name of an --adf file, and
+// or a cosinor chart its period and a series; each series names its dataset by ID or by the file name of an --adf file, and
 // takes the first file's without one. The settings end with IDs.
 bool ResolveSeriesDatasets(const std::string& kind, TSettingsHandle& settings, const std::vector<std::string>& files,
                            const std::vector<TActivityData*>& loaded) {
@@ -87,7 +91,7 @@ bool ResolveSeriesDatasets(const std::string& kind, TSettingsHandle& settings, c
 // Applies the settings to the chart as the program would; false (with a message) when they are rejected.
 bool ApplyRenderSettings(TActivityChart& chart, const TRenderOptions& options, const std::string& settings,
                          const std::vector<TActivityData*>& loaded) {
-    if (options.Kind == "statistical" || options.Kind == "timebudget") {
+    if (options.Kind != "actogram") {
         TSettingsHandle handle(settings.empty() ? std::string("{}") : settings);
         if (!ResolveSeriesDatasets(options.Kind, handle, options.Adfs, loaded)) {
             return false;
@@ -197,7 +201,7 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
     auto* command = app.add_subcommand(
         "render", "Draw a chart of an ADF file into a PNG or EPS file (the extension picks the target): the "
                   "chart kind's defaults, the dataset's channel, then the given settings fragment.");
-    command->add_option("--adf", options->Adfs, "an ADF file; statistical and time budget charts take several")
+    command->add_option("--adf", options->Adfs, "an ADF file; the charts of series (statistical, timebudget, cosinor) take several")
         ->required()
         ->check(CLI::ExistingFile);
     command->add_option("--channel", options->Channel, "channel 0, 1 or 2 (temperature); default 0")
@@ -207,9 +211,9 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
     command->add_option("--out", options->Out, "the file to write, FILE.png or FILE.eps")->required();
     command->add_option("--size", options->Size, "output size WIDTHxHEIGHT (default the canvas size)");
     command->add_option("--kind", options->Kind,
-                        "chart kind: actogram (default), statistical or timebudget, whose \"Data.Series\" entries "
-                        "name their dataset by ID or --adf file name (the first file without one)")
-        ->check(CLI::IsMember({"actogram", "statistical", "timebudget"}));
+                        "chart kind: actogram (default), statistical, timebudget or cosinor, whose \"Data.Series\" "
+                        "entries name their dataset by ID or --adf file name (the first file without one)")
+        ->check(CLI::IsMember({"actogram", "statistical", "timebudget", "cosinor"}));
     command->add_option("--log", options->Log,
                         "after drawing, write every section of the chart's log as <section>.txt into this folder");
     command->callback([options, &context] { context.ExitCode = RunRender(*options); });
