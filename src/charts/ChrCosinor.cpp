@@ -1,6 +1,7 @@
 #include "charts/ChrCosinor.h"
 
 #include "charts/SeriesDatasets.h"
+#include "charts/StatChartSeries.h"
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
 #include "data/Tools.h"
@@ -126,6 +127,9 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
     series->Channel = std::clamp(entry.TypeOf("Channel") == SettingsNumber ? entry.Get("Channel").AsInteger() : 0, 0,
                                  ChannelCount - 1);
     series->UTCDelta = entry.TypeOf("UTCDelta") == SettingsNumber ? entry.Get("UTCDelta").AsDouble() : 0;
+    series->Description = entry.IsString("Description")
+                              ? entry.Get("Description").AsString()
+                              : AutomaticSeriesDescription(series->Dataset, series->Channel, "cosinor");
     if (TActivityData* dataset = series->Dataset) {
         dataset->LinkChart(this);
         TActivitySampleArray samples;
@@ -225,7 +229,7 @@ void TCosinorChart::DrawLegend(TRenderTarget& target, const TRect& area, TRect& 
     std::vector<std::array<std::string, 4>> cells;
     for (int i = 0; i < rows; ++i) {
         const TCosinorResult& r = Series[i]->Results;
-        cells.push_back({Text("Data.Series." + std::to_string(i) + ".Description"), Fixed5(r[CosinorMesor]),
+        cells.push_back({Series[i]->Description, Fixed5(r[CosinorMesor]),
                          Fixed5(r[CosinorAmplitude]),
                          std::isnan(r[CosinorAcrophase]) ? "N/A" : Fixed5(r[CosinorAcrophase] * RadiansToDegrees) + "\u00b0"});
         widths[0] = std::max(widths[0], target.TextWidth(cells.back()[0]) + 25);
@@ -350,7 +354,12 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     const double scale = radius / RadiusMax;
     for (int i = 0; i < static_cast<int>(Series.size()) && i < SettingsHandle.CountOf("Data.Series"); ++i) {
         const TCosinorResult& r = Series[i]->Results;
-        Log.BeginSection(Text("Data.Series." + std::to_string(i) + ".Description"), true);
+        // Sections of equal descriptions are numbered, so that no series overwrites another's table.
+        int same = 1;
+        for (int j = 0; j < i; ++j) {
+            same += SameSectionName(Series[j]->Description, Series[i]->Description) ? 1 : 0;
+        }
+        Log.BeginSection(Series[i]->Description + (same == 1 ? "" : " (" + std::to_string(same) + ")"), true);
         const bool limits = !std::isnan(r[CosinorAcrophaseEarly]);
         for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
                  {"Parameter", "Value"},

@@ -19,6 +19,8 @@ struct TCosinorSeries {
     TActivityData* Dataset = nullptr;
     int Channel = 0;
     double UTCDelta = 0;
+    // The entry's "Description", or the automatic text of the series editor.
+    std::string Description;
     TCosinorResult Results;
 };
 

@@ -106,6 +106,16 @@ TEST_F(CosinorChart, SeriesWithoutSamples) {
     EXPECT_EQ(log[9], "Acrophase\tN/A");
 }
 
+TEST_F(CosinorChart, EqualDescriptionsKeepTheirSections) {
+    const std::string entry = R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Description":"fox"})";
+    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + entry + "," + entry + "]}");
+    TOffscreenImage image;
+    ASSERT_TRUE(Chart.AttachImage(&image));
+    Chart.Redraw();
+    EXPECT_EQ(Chart.Log.SectionCount(), 2);
+    EXPECT_EQ(Chart.Log.SectionName(1), "fox (2)");
+}
+
 TEST_F(CosinorChart, LinksFollowTheSeries) {
     for (int i = 0; i < 3; ++i) {
         Apply();
