@@ -27,6 +27,17 @@ for adf in samples/*.adf; do
   done
 done
 
+echo "== Statistical charts of the samples (PNG, and their logs as <series>.txt) in out/"
+build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-weekly.png --log out/ \
+  --settings '{"Data.Grouping":{"Type":"Date","Start":4018,"Step":"7d","Overlap":false},"Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Series":[{"Channel":0,"Analysis":"mean,alpha,0.05","Display":"bars","Description":"fox X weekly mean"},{"Channel":2,"Analysis":"median,sigma,1","Axis":1,"DotShape":1,"Description":"fox temperature weekly median"}]}'
+echo out/fox-weekly.png
+build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --adf samples/chamois-2012.adf \
+  --out out/daily-profile.png --log out/ \
+  --settings '{"Data.Grouping":{"Type":"Time","Start":0,"Step":"30"},"Data.Dates":{"StartDate":4018,"EndDate":4600},"Data.Series":[{"Dataset":"fox-2011.adf","Channel":0,"UTCDelta":1,"Analysis":"mean,alpha,0.05","Description":"fox X by time of day"},{"Dataset":"chamois-2012.adf","Channel":0,"UTCDelta":1,"Analysis":"mean,alpha,0.05","DotShape":2,"DotSize":3,"Description":"chamois X by time of day"}]}'
+echo out/daily-profile.png
+build/lumeroc-cli render --kind statistical --adf samples/fox-2011.adf --out out/fox-dfc.png --log out/ \
+  --settings '{"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},"Data.Dates":{"StartDate":4018,"EndDate":4383},"Data.Series":[{"Channel":0,"Analysis":"dfc","Description":"fox, X, DFC"},{"Channel":0,"Analysis":"harm","DotShape":7,"Description":"fox, X, harmonic part"}]}'
+echo out/fox-dfc.png
 echo "== A time budget of samples/fox-2011.adf (activity by day and by night, sunrise to sunset) and its log in out/"
 fox_place='"Latitude":51.3,"Longitude":9.5,"PeakThreshold":60,"MinLength":900'
 build/lumeroc-cli render --kind timebudget --adf samples/fox-2011.adf --out out/fox-timebudget.png --log out \

@@ -2,6 +2,7 @@
 // double plot, overlays off and on, at 600 x 500 and 1200 x 1000; one Clear of the canvas as reference.
 // Goals: the year under 50 ms at 600 x 500 (fluid live preview), the ten years under 1 s.
 
+#include "BenchRecordings.h"
 #include "charts/ChrActogram.h"
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
@@ -9,43 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Recordings of lumeroc-cli generate (next to the bench folder of the build): one year at 300 s (mode 1)
-// and ten years at 64 s (mode 3; the ADF modes have no 60-s interval, 64 s is the nearest).
-TActivityData* Recording(bool decade) {
-    static TActivityData* loaded[2] = {nullptr, nullptr};
-    TActivityData*& slot = loaded[decade];
-    if (!slot) {
-        const std::filesystem::path cli =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lumeroc-cli";
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  (decade ? "lumeroc-bench-ten-years.adf" : "lumeroc-bench-year.adf"))
-                                     .string();
-        const std::string arguments = decade
-                                          ? " --start 2010-01-01 --days 3652 --mode 3 --seed 3"
-                                          : " --start 2011-01-01 --days 365 --mode 1 --interval 300 --seed 1";
-        std::string command = "'";
-        command += cli.string();
-        command += "' generate --out '" + file + "'" + arguments;
-        if (std::system(command.c_str()) != 0) {
-            return nullptr;
-        }
-        const int index = DatasetList.LoadFile(file, "");
-        std::filesystem::remove(file);
-        slot = index >= 0 ? &DatasetList[index] : nullptr;
-    }
-    return slot;
-}
-
 void DrawActogram(benchmark::State& state, bool decade, int width, int height, int daysPerLine, bool overlays,
                   const std::string& stopAt) {
-    TActivityData* data = Recording(decade);
+    TActivityData* data = BenchRecording(decade);
     if (!data) {
         state.SkipWithError("lumeroc-cli generate failed (build the lumeroc-cli target first)");
         return;

@@ -167,11 +167,16 @@ std::vector<std::vector<double>> TimeOfDayBins(const TActivitySampleArray& sampl
     for (std::vector<double>& bin : bins) {
         bin.reserve(expected);
     }
+    // The day (from the bin start) of the previous sample: ordered samples rarely need a division to find
+    // their time of day. A sample before the bin start of its day belongs to the last bins of the day before.
+    std::int64_t dayStart = 0;
     for (const TActivitySample& sample : samples) {
-        // A sample before the bin start of its day belongs to the last bins of the day before.
-        const std::int64_t secondOfDay = (std::int64_t{sample.Time} - start) % 86400;
-        const std::int64_t offset = secondOfDay < 0 ? secondOfDay + 86400 : secondOfDay;
-        bins[static_cast<std::size_t>(offset / stepSeconds)].push_back(sample.Value(channel));
+        std::int64_t offset = std::int64_t{sample.Time} - start - dayStart;
+        if (offset < 0 || offset >= 86400) {
+            dayStart = FloorDiv(std::int64_t{sample.Time} - start, 86400) * 86400;
+            offset = std::int64_t{sample.Time} - start - dayStart;
+        }
+        bins[static_cast<std::size_t>(static_cast<int>(offset) / stepSeconds)].push_back(sample.Value(channel));
     }
     return bins;
 }

@@ -86,10 +86,13 @@ TActivityChart::TActivityChart() : CompletionTimer(CreateTimer()) {
 }
 
 TActivityChart::~TActivityChart() {
-    // A destructor must not throw: unlink only what is linked.
-    if (Dataset && IsLoaded(Dataset) &&
-        std::find(Dataset->Charts.begin(), Dataset->Charts.end(), this) != Dataset->Charts.end()) {
-        Dataset->UnlinkChart(this);
+    UnlinkIfLinked(Dataset);
+}
+
+void TActivityChart::UnlinkIfLinked(TActivityData* dataset) {
+    if (dataset && IsLoaded(dataset) &&
+        std::find(dataset->Charts.begin(), dataset->Charts.end(), this) != dataset->Charts.end()) {
+        dataset->UnlinkChart(this);
     }
 }
 
@@ -373,18 +376,20 @@ std::string TActivityChart::SaveSettingsText() const {
     return copy.ToText();
 }
 
+int TActivityChart::RestoredDatasetIdentity(const std::string& key) {
+    int index = DatasetList.IndexOfID(key);
+    if (index < 0) {
+        index = DatasetList.IndexOfFile(key);
+    }
+    if (index < 0) {
+        throw TChartSettingsError("The dataset \"" + key + "\" of a chart is not loaded; the chart cannot be shown.");
+    }
+    return DatasetIdentity(&DatasetList[index]);
+}
+
 void TActivityChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
-    const std::string id = restored.Get("Data.Dataset").AsString();
-    int index = DatasetList.IndexOfID(id);
-    if (index < 0) {
-        index = DatasetList.IndexOfFile(id);
-    }
-    if (index < 0) {
-        throw TChartSettingsError("The dataset \"" + id +
-                                  "\" of a chart is not loaded; the chart cannot be shown.");
-    }
-    restored.Set("Data.Dataset", std::to_string(DatasetIdentity(&DatasetList[index])));
+    restored.Set("Data.Dataset", std::to_string(RestoredDatasetIdentity(restored.Get("Data.Dataset").AsString())));
     ApplySettings(restored.ToText());
     Redraw();
 }

@@ -156,6 +156,11 @@ public:
     std::vector<std::string> MenuItems;
 
 protected:
+    // The identity of the loaded dataset a saved chart names by ID, or else by file name; throws
+    // TChartSettingsError when none is loaded.
+    static int RestoredDatasetIdentity(const std::string& key);
+    // For destructors, which must not throw: unlinks the chart from a dataset that is loaded and has it.
+    void UnlinkIfLinked(TActivityData* dataset);
     // The JSON text of the value at key, for copying it into other settings.
     std::string ValueText(const TSettingsHandle& handle, const std::string& key) const;
 

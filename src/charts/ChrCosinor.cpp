@@ -151,7 +151,7 @@ std::string TCosinorChart::SaveSettingsText() const {
 }
 
 void TCosinorChart::RestoreSettingsText(const std::string& json) {
-    ApplySettings(SettingsWithSeriesIdentities(json));
+    ApplySettings(SettingsWithSeriesIdentities(json, RestoredDatasetIdentity));
     Redraw();
 }
 

@@ -26,11 +26,6 @@ double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
 }
 
-bool IsLinked(const TActivityData* dataset, const TActivityChart* chart) {
-    return dataset && DatasetIdentity(dataset) > 0 && DatasetOfIdentity(DatasetIdentity(dataset)) == dataset &&
-           std::find(dataset->Charts.begin(), dataset->Charts.end(), chart) != dataset->Charts.end();
-}
-
 } // namespace
 
 TSeriesChart::TSeriesChart() {
@@ -41,11 +36,8 @@ TSeriesChart::TSeriesChart() {
 }
 
 TSeriesChart::~TSeriesChart() {
-    // A destructor must not throw: unlink only what is still linked.
     for (const auto& series : Series) {
-        if (IsLinked(series->Dataset, this)) {
-            series->Dataset->UnlinkChart(this);
-        }
+        UnlinkIfLinked(series->Dataset);
     }
 }
 
@@ -193,17 +185,22 @@ TStatChartPoint TSeriesChart::MakePoint(std::span<const double> values, const TA
     return point;
 }
 
-void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
-    const std::string first = series.FirstItem();
-    if (first != "mean" && first != "median" && first != "count") {
-        return;
-    }
+void TSeriesChart::WriteLabelHeader() {
     Log.AddRow("#");
+    // One column per label cell of the rows: a one-day step writes one date.
     if (Grouping.OneDayStep()) {
         Log.AddCell("Date");
     } else {
         Log.AddCells({"Start", "End"});
     }
+}
+
+void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
+    const std::string first = series.FirstItem();
+    if (first != "mean" && first != "median" && first != "count") {
+        return;
+    }
+    WriteLabelHeader();
     Log.AddCells({"Mean", "Median", "StdDev", "Count", "StdErr"});
     if (series.HasBounds) {
         Log.AddCells({"Lower bound", "Upper bound"});
@@ -216,12 +213,9 @@ void TSeriesChart::ComputeRanges() {
     for (const auto& series : Series) {
         const int axis = series->Axis == 1 ? 1 : 0;
         for (const TStatChartPoint& point : series->Points) {
-            for (const double value : std::isnan(point.Lower) || std::isnan(point.Upper)
-                                          ? std::vector<double>{point.Value}
-                                          : std::vector<double>{point.Lower, point.Upper}) {
-                MinY[axis] = MinOfValid(MinY[axis], value);
-                MaxY[axis] = MaxOfValid(MaxY[axis], value);
-            }
+            const bool bounded = !std::isnan(point.Lower) && !std::isnan(point.Upper);
+            MinY[axis] = MinOfValid(MinY[axis], bounded ? point.Lower : point.Value);
+            MaxY[axis] = MaxOfValid(MaxY[axis], bounded ? point.Upper : point.Value);
         }
     }
     for (int axis = 0; axis < 2; ++axis) {
@@ -267,7 +261,7 @@ std::string TSeriesChart::SaveSettingsText() const {
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
-    ApplySettings(SettingsWithSeriesIdentities(json));
+    ApplySettings(SettingsWithSeriesIdentities(json, RestoredDatasetIdentity));
     Redraw();
 }
 

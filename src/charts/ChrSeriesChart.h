@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-// More categories than this (a custom range of the bottom axis) fall back to the data's own range, and a
-// custom value-axis step that would give more ticks falls back to an automatic one.
+// A custom range of the bottom axis that would give more categories falls back to the data's own range,
+// and a custom axis step that would give more ticks falls back to an automatic one.
 constexpr int MaxCategories = 5000;
 constexpr int MaxCustomTicks = 2000;
 
@@ -103,6 +103,8 @@ protected:
     static double EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue);
     // The value's pixel row on axis 0 or 1 of the last data area.
     double ValueY(int axis, double value) const;
+    // The header row's "#" and the columns of the bin labels.
+    void WriteLabelHeader();
     // The text of a number cell of the log in the formatter's pattern; "NaN" for a missing value.
     static std::string LogNumber(const char* pattern, double value);
 

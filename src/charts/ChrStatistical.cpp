@@ -23,9 +23,13 @@ double DateOfSeconds(std::int64_t seconds) {
 
 } // namespace
 
-TStatisticalChart::TStatisticalChart(const std::string& variant) {
+TStatisticalChart::TStatisticalChart(const std::string& variant) : Variant(variant) {
     SetChartKind(ChartStatistical);
     MergeSettings(std::string("\"Axes.Bottom.Label\":") + (variant == "Time" ? "\"Time\"" : "\"Date\""));
+}
+
+std::string TStatisticalChart::GroupingName() const {
+    return Grouping.Kind == GroupingNone ? Variant : Grouping.GroupingName();
 }
 
 TGrouping TStatisticalChart::GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const {
@@ -102,9 +106,10 @@ TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int start
     series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
     const std::string analysis = entry.Get("Analysis").AsString();
     series.ParseAnalysis(analysis);
-    series.Description = entry.IsString("Description")
-                             ? entry.Get("Description").AsString()
-                             : AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    if (series.Description.empty()) {
+        series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    }
     series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
     series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
     SettingsHandle.Set(series.Axis == 1 ? "AxisRight.Visible" : "AxisLeft.Visible", "true");
@@ -146,13 +151,7 @@ void TStatisticalChart::WriteLogHeader(const TStatChartSeries& series) {
         TSeriesChart::WriteLogHeader(series);
         return;
     }
-    Log.AddRow("#");
-    // One cell per label, as the rows have: a one-day step writes one date.
-    if (Grouping.OneDayStep()) {
-        Log.AddCell("Date");
-    } else {
-        Log.AddCells({"Start", "End"});
-    }
+    WriteLabelHeader();
     Log.AddCells({"DFC", "Harm. part"});
     // One column per harmonic of the window: an hour per harmonic.
     const std::int64_t start = std::llround((series.StartDate - DateOf2000) * SecondsPerDay);

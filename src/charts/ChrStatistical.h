@@ -26,6 +26,8 @@ public:
                               const TStatChartSeries& series, double x) override;
     void WriteLogHeader(const TStatChartSeries& series) override;
 
+    // "Date", "Time" or "Rhythm": the grouping's, or the variant the chart was made for while it has none.
+    std::string GroupingName() const;
     // The credit line for the rhythm-analysis methods the series use; empty when none does.
     std::string CreditLine() const;
     // The grouping the settings would give, the fragment's members over the chart's; throws TGroupingError.
@@ -34,6 +36,7 @@ public:
     TActivityAnalyzer Analyzer;
 
 private:
+    std::string Variant;
     // Every series of the entries under "Data.Series" of source, built anew for the period.
     void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
     // The bottom axis labels of date and time grouping.

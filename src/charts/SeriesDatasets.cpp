@@ -14,20 +14,11 @@ std::string SettingsWithSeriesIDs(const TSettings& settings) {
     return copy.ToText();
 }
 
-std::string SettingsWithSeriesIdentities(const std::string& json) {
+std::string SettingsWithSeriesIdentities(const std::string& json, int (*identity)(const std::string& name)) {
     TSettingsHandle restored(json);
     for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
         const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-        const std::string name = restored.Get(key).AsString();
-        int index = DatasetList.IndexOfID(name);
-        if (index < 0) {
-            index = DatasetList.IndexOfFile(name);
-        }
-        if (index < 0) {
-            throw TChartSettingsError("The dataset \"" + name +
-                                      "\" of a chart is not loaded; the chart cannot be shown.");
-        }
-        restored.Set(key, std::to_string(DatasetIdentity(&DatasetList[index])));
+        restored.Set(key, std::to_string(identity(restored.Get(key).AsString())));
     }
     return restored.ToText();
 }

@@ -8,6 +8,6 @@
 
 // The settings with every entry's "Dataset" as the ID of the dataset it names.
 std::string SettingsWithSeriesIDs(const TSettings& settings);
-// The inverse: every entry's "Dataset" (an ID, or a file name) as the identity of the loaded dataset.
-// Throws TChartSettingsError when one is not loaded.
-std::string SettingsWithSeriesIdentities(const std::string& json);
+// The inverse: every entry's "Dataset" (an ID, or a file name) as the identity `identity` gives for it,
+// which throws for a dataset that is not loaded.
+std::string SettingsWithSeriesIdentities(const std::string& json, int (*identity)(const std::string& name));

@@ -137,6 +137,26 @@ TEST_F(SeriesDrawing, LegendColumnsFollowTheAxes) {
     EXPECT_EQ(rest.Top, 28);
 }
 
+TEST_F(SeriesDrawing, GridFollowsTheValueAxisAndMarkersCrossThePlot) {
+    AddSeries("line", {Point(0, 1), Point(3, 3)});
+    Chart.VisibleAxes[AxisLeft] = true;
+    Chart.Axes[AxisLeft].Labels = {{"0", 0.004, true}, {"2", 0.5, true}, {"4", 1, true}};
+    Chart.MergeSettings(R"("AxisLeft.Markers":[{"Position":1},{"Position":9}],"AxisBottom.Markers":[{"Position":2}])");
+    Draw(R"([{"LineWidth":0,"DotSize":0}])", 0, 4);
+    const auto grid = RectsOf(MakeColor(204, 204, 204));
+    ASSERT_EQ(grid.size(), 2u * 125) << "no line on a first tick less than 2 pixels from the axis start";
+    EXPECT_DOUBLE_EQ(grid[0].Y, 200 - 0.5);
+    EXPECT_DOUBLE_EQ(grid[1].X, 4);
+    const auto markers = RectsOf(MakeColor(128, 128, 128));
+    // The left marker at 1 (the one at 9 lies beyond the axis): 71 dashes and the rest to the edge;
+    // the bottom one at the centre of category 2: 57 dashes and the rest.
+    ASSERT_EQ(markers.size(), 72u + 58u);
+    EXPECT_DOUBLE_EQ(markers[0].Y, 300);
+    EXPECT_DOUBLE_EQ(markers[71].X + markers[71].W, 500);
+    EXPECT_DOUBLE_EQ(markers[72].X, 2.5 * 125);
+    EXPECT_DOUBLE_EQ(markers.back().Y + markers.back().H, 400);
+}
+
 TEST(DotShapes, EveryShapeHasTheAreaOfTheSquare) {
     TRecordingTarget target;
     for (int shape = 0; shape <= 9; ++shape) {
