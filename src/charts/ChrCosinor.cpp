@@ -45,11 +45,7 @@ TCosinorChart::TCosinorChart() {
 
 TCosinorChart::~TCosinorChart() {
     for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
-        TActivityData* dataset = Series[i]->Dataset;
-        // A destructor must not throw: unlink only what is still linked.
-        if (dataset && std::find(dataset->Charts.begin(), dataset->Charts.end(), this) != dataset->Charts.end()) {
-            dataset->UnlinkChart(this);
-        }
+        UnlinkIfLinked(Series[i]->Dataset);
     }
 }
 
@@ -132,11 +128,10 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
                               : AutomaticSeriesDescription(series->Dataset, series->Channel, "cosinor");
     if (TActivityData* dataset = series->Dataset) {
         dataset->LinkChart(this);
-        TActivitySampleArray samples;
-        dataset->ExtractSamples(samples, 0, series->StartTime,
+        dataset->ExtractSamples(Extracted, 0, series->StartTime,
                                 series->EndTime - (dataset->Interval / 2 - 1) / 86400.0, series->UTCDelta);
-        if (!samples.empty()) {
-            series->Results = CosinorFit(GroupSamplesByPhase(samples, series->Channel, PeriodStart, PeriodSeconds()),
+        if (!Extracted.empty()) {
+            series->Results = CosinorFit(GroupSamplesByPhase(Extracted, series->Channel, PeriodStart, PeriodSeconds()),
                                          0.05, 2 * std::numbers::pi);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "analysis/Cosinor.h"
 #include "charts/ChrActivity.h"
+#include "data/ActivityData.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     double RadiusMax = 0;
 
 private:
+    // Reused for every series.
+    TActivitySampleArray Extracted;
     // The period in seconds, within one sampling interval of the series' datasets and 100 years.
     std::int64_t PeriodSeconds() const;
     TColor SeriesColorOf(int index) const;
