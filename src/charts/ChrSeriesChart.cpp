@@ -336,3 +336,31 @@ void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
         }
     }
 }
+
+TStatChartSeries& TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> created, const TSettingsHandle& entry,
+                                             int startDay, int index, int endDay) {
+    TStatChartSeries& series = *created;
+    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
+    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
+    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
+    const std::string analysis = entry.Get("Analysis").AsString();
+    series.ParseAnalysis(analysis);
+    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    if (series.Description.empty()) {
+        series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    }
+    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
+    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
+    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
+    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
+    series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
+    series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
+    if (index < 0 || index > static_cast<int>(Series.size())) {
+        index = static_cast<int>(Series.size());
+    }
+    Series.insert(Series.begin() + index, std::move(created));
+    if (series.Dataset) {
+        series.Dataset->LinkChart(this);
+    }
+    return series;
+}

@@ -94,6 +94,11 @@ public:
     static std::string BoundedStep(const std::string& step, double span, bool dates);
 
 protected:
+    // Reads what every series entry has (dataset, channel, UTC delta, analysis, description, display, value
+    // axis, its own period within startDay … endDay), inserts the series at index (-1 appends) and links its
+    // dataset.
+    TStatChartSeries& InsertSeries(std::unique_ptr<TStatChartSeries> created, const TSettingsHandle& entry,
+                                   int startDay, int index, int endDay);
     // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
     static void CheckSeriesDatasets(const TSettingsHandle& source);
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom

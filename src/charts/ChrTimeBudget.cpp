@@ -105,32 +105,12 @@ void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
 TStatChartSeries& TTimeBudgetChart::AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) {
     auto created = std::make_unique<TTimeBudgetSeries>();
     TTimeBudgetSeries& series = *created;
-    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
-    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
-    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
-    const std::string analysis = entry.Get("Analysis").AsString();
-    series.ParseAnalysis(analysis);
-    series.Description = entry.IsString("Description")
-                             ? entry.Get("Description").AsString()
-                             : AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
-    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
-    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
     series.PeakThreshold = static_cast<int>(EntryNumber(entry, "PeakThreshold", 100));
     series.ThresholdType = static_cast<int>(EntryNumber(entry, "ThresholdType", 0));
     series.MinLength = static_cast<int>(EntryNumber(entry, "MinLength", 0));
     series.Longitude = EntryNumber(entry, "Longitude", 0);
     series.Latitude = EntryNumber(entry, "Latitude", 0);
-    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
-    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
-    series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
-    series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
-    if (index < 0 || index > static_cast<int>(Series.size())) {
-        index = static_cast<int>(Series.size());
-    }
-    Series.insert(Series.begin() + index, std::move(created));
-    if (series.Dataset) {
-        series.Dataset->LinkChart(this);
-    }
+    InsertSeries(std::move(created), entry, startDay, index, endDay);
     BuildBudgetSeries(series);
     return series;
 }
