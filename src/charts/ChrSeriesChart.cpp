@@ -364,3 +364,16 @@ TStatChartSeries& TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> c
     }
     return series;
 }
+
+void TSeriesChart::DrawLegendAxesAndSeries(TRenderTarget& target, TRect area) {
+    area = DrawLegend(target, area);
+    DrawAxisTitles(target, area, area);
+    ComputeRanges();
+    TRect dataArea;
+    DrawAxes(target, area, dataArea);
+    PlotRects = {dataArea};
+    DrawSeries(target, dataArea);
+    if (Image) {
+        Image->Repaint();
+    }
+}

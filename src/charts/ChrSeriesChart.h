@@ -99,6 +99,8 @@ protected:
     // dataset.
     TStatChartSeries& InsertSeries(std::unique_ptr<TStatChartSeries> created, const TSettingsHandle& entry,
                                    int startDay, int index, int endDay);
+    // The drawing of a series chart inside area: legend, axis titles, ranges, axes and series.
+    void DrawLegendAxesAndSeries(TRenderTarget& target, TRect area);
     // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
     static void CheckSeriesDatasets(const TSettingsHandle& source);
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom

@@ -246,17 +246,7 @@ void TTimeBudgetChart::Draw(TRenderTarget& target) {
         return;
     }
     target.Clear(1, 1, 1, 1);
-    TRect area{0, 0, PictureWidth(), PictureHeight()};
-    area = DrawLegend(target, area);
-    DrawAxisTitles(target, area, area);
-    ComputeRanges();
-    TRect dataArea;
-    DrawAxes(target, area, dataArea);
-    PlotRects = {dataArea};
-    DrawSeries(target, dataArea);
-    if (Image) {
-        Image->Repaint();
-    }
+    DrawLegendAxesAndSeries(target, {0, 0, PictureWidth(), PictureHeight()});
 }
 
 void TTimeBudgetChart::UpdateTitle() {
