@@ -265,6 +265,49 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
     Redraw();
 }
 
+void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
+    // A copy of the entries: adding a series may write into the chart's own tree.
+    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
+                                                         : std::string("{}"));
+    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
+        DeleteSeries(i);
+    }
+    for (int i = 0; i < entries.CountOf("Series"); ++i) {
+        entries.Enter("Series." + std::to_string(i));
+        AddSeries(entries, startDay, i, endDay);
+        entries.Leave();
+    }
+}
+
+void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
+                                   int endDay) {
+    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
+    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
+    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
+    const std::string analysis = entry.Get("Analysis").AsString();
+    series.ParseAnalysis(analysis);
+    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    if (series.Description.empty()) {
+        series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
+    }
+    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
+    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
+    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
+    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
+    series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
+    series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
+}
+
+void TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> series, int index) {
+    if (index < 0 || index > static_cast<int>(Series.size())) {
+        index = static_cast<int>(Series.size());
+    }
+    if (series->Dataset) {
+        series->Dataset->LinkChart(this);
+    }
+    Series.insert(Series.begin() + index, std::move(series));
+}
+
 double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue) {
     return entry.TypeOf(key) == SettingsNumber ? entry.Get(key).AsDouble() : defaultValue;
 }
@@ -335,34 +378,6 @@ void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
                                       std::to_string(i + 1) + " is not loaded.");
         }
     }
-}
-
-TStatChartSeries& TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> created, const TSettingsHandle& entry,
-                                             int startDay, int index, int endDay) {
-    TStatChartSeries& series = *created;
-    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
-    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
-    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
-    const std::string analysis = entry.Get("Analysis").AsString();
-    series.ParseAnalysis(analysis);
-    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
-    if (series.Description.empty()) {
-        series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
-    }
-    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
-    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
-    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
-    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
-    series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
-    series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
-    if (index < 0 || index > static_cast<int>(Series.size())) {
-        index = static_cast<int>(Series.size());
-    }
-    Series.insert(Series.begin() + index, std::move(created));
-    if (series.Dataset) {
-        series.Dataset->LinkChart(this);
-    }
-    return series;
 }
 
 void TSeriesChart::DrawLegendAxesAndSeries(TRenderTarget& target, TRect area) {

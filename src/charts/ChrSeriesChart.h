@@ -94,11 +94,6 @@ public:
     static std::string BoundedStep(const std::string& step, double span, bool dates);
 
 protected:
-    // Reads what every series entry has (dataset, channel, UTC delta, analysis, description, display, value
-    // axis, its own period within startDay … endDay), inserts the series at index (-1 appends) and links its
-    // dataset.
-    TStatChartSeries& InsertSeries(std::unique_ptr<TStatChartSeries> created, const TSettingsHandle& entry,
-                                   int startDay, int index, int endDay);
     // The drawing of a series chart inside area: legend, axis titles, ranges, axes and series.
     void DrawLegendAxesAndSeries(TRenderTarget& target, TRect area);
     // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
@@ -106,6 +101,14 @@ protected:
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom
     // axis as the chart set it up; the value ranges become the axes' rounded ones.
     void DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea);
+    // Every series of the entries under "Data.Series" of source, made anew for the period (days since
+    // 2000-01-01) with AddSeries.
+    void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
+    // Reads the keys every series entry has (dataset, channel, UTC delta, analysis, description, display,
+    // axis) and clips its own period to the chart's (days since 2000-01-01).
+    static void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay);
+    // Puts the series at index (-1 or past the end appends) and links the chart to its dataset.
+    void InsertSeries(std::unique_ptr<TStatChartSeries> series, int index);
     // The entry's value at key, or the series editor's default for it.
     static double EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue);
     // The value's pixel row on axis 0 or 1 of the last data area.

@@ -63,6 +63,7 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         UserDialogs().ShowMessage(error.what(), "Statistical chart", TMessageKind::Error);
         fragment.Clear();
         // The log was cleared for the change; the settings as they are give it back.
+        HideValueAxes();
         RebuildSeries(SettingsHandle, Integer("Data.Dates.StartDate"), Integer("Data.Dates.EndDate"));
         ComputeRanges();
         return;
@@ -76,31 +77,25 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         SettingsHandle.Set("Data.Grouping", groupingText);
         Grouping = grouping;
     }
+    HideValueAxes();
     RebuildSeries(seriesSource, start, end);
     TActivityChart::LoadSettings(fragment);
     // After the merge, which may have brought a custom range of the bottom axis.
     ComputeRanges();
 }
 
-void TStatisticalChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
-    // A copy of the entries, since building writes the axes' visibility into the chart's own tree.
-    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
-                                                         : std::string("{}"));
-    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
-        DeleteSeries(i);
-    }
+void TStatisticalChart::HideValueAxes() {
+    // Each series shows the axis it uses as it is added.
     SettingsHandle.Set("AxisLeft.Visible", "false");
     SettingsHandle.Set("AxisRight.Visible", "false");
-    for (int i = 0; i < entries.CountOf("Series"); ++i) {
-        entries.Enter("Series." + std::to_string(i));
-        AddSeries(entries, startDay, i, endDay);
-        entries.Leave();
-    }
 }
 
 TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) {
-    TStatChartSeries& series = InsertSeries(std::make_unique<TStatChartSeries>(), entry, startDay, index, endDay);
+    auto created = std::make_unique<TStatChartSeries>();
+    TStatChartSeries& series = *created;
+    ReadSeriesEntry(entry, series, startDay, endDay);
     SettingsHandle.Set(series.Axis == 1 ? "AxisRight.Visible" : "AxisLeft.Visible", "true");
+    InsertSeries(std::move(created), index);
     BuildSeriesPoints(series);
     return series;
 }

@@ -37,8 +37,7 @@ public:
 
 private:
     std::string Variant;
-    // Every series of the entries under "Data.Series" of source, built anew for the period.
-    void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
+    void HideValueAxes();
     // The bottom axis labels of date and time grouping.
     std::vector<std::string> BottomLabels(bool boundary) const;
 };

@@ -86,18 +86,8 @@ void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
     };
     const int start = day("Data.Dates.StartDate");
     const int end = day("Data.Dates.EndDate");
-    TSettingsHandle entries(seriesSource.Exists("Data.Series")
-                                ? "{\"Series\":" + seriesSource.Get("Data.Series").AsString() + "}"
-                                : std::string("{}"));
-    for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
-        DeleteSeries(i);
-    }
     Log.Clear();
-    for (int i = 0; i < entries.CountOf("Series"); ++i) {
-        entries.Enter("Series." + std::to_string(i));
-        AddSeries(entries, start, i, end);
-        entries.Leave();
-    }
+    RebuildSeries(seriesSource, start, end);
     TActivityChart::LoadSettings(fragment);
     ComputeRanges();
 }
@@ -105,12 +95,13 @@ void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
 TStatChartSeries& TTimeBudgetChart::AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) {
     auto created = std::make_unique<TTimeBudgetSeries>();
     TTimeBudgetSeries& series = *created;
+    ReadSeriesEntry(entry, series, startDay, endDay);
     series.PeakThreshold = static_cast<int>(EntryNumber(entry, "PeakThreshold", 100));
     series.ThresholdType = static_cast<int>(EntryNumber(entry, "ThresholdType", 0));
     series.MinLength = static_cast<int>(EntryNumber(entry, "MinLength", 0));
     series.Longitude = EntryNumber(entry, "Longitude", 0);
     series.Latitude = EntryNumber(entry, "Latitude", 0);
-    InsertSeries(std::move(created), entry, startDay, index, endDay);
+    InsertSeries(std::move(created), index);
     BuildBudgetSeries(series);
     return series;
 }

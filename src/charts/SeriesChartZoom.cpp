@@ -117,6 +117,10 @@ void TSeriesChart::DrawZoomBand() {
 void TSeriesChart::RestoreZoomBand() {
     const int left = std::max(DataArea.Left, 0);
     const int top = std::max(DataArea.Top, 0);
+    // A picture resized since the band was started has been drawn anew.
+    if (left + ZoomBackup.GetWidth() > Bitmap.GetWidth() || top + ZoomBackup.GetHeight() > Bitmap.GetHeight()) {
+        return;
+    }
     for (int row = 0; row < ZoomBackup.GetHeight(); ++row) {
         std::copy_n(ZoomBackup.Data() + static_cast<std::size_t>(row) * ZoomBackup.GetWidth(), ZoomBackup.GetWidth(),
                     Bitmap.Data() + static_cast<std::size_t>(top + row) * Bitmap.GetWidth() + left);
