@@ -92,6 +92,7 @@ void TCosinorChart::LoadSettings(TSettingsHandle& fragment) {
     for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
         DeleteSeries(i);
     }
+    LastExtraction = {};
     const auto day = [&](const char* key) {
         return fragment.Exists(key) ? fragment.Get(key).AsInteger() : Integer(key);
     };
@@ -128,8 +129,13 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
                               : AutomaticSeriesDescription(series->Dataset, series->Channel, "cosinor");
     if (TActivityData* dataset = series->Dataset) {
         dataset->LinkChart(this);
-        dataset->ExtractSamples(Extracted, 0, series->StartTime,
-                                series->EndTime - (dataset->Interval / 2 - 1) / 86400.0, series->UTCDelta);
+        // Series of one dataset, period and offset (the channels of a recording) share their samples.
+        const TExtraction extraction{dataset, series->StartTime, series->EndTime, series->UTCDelta};
+        if (!(extraction == LastExtraction)) {
+            dataset->ExtractSamples(Extracted, 0, series->StartTime,
+                                    series->EndTime - (dataset->Interval / 2 - 1) / 86400.0, series->UTCDelta);
+            LastExtraction = extraction;
+        }
         if (!Extracted.empty()) {
             series->Results = CosinorFit(GroupSamplesByPhase(Extracted, series->Channel, PeriodStart, PeriodSeconds()),
                                          0.05, 2 * std::numbers::pi);

@@ -60,7 +60,15 @@ public:
     double RadiusMax = 0;
 
 private:
-    // Reused for every series.
+    // What Extracted holds, so that series with the same samples extract them once per settings change.
+    struct TExtraction {
+        const TActivityData* Dataset = nullptr;
+        double Start = 0;
+        double End = 0;
+        double UTCDelta = 0;
+        bool operator==(const TExtraction&) const = default;
+    };
+    TExtraction LastExtraction;
     TActivitySampleArray Extracted;
     // The period in seconds, within one sampling interval of the series' datasets and 100 years.
     std::int64_t PeriodSeconds() const;

@@ -116,6 +116,16 @@ TEST_F(CosinorChart, EqualDescriptionsKeepTheirSections) {
     EXPECT_EQ(Chart.Log.SectionName(1), "fox (2)");
 }
 
+// The channels of one recording share their extraction but keep their own values.
+TEST_F(CosinorChart, ChannelsOfOneRecording) {
+    const std::string dataset = R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset));
+    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + dataset +
+                        R"(,"Channel":0},)" + dataset + R"(,"Channel":1}]})");
+    ASSERT_EQ(Chart.Series.size(), 2u);
+    EXPECT_NEAR(Chart.Series[0]->Results[CosinorMesor] + Chart.Series[1]->Results[CosinorMesor], 255, 1e-9);
+    EXPECT_NEAR(Chart.Series[0]->Results[CosinorAmplitude], Chart.Series[1]->Results[CosinorAmplitude], 1e-9);
+}
+
 TEST_F(CosinorChart, LinksFollowTheSeries) {
     for (int i = 0; i < 3; ++i) {
         Apply();
