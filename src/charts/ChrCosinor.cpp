@@ -129,16 +129,18 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
                               : AutomaticSeriesDescription(series->Dataset, series->Channel, "cosinor");
     if (TActivityData* dataset = series->Dataset) {
         dataset->LinkChart(this);
-        // Series of one dataset, period and offset (the channels of a recording) share their samples.
+        // Series of one dataset, period and offset (the channels of a recording) share their samples, grouped
+        // by phase once for all channels.
         const TExtraction extraction{dataset, series->StartTime, series->EndTime, series->UTCDelta};
         if (!(extraction == LastExtraction)) {
-            dataset->ExtractSamples(Extracted, 0, series->StartTime,
+            TActivitySampleArray samples;
+            dataset->ExtractSamples(samples, 0, series->StartTime,
                                     series->EndTime - (dataset->Interval / 2 - 1) / 86400.0, series->UTCDelta);
+            Groups = GroupSamplesByPhase(samples, PeriodStart, PeriodSeconds());
             LastExtraction = extraction;
         }
-        if (!Extracted.empty()) {
-            series->Results = CosinorFit(GroupSamplesByPhase(Extracted, series->Channel, PeriodStart, PeriodSeconds()),
-                                         0.05, 2 * std::numbers::pi);
+        if (!Groups[series->Channel].empty()) {
+            series->Results = CosinorFit(Groups[series->Channel], 0.05, 2 * std::numbers::pi);
         }
     }
     if (index < 0 || index > static_cast<int>(Series.size())) {

@@ -60,7 +60,8 @@ public:
     double RadiusMax = 0;
 
 private:
-    // What Extracted holds, so that series with the same samples extract them once per settings change.
+    // Whose samples Groups holds, so that series with the same samples extract and group them once per
+    // settings change.
     struct TExtraction {
         const TActivityData* Dataset = nullptr;
         double Start = 0;
@@ -69,7 +70,7 @@ private:
         bool operator==(const TExtraction&) const = default;
     };
     TExtraction LastExtraction;
-    TActivitySampleArray Extracted;
+    TChannelPhaseGroups Groups;
     // The period in seconds, within one sampling interval of the series' datasets and 100 years.
     std::int64_t PeriodSeconds() const;
     TColor SeriesColorOf(int index) const;

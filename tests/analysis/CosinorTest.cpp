@@ -273,7 +273,7 @@ TEST(Cosinor, GroupedSamplesFitLikeSamples) {
             values.push_back(sample.Channel2);
         }
         const TCosinorResult single = CosinorFit(phases, values, 0.05, 2 * Pi);
-        const std::vector<TPhaseGroup> groups = GroupSamplesByPhase(samples, 1, origin, period);
+        const std::vector<TPhaseGroup> groups = GroupSamplesByPhase(samples, origin, period)[1];
         EXPECT_EQ(groups.size() < samples.size(), period <= 8 * 86400) << period;
         const TCosinorResult grouped = CosinorFit(groups, 0.05, 2 * Pi);
         for (int i = 0; i < CosinorResultCount; ++i) {
