@@ -48,6 +48,11 @@ build/lumeroc-cli render --kind timebudget --adf samples/fox-2011.adf --out out/
     {\"Analysis\":\"actt,1,h\",\"Description\":\"fox, activity by day [h]\",$fox_place},
     {\"Analysis\":\"actt,2,h\",\"Description\":\"fox, activity by night [h]\",$fox_place}]}"
 echo out/fox-timebudget.png
+echo "== A cosinor chart of both channels of samples/fox-2011.adf (24-hour period) and its log in out/"
+build/lumeroc-cli render --kind cosinor --adf samples/fox-2011.adf --out out/fox-cosinor.png --log out --add-to-workspace out/samples.lmr \
+  --settings '{"Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Grouping":{"Step":"24h","Start":36526},
+    "Data.Series":[{"Channel":0,"Description":"fox, X, cosinor"},{"Channel":1,"Description":"fox, Y, cosinor"}]}'
+echo out/fox-cosinor.png
 
 echo "== Every chart of out/samples.lmr, drawn from the workspace file into out/samples/"
 rm -rf out/samples

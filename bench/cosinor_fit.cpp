@@ -1,6 +1,7 @@
 // Cosinor fits of three series (the three channels) over ten years of 64-s samples (4.9 million each) with
-// a 24-hour period, from a dataset in memory: extraction, grouping by the offset within the period and the
-// fit. The fit of one series' samples one by one (a cosine and sine per sample) is the reference.
+// a 24-hour period, from a dataset in memory: one extraction, one grouping of all channels by the offset
+// within the period, and the three fits. The fit of one series' samples one by one (a cosine and sine per
+// sample) is the reference.
 // Goal: the three series in under 50 ms.
 
 #include "analysis/Cosinor.h"
@@ -43,11 +44,10 @@ void BM_CosinorThreeSeriesTenYears(benchmark::State& state) {
     TActivitySampleArray samples;
     for (auto _ : state) {
         double sum = 0;
+        data.ExtractSamples(samples, 0, EncodeDate(2010, 1, 1), EncodeDate(2010, 1, 1) + Days - 1.0 / 2700, 0);
+        const TChannelPhaseGroups groups = GroupSamplesByPhase(samples, 0, Period);
         for (int channel = 0; channel < 3; ++channel) {
-            data.ExtractSamples(samples, 0, EncodeDate(2010, 1, 1), EncodeDate(2010, 1, 1) + Days - 1.0 / 2700, 0);
-            const TCosinorResult result = CosinorFit(GroupSamplesByPhase(samples, channel, 0, Period), 0.05,
-                                                     2 * std::numbers::pi);
-            sum += result[CosinorAmplitude];
+            sum += CosinorFit(groups[channel], 0.05, 2 * std::numbers::pi)[CosinorAmplitude];
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -82,7 +82,7 @@ BENCHMARK(BM_ExtractTenYears)->Unit(benchmark::kMillisecond);
 void BM_GroupTenYears(benchmark::State& state) {
     const TActivityData& data = TenYears();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GroupSamplesByPhase(data.Samples, 0, 0, Period));
+        benchmark::DoNotOptimize(GroupSamplesByPhase(data.Samples, 0, Period));
     }
 }
 BENCHMARK(BM_GroupTenYears)->Unit(benchmark::kMillisecond);

@@ -257,23 +257,26 @@ double CosinorPhase(std::int64_t time, std::int64_t periodStart, std::int64_t pe
     return static_cast<double>(offset) / static_cast<double>(period);
 }
 
-std::vector<TPhaseGroup> GroupSamplesByPhase(const TActivitySampleArray& samples, int channel,
-                                             std::int64_t periodStart, std::int64_t period) {
+TChannelPhaseGroups GroupSamplesByPhase(const TActivitySampleArray& samples, std::int64_t periodStart,
+                                        std::int64_t period) {
     constexpr std::int64_t MaxTablePeriod = 8 * 86400;
-    std::vector<TPhaseGroup> groups;
+    TChannelPhaseGroups groups;
     const double length = static_cast<double>(period);
     if (period > MaxTablePeriod) {
-        groups.reserve(samples.size());
-        for (const TActivitySample& sample : samples) {
-            groups.push_back({CosinorPhase(sample.Time, periodStart, period), 1, double(sample.Value(channel)), 0});
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            groups[channel].reserve(samples.size());
+            for (const TActivitySample& sample : samples) {
+                groups[channel].push_back(
+                    {CosinorPhase(sample.Time, periodStart, period), 1, double(sample.Value(channel)), 0});
+            }
         }
         return groups;
     }
-    // Whole sums of whole values are exact, so the deviations come out exact too.
+    // One pass for all channels; whole sums of whole values are exact, so the deviations come out exact too.
     struct TSlot {
         std::int64_t Count = 0;
-        std::int64_t Sum = 0;
-        std::int64_t Squares = 0;
+        std::array<std::int64_t, ChannelCount> Sum{};
+        std::array<std::int64_t, ChannelCount> Squares{};
     };
     std::vector<TSlot> slots(static_cast<std::size_t>(period));
     std::int64_t offset = 0;
@@ -286,19 +289,25 @@ std::vector<TPhaseGroup> GroupSamplesByPhase(const TActivitySampleArray& samples
             offset = ((std::int64_t{samples[i].Time} - periodStart) % period + period) % period;
         }
         TSlot& slot = slots[static_cast<std::size_t>(offset)];
-        const std::int64_t value = samples[i].Value(channel);
         ++slot.Count;
-        slot.Sum += value;
-        slot.Squares += value * value;
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            const std::int64_t value = samples[i].Value(channel);
+            slot.Sum[channel] += value;
+            slot.Squares[channel] += value * value;
+        }
     }
     for (std::size_t offset = 0; offset < slots.size(); ++offset) {
         const TSlot& slot = slots[offset];
-        if (slot.Count > 0) {
-            const __int128 spread = static_cast<__int128>(slot.Count) * slot.Squares -
-                                    static_cast<__int128>(slot.Sum) * slot.Sum;
-            const double count = static_cast<double>(slot.Count);
-            groups.push_back({static_cast<double>(offset) / length, count, static_cast<double>(slot.Sum) / count,
-                              static_cast<double>(spread) / count});
+        if (slot.Count == 0) {
+            continue;
+        }
+        const double count = static_cast<double>(slot.Count);
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            const __int128 spread = static_cast<__int128>(slot.Count) * slot.Squares[channel] -
+                                    static_cast<__int128>(slot.Sum[channel]) * slot.Sum[channel];
+            groups[channel].push_back({static_cast<double>(offset) / length, count,
+                                       static_cast<double>(slot.Sum[channel]) / count,
+                                       static_cast<double>(spread) / count});
         }
     }
     return groups;

@@ -67,7 +67,8 @@ std::optional<std::int64_t> CosinorPeriodSeconds(const std::string& text, int sa
 // The phase in [0, 1) of a sample time within periods that begin at periodStart (seconds since
 // 2000-01-01, either side of it).
 double CosinorPhase(std::int64_t time, std::int64_t periodStart, std::int64_t period);
-// The samples' values of a channel grouped by their whole-second offset within the period, Time being the
-// phase in [0, 1); one group per sample for periods over eight days, which would need too large a table.
-std::vector<TPhaseGroup> GroupSamplesByPhase(const TActivitySampleArray& samples, int channel,
-                                             std::int64_t periodStart, std::int64_t period);
+// The samples' values of every channel grouped by their whole-second offset within the period, Time being
+// the phase in [0, 1); one group per sample for periods over eight days, which would need too large a table.
+using TChannelPhaseGroups = std::array<std::vector<TPhaseGroup>, ChannelCount>;
+TChannelPhaseGroups GroupSamplesByPhase(const TActivitySampleArray& samples, std::int64_t periodStart,
+                                        std::int64_t period);

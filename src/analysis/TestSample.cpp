@@ -33,12 +33,14 @@ void TTestSample::SetBounds(const std::string& analysisText) {
     std::vector<std::string> items = SplitListText(analysisText);
     std::transform(items.begin(), items.end(), items.begin(), LowerCase);
     auto find = [&items](const char* name) { return std::find(items.begin(), items.end(), name); };
-    for (const char* name : {"alpha", "sigma"}) {
-        const auto item = find(name);
-        if (item != items.end() && item + 1 != items.end() && IsNumber(*(item + 1), false)) {
-            SetBoundType(name, StrToFloatTolerant(*(item + 1)));
-            return;
-        }
+    // "alpha" when there is one, else "sigma", and only with a number after it.
+    auto item = find("alpha");
+    if (item == items.end()) {
+        item = find("sigma");
+    }
+    if (item != items.end() && item + 1 != items.end() && IsNumber(*(item + 1), false)) {
+        SetBoundType(*item, StrToFloatTolerant(*(item + 1)));
+        return;
     }
     if (find("stderr") != items.end()) {
         SetBoundType("stderr", 1);

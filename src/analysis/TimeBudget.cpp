@@ -95,10 +95,12 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
     Observed.clear();
     DiurnalityIndex.clear();
     const int intervals = IntervalCount();
-    const int days = static_cast<int>(std::floor(EndDate) - std::floor(StartDate));
-    if (intervals == 0 || Dataset == nullptr || Dataset->Interval <= 0 || days <= 0) {
+    // Sample times end in 2068 (32-bit seconds from 2000): longer spans have nothing to analyse.
+    const double span = std::floor(EndDate) - std::floor(StartDate);
+    if (intervals == 0 || Dataset == nullptr || Dataset->Interval <= 0 || !(span >= 1 && span <= 36525)) {
         return;
     }
+    const int days = static_cast<int>(span);
     Interval = Dataset->Interval;
 
     // Every boundary once, in order; a boundary that would fall before the previous one (positions out of

@@ -1,6 +1,7 @@
 #include "charts/ChartRegistry.h"
 
 #include "charts/ChrActogram.h"
+#include "charts/ChrCosinor.h"
 #include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
 
@@ -20,6 +21,7 @@ const std::vector<TChartKindEntry>& Registry() {
     static const std::vector<TChartKindEntry> entries{
         {ChartActogram, [] { return std::make_unique<TActogram>(); }},
         {ChartStatistical, [] { return std::make_unique<TStatisticalChart>(); }},
+        {ChartCosinor, [] { return std::make_unique<TCosinorChart>(); }},
         {ChartTimebudget, [] { return std::make_unique<TTimeBudgetChart>(); }},
     };
     return entries;

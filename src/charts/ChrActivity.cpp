@@ -393,6 +393,15 @@ void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::str
     restored.Set(key, std::to_string(DatasetIdentity(&DatasetList[index])));
 }
 
+std::string TActivityChart::ResolveSeriesDatasetKeys(const std::string& json) {
+    TSettingsHandle restored(json);
+    for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
+        ResolveDatasetKey(restored, "Data.Series." + std::to_string(i) + ".Dataset", json);
+    }
+    UnresolvedSettings.clear();
+    return restored.ToText();
+}
+
 void TActivityChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
     ResolveDatasetKey(restored, "Data.Dataset", json);

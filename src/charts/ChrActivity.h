@@ -163,6 +163,8 @@ protected:
     // Replaces the dataset a saved chart names at key (by ID, or else by file name) with the loaded
     // dataset's identity; when none is loaded, keeps json in UnresolvedSettings and throws TChartSettingsError.
     void ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json);
+    // Saved settings with the dataset of every "Data.Series" entry resolved as ResolveDatasetKey does.
+    std::string ResolveSeriesDatasetKeys(const std::string& json);
     // For destructors, which must not throw: unlinks the chart from a dataset that is loaded and has it.
     void UnlinkIfLinked(TActivityData* dataset);
     // The JSON text of the value at key, for copying it into other settings.

@@ -1,5 +1,7 @@
 #include "charts/ChrSeriesChart.h"
 
+#include "charts/SeriesDatasets.h"
+
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
 
@@ -255,27 +257,11 @@ void TSeriesChart::BuildCategories() {
 }
 
 std::string TSeriesChart::SaveSettingsText() const {
-    if (!UnresolvedSettings.empty()) {
-        return UnresolvedSettings;
-    }
-    TSettingsHandle copy(Settings.ToText());
-    for (int i = 0; i < copy.CountOf("Data.Series"); ++i) {
-        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-        if (const TActivityData* dataset = DatasetOfIdentity(copy.Get(key).AsInteger())) {
-            copy.Set(key, QuoteJSON(dataset->ID()));
-        }
-    }
-    return copy.ToText();
+    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings) : UnresolvedSettings;
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
-    TSettingsHandle restored(json);
-    for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
-        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-        ResolveDatasetKey(restored, key, json);
-    }
-    UnresolvedSettings.clear();
-    ApplySettings(restored.ToText());
+    ApplySettings(ResolveSeriesDatasetKeys(json));
     Redraw();
 }
 
@@ -391,5 +377,18 @@ void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
             throw TChartSettingsError("The dataset " + source.Get(key).AsString() + " of series " +
                                       std::to_string(i + 1) + " is not loaded.");
         }
+    }
+}
+
+void TSeriesChart::DrawLegendAxesAndSeries(TRenderTarget& target, TRect area) {
+    area = DrawLegend(target, area);
+    DrawAxisTitles(target, area, area);
+    ComputeRanges();
+    TRect dataArea;
+    DrawAxes(target, area, dataArea);
+    PlotRects = {dataArea};
+    DrawSeries(target, dataArea);
+    if (Image) {
+        Image->Repaint();
     }
 }

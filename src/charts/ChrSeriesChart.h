@@ -94,6 +94,8 @@ public:
     static std::string BoundedStep(const std::string& step, double span, bool dates);
 
 protected:
+    // The drawing of a series chart inside area: legend, axis titles, ranges, axes and series.
+    void DrawLegendAxesAndSeries(TRenderTarget& target, TRect area);
     // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
     static void CheckSeriesDatasets(const TSettingsHandle& source);
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom

@@ -209,16 +209,7 @@ void TStatisticalChart::Draw(TRenderTarget& target) {
         target.DrawText(credit, area.Right, area.Bottom, 1, -1, 0);
         area.Bottom -= 10;
     }
-    area = DrawLegend(target, area);
-    DrawAxisTitles(target, area, area);
-    ComputeRanges();
-    TRect dataArea;
-    DrawAxes(target, area, dataArea);
-    PlotRects = {dataArea};
-    DrawSeries(target, dataArea);
-    if (Image) {
-        Image->Repaint();
-    }
+    DrawLegendAxesAndSeries(target, area);
 }
 
 void TStatisticalChart::UpdateTitle() {

@@ -30,7 +30,8 @@ struct TBudgetColumn {
 void TTimeBudgetSeries::ParseAnalysis(const std::string& text) {
     TStatChartSeries::ParseAnalysis(text);
     Code = FirstItem();
-    IntervalIndex = Items.size() > 1 && IsNumber(Items[1], true) ? std::stoi(Items[1]) : -1;
+    IntervalIndex = Items.size() > 1 && IsNumber(Items[1], true, 0, 1e6) ? static_cast<int>(StrToFloatTolerant(Items[1]))
+                                                                          : -1;
     Percent = Items.size() > 2 && Items[2] == "%";
 }
 
@@ -41,7 +42,7 @@ TTimeBudgetChart::TTimeBudgetChart() {
     ConfigureIntervals(SettingsHandle);
 }
 
-bool TTimeBudgetChart::ConfigureIntervals(const TSettingsHandle& fragment) {
+void TTimeBudgetChart::ConfigureIntervals(const TSettingsHandle& fragment) {
     const TSettingsHandle& source = fragment.Exists("Data.Intervals") ? fragment : SettingsHandle;
     std::string positions;
     Names = {"24h"};
@@ -65,7 +66,6 @@ bool TTimeBudgetChart::ConfigureIntervals(const TSettingsHandle& fragment) {
     if (!refused.empty()) {
         UserDialogs().ShowMessage(refused, Caption, TMessageKind::Error);
     }
-    return refused.empty();
 }
 
 void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
@@ -237,17 +237,7 @@ void TTimeBudgetChart::Draw(TRenderTarget& target) {
         return;
     }
     target.Clear(1, 1, 1, 1);
-    TRect area{0, 0, PictureWidth(), PictureHeight()};
-    area = DrawLegend(target, area);
-    DrawAxisTitles(target, area, area);
-    ComputeRanges();
-    TRect dataArea;
-    DrawAxes(target, area, dataArea);
-    PlotRects = {dataArea};
-    DrawSeries(target, dataArea);
-    if (Image) {
-        Image->Repaint();
-    }
+    DrawLegendAxesAndSeries(target, {0, 0, PictureWidth(), PictureHeight()});
 }
 
 void TTimeBudgetChart::UpdateTitle() {

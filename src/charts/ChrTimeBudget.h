@@ -44,8 +44,8 @@ public:
 
 private:
     // The interval positions and names and the day and night indices of settings (the fragment's over the
-    // chart's); false, after a message, when a position is refused.
-    bool ConfigureIntervals(const TSettingsHandle& fragment);
+    // chart's); a refused position is reported and leaves no intervals.
+    void ConfigureIntervals(const TSettingsHandle& fragment);
 
     // "24h", then the name of every interval.
     std::vector<std::string> Names;

@@ -250,7 +250,7 @@ TEST(Cosinor, AgreesWithLeastSquaresOnRandomDesigns) {
 }
 
 // Samples grouped by their offset within the period fit exactly as the samples themselves, on both sides of
-// the phase origin, across gaps, and for long periods that are not grouped.
+// the phase origin, across gaps, off the grid, and for long periods that are not grouped.
 TEST(Cosinor, GroupedSamplesFitLikeSamples) {
     TActivitySampleArray samples;
     for (std::int64_t time = -3 * 86400; time < 30 * 86400; time += 64) {
@@ -258,7 +258,8 @@ TEST(Cosinor, GroupedSamplesFitLikeSamples) {
             continue; // gaps
         }
         TActivitySample sample;
-        sample.Time = static_cast<std::int32_t>(time);
+        // Now and then a sample off the 64-s grid.
+        sample.Time = static_cast<std::int32_t>(time + (time / 64 % 997 == 0 ? 13 : 0));
         const double phase = 2 * Pi * static_cast<double>(time % 86400) / 86400;
         sample.Channel2 = static_cast<std::int16_t>(40 + 25 * std::cos(phase - 1) + time * 7919 % 31);
         samples.push_back(sample);
@@ -272,7 +273,7 @@ TEST(Cosinor, GroupedSamplesFitLikeSamples) {
             values.push_back(sample.Channel2);
         }
         const TCosinorResult single = CosinorFit(phases, values, 0.05, 2 * Pi);
-        const std::vector<TPhaseGroup> groups = GroupSamplesByPhase(samples, 1, origin, period);
+        const std::vector<TPhaseGroup> groups = GroupSamplesByPhase(samples, origin, period)[1];
         EXPECT_EQ(groups.size() < samples.size(), period <= 8 * 86400) << period;
         const TCosinorResult grouped = CosinorFit(groups, 0.05, 2 * Pi);
         for (int i = 0; i < CosinorResultCount; ++i) {

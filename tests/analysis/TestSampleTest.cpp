@@ -120,6 +120,7 @@ TEST(TestSample, BoundsFromAnalysisText) {
         {"mean \"Sigma\" \"2,5\"", "sigma", 2.5},
         {"mean,Alpha,0.01", "alpha", NormalQuantile(0.995)},
         {"mean,alpha,x,stderr", "stderr", 1},
+        {"mean,alpha,x,sigma,2", "", 0}, // "alpha" is the bound item, and it has no number
         {"count", "", 0},
     };
     for (const auto& c : cases) {

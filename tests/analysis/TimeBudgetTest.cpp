@@ -295,6 +295,11 @@ TEST(TimeBudget, RefusedPositionsAndEmptyPeriods) {
     TTimeBudgetAnalyzer mixed = Analyzer(*data, start, 2, "R 43200");
     EXPECT_EQ(mixed.IntervalStart(0, 1), std::llround((start - 36526) * 86400) + 43200);
 
+    TTimeBudgetAnalyzer undated = Analyzer(*data, start, 2, "0 43200");
+    undated.EndDate = NAN;
+    undated.ComputeBudget();
+    EXPECT_EQ(undated.DayCount(), 0);
+
     TTimeBudgetAnalyzer backwards = Analyzer(*data, start, -3, "0 43200");
     backwards.ComputeBudget();
     EXPECT_EQ(backwards.DayCount(), 0);

@@ -70,7 +70,7 @@ TEST_F(TimeBudgetChart, PointsOfEveryQuantity) {
 
 // Without an interval index, or with one the chart does not have, a series has no points.
 TEST_F(TimeBudgetChart, NoPointsWithoutAValidInterval) {
-    for (const std::string analysis : {"actt", "rstt,3,h", "nump,-1", "numb,x"}) {
+    for (const std::string analysis : {"actt", "rstt,3,h", "nump,-1", "numb,x", "mdrb,99999999999"}) {
         Apply(3, {Series(analysis, "fox")});
         ASSERT_EQ(Chart.Series.size(), 1u);
         EXPECT_TRUE(Chart.Series[0]->Points.empty()) << analysis;

@@ -106,6 +106,27 @@ TEST(RenderCommand, TimeBudgetWithSunBoundedDayAndNight) {
     EXPECT_NE(ReadTextFile(logs + "/fox-2011.adf, X; Summary.txt"), "") << "the automatic description names the section";
 }
 
+TEST(RenderCommand, CosinorOfTwoFilesWithItsLog) {
+    TTempFolder folder;
+    const std::string logs = folder.File("logs");
+    const std::string settings =
+        R"({"Data.Dates":{"StartDate":4138,"EndDate":4151},"Data.Grouping":{"Step":"24h","Start":36526},)"
+        R"("Data.Series":[{"Description":"fox"},{"Dataset":"chamois-2012.adf","Description":"chamois"}]})";
+    for (const std::string name : {"cosinor.png", "cosinor.eps"}) {
+        const TCliResult result =
+            RunCli(LUMEROC_CLI, "render --kind cosinor --adf '" + Sample + "' --adf '" + Chamois + "' --settings '" +
+                                    settings + "' --out '" + folder.File(name) + "' --log '" + logs + "'");
+        ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    }
+    const std::string fox = ReadTextFile(logs + "/fox.txt");
+    EXPECT_EQ(fox.rfind("Parameter\tValue\r\np\t0.00000\r\nMesor, CI low\t", 0), 0u) << fox;
+    // The chamois has no samples in May 2011: no fit, no vector, and nothing in the EPS that is not a number.
+    EXPECT_NE(ReadTextFile(logs + "/chamois.txt").find("Acrophase\tN/A\r\n"), std::string::npos);
+    const std::string eps = ReadTextFile(folder.File("cosinor.eps"));
+    EXPECT_EQ(eps.find("nan"), std::string::npos);
+    EXPECT_EQ(eps.find("inf"), std::string::npos);
+}
+
 TEST(RenderCommand, RejectsBadInput) {
     TTempFolder folder;
     const std::string damaged = folder.File("damaged.adf");
@@ -118,7 +139,8 @@ TEST(RenderCommand, RejectsBadInput) {
     const std::vector<TCase> cases = {
         {"--adf '" + Sample + "' --out '" + folder.File("x.gif") + "'", 2},
         {"--adf '" + Sample + "'" + out + " --size 300", 2},
-        {"--adf '" + Sample + "'" + out + " --kind cosinor", 2},
+        {"--adf '" + Sample + "'" + out + " --kind pie", 2},
+        {"--adf '" + Sample + "'" + out + " --kind cosinor", 1},
         // A statistical chart needs its grouping, its period and a series.
         {"--adf '" + Sample + "'" + out + " --kind statistical", 1},
         {"--adf '" + Sample + "'" + out + " --kind statistical --settings '" + Statistical("") + "'", 1},

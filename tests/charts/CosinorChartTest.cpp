@@ -1,0 +1,138 @@
+#include "charts/ChrCosinor.h"
+#include "charts/TestDataset.h"
+#include "data/DateTimeFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using TRows = std::vector<std::string>;
+
+// 2010-01-01 in days since 2000-01-01.
+constexpr int January2010 = 3653;
+
+// Activity peaking at 18:00 with a little variation from sample to sample.
+int PeakAtSix(int, int second) {
+    return static_cast<int>(std::lround(50 + 40 * std::cos(2 * std::numbers::pi * (second - 64800) / 86400.0))) +
+           second / 300 % 3;
+}
+
+class CosinorChart : public ::testing::Test {
+protected:
+    CosinorChart() : Data(EncodeDate(2010, 1, 1), 10, 300, PeakAtSix) {}
+
+    void Apply(const std::string& more = "", int lastDay = 9) {
+        Chart.ApplySettings(R"({"Data.Dates":{"StartDate":)" + std::to_string(January2010) + R"(,"EndDate":)" +
+                            std::to_string(January2010 + lastDay) + R"(},"Data.Series":[{"Dataset":)" +
+                            std::to_string(DatasetIdentity(Data.Dataset)) +
+                            R"(,"Channel":0,"Description":"fox","Color":-1,"LineWidth":1}])" + more + "}");
+    }
+
+    TTestDataset Data;
+    TCosinorChart Chart;
+};
+
+// A profile peaking at 18:00: acrophase −270°, its tip to the left of the centre.
+TEST_F(CosinorChart, EveningPeak) {
+    Apply();
+    ASSERT_EQ(Chart.Series.size(), 1u);
+    const TCosinorResult& r = Chart.Series[0]->Results;
+    EXPECT_NEAR(r[CosinorAcrophase] * 180 / std::numbers::pi, -270, 0.5);
+    EXPECT_NEAR(r[CosinorAmplitude], 40, 0.5);
+    EXPECT_NEAR(std::sin(r[CosinorAcrophase]), 1, 1e-3) << "the tip's x, −A sin φ, is negative";
+    TOffscreenImage image;
+    ASSERT_TRUE(Chart.AttachImage(&image));
+    Chart.Redraw();
+    const TRows& log = Chart.Log.SectionRows("fox");
+    ASSERT_EQ(log.size(), 11u);
+    EXPECT_EQ(log[0], "Parameter\tValue");
+    EXPECT_EQ(log[1].rfind("p\t0.00000", 0), 0u) << log[1];
+    EXPECT_EQ(log[9].rfind("Acrophase\t-2", 0), 0u) << log[9];
+    EXPECT_NE(log[9].find("°; 18:0"), std::string::npos) << log[9];
+    EXPECT_EQ(Chart.Title, "01.01.2010 \u2013 10.01.2010, Cosinor, 24h");
+}
+
+TEST_F(CosinorChart, PeriodTextAndOrigin) {
+    struct TCase {
+        std::string Step;
+        std::string Period;
+    };
+    for (const TCase& c : std::vector<TCase>{{"24", "24h"},   {"x7d", "24h"},   {"12h", "12h"},  {"0h", "24h"},
+                                             {"-24h", "24h"}, {"0.0001h", "24h"}, {"1000y", "24h"}, {"1.5d", "1.5d"},
+                                             {"7d", "7d"}}) {
+        Apply(R"(,"Data.Grouping":{"Type":"Cosinor","Step":")" + c.Step + "\"}");
+        EXPECT_EQ(Chart.PeriodText, c.Period) << c.Step;
+        EXPECT_EQ(Chart.Text("Data.Grouping.Step"), c.Period) << c.Step;
+    }
+    Apply(R"(,"Data.Grouping":{"Step":"1.5d","Start":36526.5})");
+    EXPECT_EQ(Chart.PeriodStart, 43200);
+    // An origin before 2000 is a whole number of days away: the same phases, not 2³² seconds off.
+    Apply(R"(,"Data.Grouping":{"Step":"24h","Start":36000})");
+    EXPECT_EQ(Chart.PeriodStart, -526LL * 86400);
+    EXPECT_NEAR(Chart.Series[0]->Results[CosinorAcrophase] * 180 / std::numbers::pi, -270, 0.5);
+    Apply(R"(,"Data.Grouping":{"Step":"7d"})", 30);
+    EXPECT_EQ(Chart.Title, "01.01.2010 \u2013 31.01.2010, Cosinor, 7d");
+}
+
+TEST_F(CosinorChart, HintOverThePlot) {
+    Apply();
+    TOffscreenImage image;
+    ASSERT_TRUE(Chart.AttachImage(&image));
+    Chart.Redraw();
+    const int cx = (Chart.PlotRect.Left + Chart.PlotRect.Right) / 2;
+    const int cy = (Chart.PlotRect.Top + Chart.PlotRect.Bottom) / 2;
+    const int half = static_cast<int>(Chart.PlotRadius / 2);
+    Chart.MouseMove({}, cx, cy - half);
+    EXPECT_EQ(image.Hint, "R: " + FormatFixed(Chart.RadiusMax * half / Chart.PlotRadius, 2) + "\r\nA: 0\u00b0|");
+    Chart.MouseMove({}, cx + half, cy);
+    EXPECT_NE(image.Hint.find("A: -90\u00b0|"), std::string::npos) << image.Hint;
+    Chart.MouseMove({}, cx + static_cast<int>(Chart.PlotRadius) + 5, cy);
+    EXPECT_EQ(image.Hint, "");
+}
+
+// No samples in the period: no fit, "N/A" in the log, and a radial scale of 1 instead of 0.
+TEST_F(CosinorChart, SeriesWithoutSamples) {
+    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":5000,"EndDate":5010},"Data.Series":[{"Dataset":)" +
+                        std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Description":"empty"}]})");
+    TOffscreenImage image;
+    ASSERT_TRUE(Chart.AttachImage(&image));
+    Chart.Redraw();
+    EXPECT_EQ(Chart.RadiusMax, 1);
+    const TRows& log = Chart.Log.SectionRows("empty");
+    EXPECT_EQ(log[5], "Amplitude, CI low\tN/A");
+    EXPECT_EQ(log[9], "Acrophase\tN/A");
+}
+
+TEST_F(CosinorChart, EqualDescriptionsKeepTheirSections) {
+    const std::string entry = R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Description":"fox"})";
+    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + entry + "," + entry + "]}");
+    TOffscreenImage image;
+    ASSERT_TRUE(Chart.AttachImage(&image));
+    Chart.Redraw();
+    EXPECT_EQ(Chart.Log.SectionCount(), 2);
+    EXPECT_EQ(Chart.Log.SectionName(1), "fox (2)");
+}
+
+// The channels of one recording share their extraction but keep their own values.
+TEST_F(CosinorChart, ChannelsOfOneRecording) {
+    const std::string dataset = R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset));
+    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + dataset +
+                        R"(,"Channel":0},)" + dataset + R"(,"Channel":1}]})");
+    ASSERT_EQ(Chart.Series.size(), 2u);
+    EXPECT_NEAR(Chart.Series[0]->Results[CosinorMesor] + Chart.Series[1]->Results[CosinorMesor], 255, 1e-9);
+    EXPECT_NEAR(Chart.Series[0]->Results[CosinorAmplitude], Chart.Series[1]->Results[CosinorAmplitude], 1e-9);
+}
+
+TEST_F(CosinorChart, LinksFollowTheSeries) {
+    for (int i = 0; i < 3; ++i) {
+        Apply();
+    }
+    EXPECT_EQ(Data.Dataset->LinkedChartCount(), 1);
+    Chart.DeleteSeries(0);
+    EXPECT_EQ(Data.Dataset->LinkedChartCount(), 0);
+}
+
+} // namespace
