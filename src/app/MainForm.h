@@ -4,8 +4,12 @@
 // list). The Qt window forwards its actions here and redraws when the view interface tells it to.
 
 #include "app/ValueList.h"
+#include "db/DataCache.h"
 #include "settings/SettingsManager.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +24,13 @@ public:
     virtual void ValueListChanged() = 0;
 };
 
+// Runs a function on the UI thread through its event loop.
+using TUIThreadPost = std::function<void(std::function<void()>)>;
+
 class TMainForm {
 public:
-    explicit TMainForm(IMainFormView* view = nullptr) : View(view) {}
+    explicit TMainForm(IMainFormView* view = nullptr);
+    ~TMainForm();
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
@@ -60,6 +68,23 @@ public:
     // The dataset list box's selection changed (-1: none).
     void SelectDataset(int index);
 
+    // Database downloads (MainFormDatabase.cpp). Without a post function the loader's answers wait in a
+    // queue that ProcessLoaderAnswers empties, for callers without an event loop.
+    void SetUIThreadPost(TUIThreadPost post) { PostToUI = std::move(post); }
+    TDataCache& DataCache() { return *Cache; }
+    // Handles the answers that arrive within `limit`, until one arrived; false when none did.
+    bool ProcessLoaderAnswers(std::chrono::milliseconds limit);
+    void HandleLoaderAnswer(const TDBLoaderMessage& answer);
+    // The connections dialog ended with OK: its array replaces the stored one.
+    void ReplaceConnections(const std::string& arrayText);
+    // The load dialog ended with OK.
+    void CommitLoadDataset(const std::vector<int>& deleted, const std::vector<std::string>& requests,
+                           const std::vector<int>& selected);
+    void SaveSettings() { WriteApplicationSettings(ApplicationSettings); }
+    // Writes "default.cfg" readable by the user alone, in a data folder only the user may enter.
+    static bool WriteApplicationSettings(const TSettings& settings);
+    static std::string CacheFolder();
+
     TValueList& ValueList() { return Values; }
     void RefreshDatasetList();
     void ResetValueList();
@@ -69,6 +94,9 @@ private:
     bool OpenWorkspace(const std::string& path);
     bool SaveWorkspace();
     void UpdateCaption();
+    void ReconcileDataCache();
+    void SendToLoader(const std::string& job);
+    void StopLoader();
 
     IMainFormView* View;
     TSettings ApplicationSettings;
@@ -76,4 +104,10 @@ private:
     bool Modified = false;
     std::string Workspace;
     TValueList Values;
+    // Whether "default.cfg" was there and readable at start: only then are unnamed cache files orphans.
+    bool SettingsWereRead = false;
+    std::unique_ptr<TDataCache> Cache;
+    TUIThreadPost PostToUI;
+    TAnswerQueue Answers;
+    std::unique_ptr<TDBLoader> Loader;
 };

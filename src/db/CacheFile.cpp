@@ -16,8 +16,9 @@ std::chrono::sys_days DayOfNumber(long long dayNumber) {
     return std::chrono::sys_days(std::chrono::year(1899) / 12 / 30) + std::chrono::days(dayNumber);
 }
 
-// Seconds since 2000-01-01 of "YYYY-MM-DD HH:MM:SS[.fraction][+zone]"; the session runs in UTC.
-double SecondsSince2000(const std::string& text) {
+} // namespace
+
+double TimestampSeconds(const std::string& text) {
     int year = 0;
     unsigned month = 0;
     unsigned day = 0;
@@ -38,21 +39,18 @@ double SecondsSince2000(const std::string& text) {
     return static_cast<double>(days * SecondsPerDay + hour * 3600LL + minute * 60LL) + second;
 }
 
-} // namespace
-
 std::optional<std::string> CheckCacheMode(int code, int interval) {
-    if (code < 0 || code > 10 || interval <= 0) {
-        return "Activity mode " + std::to_string(code) + " with an interval of " + std::to_string(interval) +
-               " s can not be processed.";
-    }
     const int parameter = code < 4 ? code : interval / 8;
-    const TModeAndInterval resolved =
-        ResolveMode(static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(std::min(parameter, 255)));
-    if (resolved.Mode > 7 || parameter > 255 || resolved.Interval != interval) {
-        return "Activity mode " + std::to_string(code) + " with an interval of " + std::to_string(interval) +
-               " s can not be processed.";
+    const bool fits = code >= 0 && code <= 10 && interval > 0 && parameter <= 255;
+    if (fits) {
+        const TModeAndInterval resolved =
+            ResolveMode(static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(parameter));
+        if (resolved.Mode <= 7 && resolved.Interval == interval) {
+            return std::nullopt;
+        }
     }
-    return std::nullopt;
+    return "Activity mode " + std::to_string(code) + " with an interval of " + std::to_string(interval) +
+           " s can not be processed.";
 }
 
 TCacheImage::TCacheImage(const TDownloadRequest& request) : Interval(request.Interval) {
@@ -66,7 +64,7 @@ TCacheImage::TCacheImage(const TDownloadRequest& request) : Interval(request.Int
 }
 
 void TCacheImage::AddRow(const std::string& acquisitionTime, long activity1, long activity2) {
-    const double index = std::nearbyint(SecondsSince2000(acquisitionTime) / Interval);
+    const double index = std::nearbyint(TimestampSeconds(acquisitionTime) / Interval);
     if (!(index >= 0 && index <= ADFMaxSampleIndex)) {
         throw TCacheFileError("The sample of " + acquisitionTime +
                               " lies outside the times a cache file can hold at this interval.");

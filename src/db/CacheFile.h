@@ -40,5 +40,9 @@ private:
     std::vector<std::uint8_t> Image;
 };
 
+// Seconds since 2000-01-01 of a timestamp as the session writes it ("YYYY-MM-DD HH:MM:SS[.f]", UTC);
+// throws TCacheFileError for other text.
+double TimestampSeconds(const std::string& text);
+
 // Day number (days since 1899-12-30) of a date as "dd.MM.yyyy", the form the download statement uses.
 std::string DayNumberText(int dayNumber);

@@ -5,6 +5,10 @@
 
 #include <cctype>
 
+std::string StringAt(const TSettingsHandle& handle, const std::string& path) {
+    return handle.Exists(path) ? handle.Get(path).AsString() : std::string();
+}
+
 std::optional<int> ParsePort(const std::string& text) {
     std::size_t position = 0;
     bool negative = false;
@@ -50,7 +54,7 @@ int TConnectionList::Count() const {
 
 std::string TConnectionList::NameAt(int index) const {
     TSettingsHandle handle(Settings);
-    return handle.Get(Key + "." + std::to_string(index) + ".Name").AsString();
+    return StringAt(handle, Key + "." + std::to_string(index) + ".Name");
 }
 
 int TConnectionList::IndexOf(const std::string& name) const {
@@ -68,13 +72,13 @@ TConnectionRecord TConnectionList::At(int index) const {
     if (!handle.Enter(Key + "." + std::to_string(index))) {
         return record;
     }
-    record.Name = handle.Get("Name").AsString();
-    record.Parameters.Host = handle.Get("Host").AsString();
+    record.Name = StringAt(handle, "Name");
+    record.Parameters.Host = StringAt(handle, "Host");
     record.Parameters.Port = handle.Get("Port").AsInteger();
-    record.Parameters.Database = handle.Get("Database").AsString();
-    record.Parameters.Username = handle.Get("Username").AsString();
+    record.Parameters.Database = StringAt(handle, "Database");
+    record.Parameters.Username = StringAt(handle, "Username");
     try {
-        record.Parameters.Password = DecryptPassword(handle.Get("Password").AsString(), PassPhrase);
+        record.Parameters.Password = DecryptPassword(StringAt(handle, "Password"), PassPhrase);
     } catch (const TCryptoError&) {
         record.PasswordValid = false;
     }

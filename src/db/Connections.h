@@ -15,6 +15,9 @@ struct TConnectionRecord {
     bool PasswordValid = true;
 };
 
+// The text at `path`, or "" when there is none (a plain read of a missing path gives the number 0).
+std::string StringAt(const TSettingsHandle& handle, const std::string& path);
+
 // An integer from 1 to 65535 written with digits only, an optional leading sign tolerated.
 std::optional<int> ParsePort(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "data/ActivityData.h"
 #include "data/Tools.h"
+#include "db/Connections.h"
 #include "platform/UserDialogs.h"
 #include "settings/SettingsNode.h"
 
@@ -57,20 +58,20 @@ std::string TDataCache::RecordText(int index) const {
 
 std::string TDataCache::State(int index) const {
     TSettingsHandle handle(Settings);
-    return handle.Exists(Path(index, "State")) ? handle.Get(Path(index, "State")).AsString() : "";
+    return handle.Exists(Path(index, "State")) ? StringAt(handle, Path(index, "State")) : "";
 }
 
 bool TDataCache::TakeCredentials(int index) {
     TSettingsHandle handle(Settings);
-    const std::string name = handle.Get(Path(index, "Connection")).AsString();
+    const std::string name = StringAt(handle, Path(index, "Connection"));
     if (name.empty()) {
         return false;
     }
     for (int i = 0; i < handle.CountOf("Connections"); ++i) {
         const std::string connection = "Connections." + std::to_string(i);
-        if (handle.Get(connection + ".Name").AsString() == name) {
-            handle.Set(Path(index, "Username"), QuoteJSON(handle.Get(connection + ".Username").AsString()));
-            handle.Set(Path(index, "Password"), QuoteJSON(handle.Get(connection + ".Password").AsString()));
+        if (StringAt(handle, connection + ".Name") == name) {
+            handle.Set(Path(index, "Username"), QuoteJSON(StringAt(handle, connection + ".Username")));
+            handle.Set(Path(index, "Password"), QuoteJSON(StringAt(handle, connection + ".Password")));
             return true;
         }
     }
@@ -79,17 +80,17 @@ bool TDataCache::TakeCredentials(int index) {
 
 bool TDataCache::QueueDownload(int index) {
     TSettingsHandle handle(Settings);
-    if (handle.Get(Path(index, "ID")).AsString().empty()) {
+    if (StringAt(handle, Path(index, "ID")).empty()) {
         handle.Set(Path(index, "ID"), QuoteJSON(RandomID(8)));
     }
     if (!handle.Exists(Path(index, "Username"))) {
         TakeCredentials(index);
     }
-    if (handle.Get(Path(index, "Host")).AsString().empty() ||
-        handle.Get(Path(index, "Username")).AsString().empty()) {
+    if (StringAt(handle, Path(index, "Host")).empty() ||
+        StringAt(handle, Path(index, "Username")).empty()) {
         handle.Set(Path(index, "State"), "\"Failed\"");
         Save();
-        UserDialogs().ShowMessage("\"" + handle.Get(Path(index, "AnimalName")).AsString() +
+        UserDialogs().ShowMessage("\"" + StringAt(handle, Path(index, "AnimalName")) +
                                       "\" can not be downloaded again: its connection no longer exists.",
                                   Caption, TMessageKind::Error);
         return false;
@@ -130,7 +131,7 @@ void TDataCache::SendRetries() {
 
 bool TDataCache::Delete(int index) {
     TSettingsHandle handle(Settings);
-    const std::string file = handle.Get(Path(index, "Filename")).AsString();
+    const std::string file = StringAt(handle, Path(index, "Filename"));
     if (FileExists(file)) {
         RemoveFile(file);
     } else if (State(index).empty()) {
@@ -158,7 +159,7 @@ bool TDataCache::HandleAnswer(const TDBLoaderMessage& answer) {
     bool matched = false;
     TSettingsHandle handle(Settings);
     for (int i = 0; i < Count(); ++i) {
-        if (handle.Get(Path(i, "ID")).AsString() != answer.ID) {
+        if (StringAt(handle, Path(i, "ID")) != answer.ID) {
             continue;
         }
         matched = true;
@@ -171,7 +172,7 @@ bool TDataCache::HandleAnswer(const TDBLoaderMessage& answer) {
         } else {
             handle.Set(Path(i, "State"), "\"Failed\"");
         }
-        const std::string title = handle.Get(Path(i, "AnimalName")).AsString();
+        const std::string title = StringAt(handle, Path(i, "AnimalName"));
         for (int d = 0; d < DatasetList.Count(); ++d) {
             TActivityData& dataset = DatasetList[d];
             if (dataset.ID() != answer.ID) {
@@ -202,7 +203,7 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
     bool resume = true;
     bool changed = false;
     for (int i = Count() - 1; i >= 0; --i) {
-        const std::string file = handle.Get(Path(i, "Filename")).AsString();
+        const std::string file = StringAt(handle, Path(i, "Filename"));
         if (handle.Exists(Path(i, "Filename"))) {
             if (FileExists(file)) {
                 named.insert(std::filesystem::path(file).filename().string());
@@ -253,8 +254,8 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
 
 bool TDataCache::AddDataset(int index) {
     TSettingsHandle handle(Settings);
-    const std::string title = handle.Get(Path(index, "AnimalName")).AsString();
-    const std::string file = handle.Get(Path(index, "Filename")).AsString();
+    const std::string title = StringAt(handle, Path(index, "AnimalName"));
+    const std::string file = StringAt(handle, Path(index, "Filename"));
     if (handle.Exists(Path(index, "Filename"))) {
         const int added = DatasetList.LoadFile(file, RecordText(index));
         if (added < 0) {
@@ -264,7 +265,7 @@ bool TDataCache::AddDataset(int index) {
         return true;
     }
     auto dataset = std::make_unique<TActivityData>();
-    dataset->SetID(handle.Get(Path(index, "ID")).AsString());
+    dataset->SetID(StringAt(handle, Path(index, "ID")));
     dataset->SetTitle(title);
     dataset->State = TDatasetState::Loading;
     DatasetList.Add(std::move(dataset), "");

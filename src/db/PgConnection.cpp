@@ -56,20 +56,26 @@ std::map<std::string, std::string> Keywords(const TConnectionParameters& paramet
     std::string hosts;
     std::string addresses;
     ResolveHost(parameters.Host, hosts, addresses);
-    values["host"] = hosts;
-    values["hostaddr"] = addresses;
-    values["port"] = std::to_string(parameters.Port);
-    values["dbname"] = parameters.Database;
-    values["user"] = parameters.Username;
-    values["password"] = parameters.Password;
-    values["passfile"] = "/dev/null";
-    values["servicefile"] = "/dev/null";
-    values["service"] = "";
-    values["connect_timeout"] = "10";
-    values["options"] = SessionOptions;
-    values["client_encoding"] = "UTF8";
-    values["application_name"] = "Lumeroc";
-    values["target_session_attrs"] = "any";
+    const std::map<std::string, std::string> ours = {
+        {"host", hosts},
+        {"hostaddr", addresses},
+        {"port", std::to_string(parameters.Port)},
+        {"dbname", parameters.Database},
+        {"user", parameters.Username},
+        {"password", parameters.Password},
+        {"passfile", "/dev/null"},
+        {"servicefile", "/dev/null"}, // libpq 16 and later
+        {"connect_timeout", "10"},
+        {"options", SessionOptions},
+        {"client_encoding", "UTF8"},
+        {"application_name", "Lumeroc"},
+    };
+    // Only keywords this libpq knows: an unknown one refuses the connection.
+    for (const auto& [keyword, value] : ours) {
+        if (values.contains(keyword)) {
+            values[keyword] = value;
+        }
+    }
     return values;
 }
 

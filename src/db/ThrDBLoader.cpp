@@ -2,6 +2,7 @@
 
 #include "data/Tools.h"
 #include "db/CacheFile.h"
+#include "db/Connections.h"
 #include "db/Crypto.h"
 #include "platform/SafeFile.h"
 #include "settings/SettingsManager.h"
@@ -50,10 +51,10 @@ std::optional<TDownloadJob> ReadJob(const TSettingsHandle& job) {
         return std::nullopt;
     }
     TDownloadJob result;
-    result.Parameters.Host = job.Get("Host").AsString();
+    result.Parameters.Host = StringAt(job, "Host");
     result.Parameters.Port = static_cast<int>(*port);
-    result.Parameters.Database = job.Get("Database").AsString();
-    result.Parameters.Username = job.Get("Username").AsString();
+    result.Parameters.Database = StringAt(job, "Database");
+    result.Parameters.Username = StringAt(job, "Username");
     result.Request = {static_cast<int>(*animal), static_cast<int>(*code), static_cast<int>(*interval),
                       static_cast<std::int32_t>(*collar), static_cast<int>(*start), static_cast<int>(*end)};
     return result;
@@ -107,7 +108,7 @@ TDBLoaderMessage RunDownloadJob(const std::string& jobText, const std::string& c
     } catch (const TSettingsError&) {
         return Failure("Error: Invalid download request.", "");
     }
-    const std::string id = job.Get("ID").AsString();
+    const std::string id = StringAt(job, "ID");
     std::optional<TDownloadJob> download = ReadJob(job);
     if (!download) {
         return Failure("Error: Invalid download request.", id);
@@ -116,7 +117,7 @@ TDBLoaderMessage RunDownloadJob(const std::string& jobText, const std::string& c
         return Failure("Error: " + *reason, id);
     }
     try {
-        download->Parameters.Password = DecryptPassword(job.Get("Password").AsString(), PassPhrase);
+        download->Parameters.Password = DecryptPassword(StringAt(job, "Password"), PassPhrase);
     } catch (const TCryptoError& error) {
         return Failure(std::string("Error: ") + error.what(), id);
     }
