@@ -17,32 +17,6 @@
 
 namespace {
 
-constexpr int May3 = 40666; // 2011-05-03 as a day number
-constexpr int May20 = 40683;
-
-const TAnimal Fox{1, "Fox \"Reineke\" (F01)"};
-
-// The rows of one day of animal 1 as the server's table holds them (see collar-database.sql).
-std::vector<unsigned char> ExpectedFoxDay(int dayNumber) {
-    std::vector<unsigned char> image(78, 0);
-    image[0] = 11;
-    for (int k = 4; k < 8; ++k) {
-        image[k] = 0x5A;
-    }
-    image[24] = 7;
-    image[25] = 3;
-    image[27] = 1;
-    image[28] = 1;
-    const long long dayStart = (dayNumber - 36526LL) * 86400;
-    for (int n = 1; n <= 288; ++n) {
-        const long long index = (dayStart + n * 300LL) / 300;
-        image.insert(image.end(), {static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
-                                   static_cast<unsigned char>(index), static_cast<unsigned char>((n * 7) % 300),
-                                   static_cast<unsigned char>(n % 256), 103});
-    }
-    return image;
-}
-
 std::vector<std::string> CacheFiles() {
     std::vector<std::string> files;
     std::error_code error;

@@ -2,6 +2,7 @@
 // The throw-away PostgreSQL cluster ctest starts for these tests (postgres-cluster.sh), its roles and the
 // PG* environments the program must not be swayed by.
 
+#include "db/AnimalQueries.h"
 #include "db/PgConnection.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The reader's password holds what would be settings in a connection string.
 inline const std::string ReaderPassword = "x host=elsewhere 'q'";
@@ -29,6 +31,33 @@ inline int PostgresPort() {
 
 inline TConnectionParameters ReaderParameters() {
     return {"127.0.0.1", PostgresPort(), "collars", "collar_reader", ReaderPassword};
+}
+
+// Two days of animal 1 in mode 1, with a day of the month up to 12 and one above.
+inline constexpr int May3 = 40666; // 2011-05-03 as a day number
+inline constexpr int May20 = 40683;
+
+inline const TAnimal Fox{1, "Fox \"Reineke\" (F01)"};
+
+// The rows of one day of animal 1 as the server's table holds them (see collar-database.sql).
+inline std::vector<unsigned char> ExpectedFoxDay(int dayNumber) {
+    std::vector<unsigned char> image(78, 0);
+    image[0] = 11;
+    for (int k = 4; k < 8; ++k) {
+        image[k] = 0x5A;
+    }
+    image[24] = 7;
+    image[25] = 3;
+    image[27] = 1;
+    image[28] = 1;
+    const long long dayStart = (dayNumber - 36526LL) * 86400;
+    for (int n = 1; n <= 288; ++n) {
+        const long long index = (dayStart + n * 300LL) / 300;
+        image.insert(image.end(), {static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
+                                   static_cast<unsigned char>(index), static_cast<unsigned char>((n * 7) % 300),
+                                   static_cast<unsigned char>(n % 256), 103});
+    }
+    return image;
 }
 
 // PG* variables that would change the host, port, user, password, date order, time zone, options or
