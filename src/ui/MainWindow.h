@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 class QAction;
@@ -12,6 +13,7 @@ class QListView;
 class QScrollArea;
 class QTabWidget;
 class TDatasetListModel;
+class TLoadDatasetForm;
 class TValueListModel;
 class TValueListView;
 
@@ -51,6 +53,10 @@ private:
     void ShowDatasetMenu(const QPoint& position);
     void ShowAbout();
     void ScrollChartBox(Qt::Orientation orientation, int increments);
+    // Database commands (MainWindowDatabase.cpp).
+    void ConnectDatabaseActions();
+    void ManageConnections();
+    void LoadFromDatabase();
 
     TMainForm MainForm;
     bool ShutDownDone = false;
@@ -60,4 +66,6 @@ private:
     TValueListView* ValueView = nullptr;
     QScrollArea* ChartBox = nullptr;
     TValueListModel* ValueModel = nullptr;
+    // The load dialog while it is open, repainted when downloads change the records.
+    QPointer<TLoadDatasetForm> OpenLoadForm;
 };
