@@ -1,6 +1,7 @@
 #include "ui/dialogs/LoadDatasetForm.h"
 
 #include "data/ActivityData.h"
+#include "data/DateTimeFormats.h"
 #include "platform/UserDialogs.h"
 
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -190,7 +190,7 @@ std::string TLoadDatasetForm::EntryText(int entry) const {
 void TLoadDatasetForm::RefreshList() {
     std::vector<int> selected = SelectedEntries();
     DatasetsList->clear();
-    const QLocale locale;
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     const int count = VisibleStoredCount() + static_cast<int>(Requests.size());
     for (int entry = 0; entry < count; ++entry) {
         const TSettingsHandle record(EntryText(entry));
@@ -199,8 +199,8 @@ void TLoadDatasetForm::RefreshList() {
                                                      : QString::number(code);
         QString first = QStringLiteral("%1, %2\u2013%3, %4, %5s")
                             .arg(QString::fromStdString(StringAt(record, "AnimalName")),
-                                 locale.toString(DateOf(record.Get("StartDate").AsDouble()), QLocale::ShortFormat),
-                                 locale.toString(DateOf(record.Get("EndDate").AsDouble() - 1), QLocale::ShortFormat),
+                                 text(FormatShortDate(record.Get("StartDate").AsDouble())),
+                                 text(FormatShortDate(record.Get("EndDate").AsDouble() - 1)),
                                  mode, QString::number(record.Get("dt").AsInteger()));
         QString second = QStringLiteral("%1:%2 \u2013 %3")
                              .arg(QString::fromStdString(StringAt(record, "Host")),
@@ -208,9 +208,7 @@ void TLoadDatasetForm::RefreshList() {
                                   QString::fromStdString(StringAt(record, "Database")));
         if (record.Exists("LoadDate")) {
             const double loaded = record.Get("LoadDate").AsDouble();
-            const QDateTime when(DateOf(loaded), QTime(0, 0).addMSecs(static_cast<int>(
-                                                     std::round((loaded - std::floor(loaded)) * 86400000.0))));
-            second += QStringLiteral(", loaded ") + locale.toString(when, QLocale::ShortFormat);
+            second += QStringLiteral(", loaded ") + text(FormatShortDate(loaded) + " " + FormatLongTime(loaded));
         }
         const std::string state = StringAt(record, "State");
         QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
