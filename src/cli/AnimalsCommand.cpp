@@ -1,6 +1,6 @@
 // lumeroc-cli animals: what the load dialog offers for a connection, as JSON.
 
-#include "cli/ApplicationSettings.h"
+#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
 #include "db/AnimalQueries.h"
 #include "platform/UserDialogs.h"
@@ -11,21 +11,13 @@
 
 namespace {
 
-int Refuse(const std::string& message) {
-    UserDialogs().ShowMessage(message, "lumeroc-cli", TMessageKind::Error);
-    return ExitRejected;
-}
-
 std::string Number(double value) {
     return FormatGeneralNumber(value, '.');
 }
 
 int RunAnimals(const std::string& name) {
     TSettings settings;
-    if (!LoadApplicationSettings(settings)) {
-        return ExitRejected;
-    }
-    const std::optional<TConnectionRecord> record = FindConnection(settings, name);
+    const std::optional<TConnectionRecord> record = LoadStoredConnection(settings, name);
     if (!record) {
         return ExitRejected;
     }
@@ -33,13 +25,13 @@ int RunAnimals(const std::string& name) {
     try {
         connection.Connect(record->Parameters);
     } catch (const TDatabaseError&) {
-        return Refuse("Connection failed.");
+        return RefuseCommand("Connection failed.");
     }
     std::vector<TAnimal> animals;
     try {
         animals = LoadAnimals(connection);
     } catch (const TDatabaseError&) {
-        return Refuse("Error loading animal names.");
+        return RefuseCommand("Error loading animal names.");
     }
     std::string list = "[";
     for (const TAnimal& animal : animals) {
@@ -47,7 +39,7 @@ int RunAnimals(const std::string& name) {
         try {
             modes = LoadActivityModes(connection, animal.ID);
         } catch (const TDatabaseError&) {
-            return Refuse("Error loading activity modes.");
+            return RefuseCommand("Error loading activity modes.");
         }
         std::string modeList = "[";
         for (const TActivityModeChoice& mode : modes) {
@@ -55,7 +47,7 @@ int RunAnimals(const std::string& name) {
             try {
                 dates = LoadStudyDates(connection, animal.ID, mode);
             } catch (const TDatabaseError&) {
-                return Refuse("Error loading study dates.");
+                return RefuseCommand("Error loading study dates.");
             }
             modeList += (modeList.size() > 1 ? "," : "") + std::string("{\"Code\":") + Number(mode.Code) +
                         ",\"dt\":" + Number(mode.Interval) + ",\"Collar\":" + Number(mode.Collar) +

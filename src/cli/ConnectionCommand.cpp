@@ -1,7 +1,7 @@
 // lumeroc-cli connection: the stored database connections of "default.cfg".
 
 #include "app/MainForm.h"
-#include "cli/ApplicationSettings.h"
+#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
 #include "platform/UserDialogs.h"
 #include "settings/SettingsNode.h"
@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const Caption = "lumeroc-cli";
-
 struct TConnectionArguments {
     std::string Name;
     std::string Host;
@@ -21,11 +19,6 @@ struct TConnectionArguments {
     std::string User;
 };
 
-int Refuse(const std::string& message) {
-    UserDialogs().ShowMessage(message, Caption, TMessageKind::Error);
-    return ExitRejected;
-}
-
 int RunAdd(const TConnectionArguments& arguments) {
     TSettings settings;
     if (!LoadApplicationSettings(settings)) {
@@ -33,11 +26,11 @@ int RunAdd(const TConnectionArguments& arguments) {
     }
     TConnectionList connections(settings);
     if (arguments.Name.empty() || connections.IndexOf(arguments.Name) >= 0) {
-        return Refuse("The connection name \"" + arguments.Name + "\" is empty or in use.");
+        return RefuseCommand("The connection name \"" + arguments.Name + "\" is empty or in use.");
     }
     const std::optional<int> port = ParsePort(arguments.Port);
     if (!port) {
-        return Refuse("The port \"" + arguments.Port + "\" is not a number from 1 to 65535.");
+        return RefuseCommand("The port \"" + arguments.Port + "\" is not a number from 1 to 65535.");
     }
     TConnectionRecord record;
     record.Name = arguments.Name;
@@ -64,10 +57,7 @@ int RunList() {
 
 int RunTest(const std::string& name) {
     TSettings settings;
-    if (!LoadApplicationSettings(settings)) {
-        return ExitRejected;
-    }
-    const std::optional<TConnectionRecord> record = FindConnection(settings, name);
+    const std::optional<TConnectionRecord> record = LoadStoredConnection(settings, name);
     if (!record) {
         return ExitRejected;
     }
@@ -91,7 +81,7 @@ int RunDelete(const std::string& name) {
     TConnectionList connections(settings);
     const int index = connections.IndexOf(name);
     if (index < 0) {
-        return Refuse("No connection named \"" + name + "\".");
+        return RefuseCommand("No connection named \"" + name + "\".");
     }
     connections.Delete(index);
     return TMainForm::WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;

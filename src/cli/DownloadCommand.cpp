@@ -2,7 +2,7 @@
 // "DataCache" as the program records it.
 
 #include "app/MainForm.h"
-#include "cli/ApplicationSettings.h"
+#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
 #include "cli/DateArgument.h"
 #include "db/AnimalQueries.h"
@@ -25,11 +25,6 @@ struct TDownloadArguments {
     std::string To;
 };
 
-int Refuse(const std::string& message) {
-    UserDialogs().ShowMessage(message, "lumeroc-cli", TMessageKind::Error);
-    return ExitRejected;
-}
-
 // The animal's name and the mode's collar, as the load dialog finds them.
 std::optional<std::pair<TAnimal, TActivityModeChoice>> FindChoice(const TConnectionParameters& parameters,
                                                                    const TDownloadArguments& arguments) {
@@ -37,7 +32,7 @@ std::optional<std::pair<TAnimal, TActivityModeChoice>> FindChoice(const TConnect
     try {
         connection.Connect(parameters);
     } catch (const TDatabaseError&) {
-        Refuse("Connection failed.");
+        RefuseCommand("Connection failed.");
         return std::nullopt;
     }
     std::vector<TAnimal> animals;
@@ -45,26 +40,26 @@ std::optional<std::pair<TAnimal, TActivityModeChoice>> FindChoice(const TConnect
     try {
         animals = LoadAnimals(connection);
     } catch (const TDatabaseError&) {
-        Refuse("Error loading animal names.");
+        RefuseCommand("Error loading animal names.");
         return std::nullopt;
     }
     const auto animal = std::find_if(animals.begin(), animals.end(),
                                      [&](const TAnimal& entry) { return entry.ID == arguments.Animal; });
     if (animal == animals.end()) {
-        Refuse("No animal " + std::to_string(arguments.Animal) + " in the database.");
+        RefuseCommand("No animal " + std::to_string(arguments.Animal) + " in the database.");
         return std::nullopt;
     }
     try {
         modes = LoadActivityModes(connection, arguments.Animal);
     } catch (const TDatabaseError&) {
-        Refuse("Error loading activity modes.");
+        RefuseCommand("Error loading activity modes.");
         return std::nullopt;
     }
     const auto mode = std::find_if(modes.begin(), modes.end(), [&](const TActivityModeChoice& entry) {
         return entry.Code == arguments.Code && entry.Interval == arguments.Interval;
     });
     if (mode == modes.end()) {
-        Refuse("The animal has no data in activity mode " + std::to_string(arguments.Code) + " at " +
+        RefuseCommand("The animal has no data in activity mode " + std::to_string(arguments.Code) + " at " +
                std::to_string(arguments.Interval) + "s.");
         return std::nullopt;
     }
@@ -73,10 +68,7 @@ std::optional<std::pair<TAnimal, TActivityModeChoice>> FindChoice(const TConnect
 
 int RunDownload(const TDownloadArguments& arguments) {
     TSettings settings;
-    if (!LoadApplicationSettings(settings)) {
-        return ExitRejected;
-    }
-    const std::optional<TConnectionRecord> connection = FindConnection(settings, arguments.Connection);
+    const std::optional<TConnectionRecord> connection = LoadStoredConnection(settings, arguments.Connection);
     if (!connection) {
         return ExitRejected;
     }
@@ -100,7 +92,7 @@ int RunDownload(const TDownloadArguments& arguments) {
     }
     cache.HandleAnswer(*answer);
     if (answer->Failed) {
-        return Refuse(answer->Text);
+        return RefuseCommand(answer->Text);
     }
     std::cout << cache.RecordText(index) << '\n';
     return cache.State(index).empty() ? ExitSuccess : ExitRejected;

@@ -1,6 +1,6 @@
 // lumeroc-cli password: the program's password encryption, the text read from standard input.
 
-#include "cli/ApplicationSettings.h"
+#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
 #include "db/Crypto.h"
 #include "platform/UserDialogs.h"

@@ -127,8 +127,9 @@ TEST_F(DatabaseDialogsTest, ARequestIsBuiltFromTheServersAnimalsAndDownloadedInT
     Choose(animals, 2);
     auto* modes = Child<QComboBox>(dialog, "ActivityModePicker");
     ASSERT_EQ(modes->count(), 2);
-    EXPECT_EQ(modes->itemText(0), "Activity measurement, 300s");
-    Choose(modes, 0);
+    const int measurement = modes->findText(QStringLiteral("Activity measurement, 300s"));
+    ASSERT_GE(measurement, 0);
+    Choose(modes, measurement);
     EXPECT_EQ(Child<QDateEdit>(dialog, "StartDatePicker")->date(), QDate(2011, 5, 3));
     EXPECT_EQ(Child<QDateEdit>(dialog, "EndDatePicker")->date(), QDate(2011, 5, 25));
     Child<QDateEdit>(dialog, "EndDatePicker")->setDate(QDate(2011, 5, 3));

@@ -1,12 +1,13 @@
 #include "ui/dialogs/ConnectionsDialog.h"
 
+#include "ui/dialogs/ConnectionFields.h"
+
 #include "platform/UserDialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const char* const DefaultPort = "5432";
+const char* const Caption = "Manage connections";
 
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -22,15 +23,11 @@ QPushButton* NamedButton(const char* name, const QString& caption, QWidget* pare
     return button;
 }
 
-std::string Text(const QLineEdit* edit) {
-    return edit->text().toStdString();
-}
-
 } // namespace
 
 TConnectionsDialog::TConnectionsDialog(const std::string& connectionsArray, QWidget* parent)
     : QDialog(parent), Connections(Private) {
-    setWindowTitle(QStringLiteral("Manage connections"));
+    setWindowTitle(QString::fromLatin1(Caption));
     setMinimumSize(464, 328);
     resize(472, 354);
     Connections.Assign(connectionsArray);
@@ -45,21 +42,10 @@ TConnectionsDialog::TConnectionsDialog(const std::string& connectionsArray, QWid
 
     auto* details = new QGroupBox(QStringLiteral(" Connection details"), this);
     auto* form = new QFormLayout;
-    ConnectionEdit = AddEdit("ConnectionEdit", QStringLiteral("Connection name"), form);
-    HostEdit = AddEdit("HostEdit", QStringLiteral("Host"), form);
-    PortEdit = AddEdit("PortEdit", QStringLiteral("Port"), form);
-    PortEdit->setText(QString::fromLatin1(DefaultPort));
-    UsernameEdit = AddEdit("UsernameEdit", QStringLiteral("Username"), form);
-    PasswordEdit = AddEdit("PasswordEdit", QStringLiteral("Password"), form);
-    PasswordEdit->setEchoMode(QLineEdit::Password);
-    DBNameEdit = AddEdit("DBNameEdit", QStringLiteral("Database name"), form);
-    TestConnectionBtn = NamedButton("TestConnectionBtn", QStringLiteral("Test"), details);
-    ConnectionStatusLabel = new QLabel(details);
-    ConnectionStatusLabel->setObjectName(QStringLiteral("ConnectionStatusLabel"));
-    auto* testRow = new QHBoxLayout;
-    testRow->addWidget(TestConnectionBtn);
-    testRow->addWidget(ConnectionStatusLabel, 1);
-    form->addRow(testRow);
+    ConnectionEdit = new QLineEdit(details);
+    ConnectionEdit->setObjectName(QStringLiteral("ConnectionEdit"));
+    form->addRow(QStringLiteral("Connection name"), ConnectionEdit);
+    Fields = new TConnectionFields(details, form);
     AddBtn = NamedButton("AddBtn", QStringLiteral("Add"), details);
     ApplyBtn = NamedButton("ApplyBtn", QStringLiteral("Apply"), details);
     RevertBtn = NamedButton("RevertBtn", QStringLiteral("Revert"), details);
@@ -91,22 +77,15 @@ TConnectionsDialog::TConnectionsDialog(const std::string& connectionsArray, QWid
 
     connect(ConnectionBox, &QListWidget::itemSelectionChanged, this, &TConnectionsDialog::SelectionChanged);
     connect(ConnectionEdit, &QLineEdit::textEdited, this, &TConnectionsDialog::NameEdited);
-    for (QLineEdit* edit : {HostEdit, PortEdit, UsernameEdit, PasswordEdit, DBNameEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, &TConnectionsDialog::DetailEdited);
-    }
-    connect(PortEdit, &QLineEdit::editingFinished, this, &TConnectionsDialog::PortLeft);
-    connect(TestConnectionBtn, &QPushButton::clicked, this, &TConnectionsDialog::Test);
+    connect(Fields, &TConnectionFields::Edited, this, &TConnectionsDialog::DetailEdited);
     connect(AddBtn, &QPushButton::clicked, this, &TConnectionsDialog::Add);
     connect(ApplyBtn, &QPushButton::clicked, this, &TConnectionsDialog::Apply);
     connect(RevertBtn, &QPushButton::clicked, this, &TConnectionsDialog::Revert);
     connect(DeleteBtn, &QPushButton::clicked, this, &TConnectionsDialog::Delete);
 }
 
-QLineEdit* TConnectionsDialog::AddEdit(const char* name, const QString& label, QFormLayout* layout) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    layout->addRow(label, edit);
-    return edit;
+int TConnectionsDialog::SelectedIndex() const {
+    return ConnectionBox->selectedItems().isEmpty() ? -1 : ConnectionBox->currentRow();
 }
 
 void TConnectionsDialog::DisableEditButtons() {
@@ -116,8 +95,8 @@ void TConnectionsDialog::DisableEditButtons() {
 }
 
 void TConnectionsDialog::SelectionChanged() {
-    const int index = ConnectionBox->currentRow();
-    if (ConnectionBox->selectedItems().isEmpty() || index < 0) {
+    const int index = SelectedIndex();
+    if (index < 0) {
         DeleteBtn->setEnabled(false);
         return;
     }
@@ -128,14 +107,14 @@ void TConnectionsDialog::SelectionChanged() {
 }
 
 void TConnectionsDialog::NameEdited() {
-    const std::string name = Text(ConnectionEdit);
+    const std::string name = ConnectionEdit->text().toStdString();
     if (name.empty()) {
         NameRejected = true;
         AddBtn->setEnabled(false);
         ApplyBtn->setEnabled(false);
         return;
     }
-    const int selected = ConnectionBox->selectedItems().isEmpty() ? -1 : ConnectionBox->currentRow();
+    const int selected = SelectedIndex();
     const int found = Connections.IndexOf(name);
     NameRejected = found >= 0 && found != selected;
     const bool differsFromSelected = selected < 0 || name != Connections.NameAt(selected);
@@ -145,73 +124,42 @@ void TConnectionsDialog::NameEdited() {
 }
 
 void TConnectionsDialog::DetailEdited() {
-    const int selected = ConnectionBox->selectedItems().isEmpty() ? -1 : ConnectionBox->currentRow();
-    const bool differsFromSelected = selected < 0 || Text(ConnectionEdit) != Connections.NameAt(selected);
+    const int selected = SelectedIndex();
+    const bool differsFromSelected = selected < 0 || ConnectionEdit->text().toStdString() != Connections.NameAt(selected);
     AddBtn->setEnabled(!NameRejected && differsFromSelected);
     ApplyBtn->setEnabled(selected >= 0 && !NameRejected);
     RevertBtn->setEnabled(selected >= 0);
 }
 
-void TConnectionsDialog::PortLeft() {
-    if (!ParsePort(Text(PortEdit))) {
-        UserDialogs().Beep();
-        PortEdit->setText(QString::fromLatin1(DefaultPort));
-    }
-}
-
 void TConnectionsDialog::LoadRecord(int index) {
     const TConnectionRecord record = Connections.At(index);
     ConnectionEdit->setText(QString::fromStdString(record.Name));
-    HostEdit->setText(QString::fromStdString(record.Parameters.Host));
-    PortEdit->setText(QString::number(record.Parameters.Port));
-    UsernameEdit->setText(QString::fromStdString(record.Parameters.Username));
-    DBNameEdit->setText(QString::fromStdString(record.Parameters.Database));
-    // A password that does not decrypt must not leave another server's password in the edit.
-    PasswordEdit->setText(QString::fromStdString(record.Parameters.Password));
-    if (!record.PasswordValid) {
-        UserDialogs().ShowMessage("Invalid data", "Manage connections", TMessageKind::Error);
-    }
+    Fields->Show(record, Caption);
 }
 
 void TConnectionsDialog::ClearEdits() {
-    for (QLineEdit* edit : {ConnectionEdit, HostEdit, UsernameEdit, PasswordEdit, DBNameEdit}) {
-        edit->clear();
-    }
-    PortEdit->setText(QString::fromLatin1(DefaultPort));
+    ConnectionEdit->clear();
+    Fields->Clear();
     NameRejected = true;
 }
 
-TConnectionParameters TConnectionsDialog::ParametersFromEdits() {
-    PortLeft();
-    return {Text(HostEdit), *ParsePort(Text(PortEdit)), Text(DBNameEdit), Text(UsernameEdit), Text(PasswordEdit)};
-}
-
 TConnectionRecord TConnectionsDialog::RecordFromEdits() {
-    return {Text(ConnectionEdit), ParametersFromEdits(), true};
-}
-
-void TConnectionsDialog::SetStatus(const QString& text) {
-    ConnectionStatusLabel->setText(text);
-    ConnectionStatusLabel->repaint();
+    return {ConnectionEdit->text().toStdString(), Fields->Parameters(), true};
 }
 
 bool TConnectionsDialog::Validate() {
-    SetStatus(QStringLiteral("Connecting\u2026"));
-    bool accepted = TestConnection(ParametersFromEdits());
+    Fields->SetStatus(QStringLiteral("Connecting\u2026"));
+    bool accepted = TestConnection(Fields->Parameters());
     if (accepted) {
-        SetStatus(QStringLiteral("Connected"));
+        Fields->SetStatus(QStringLiteral("Connected"));
     } else {
-        SetStatus(QStringLiteral("Failed"));
+        Fields->SetStatus(QStringLiteral("Failed"));
         accepted = UserDialogs().AskYesNo("No connection could be established with these parameters.\r\n"
                                           "Do you wish to use them anyway?",
-                                          "Manage connections");
+                                          Caption);
     }
-    SetStatus(QString());
+    Fields->SetStatus(QString());
     return accepted;
-}
-
-void TConnectionsDialog::Test() {
-    SetStatus(TestConnection(ParametersFromEdits()) ? QStringLiteral("Connected") : QStringLiteral("Failed"));
 }
 
 void TConnectionsDialog::Add() {
@@ -240,8 +188,8 @@ void TConnectionsDialog::Revert() {
 }
 
 void TConnectionsDialog::Delete() {
-    const int index = ConnectionBox->currentRow();
-    if (index < 0 || ConnectionBox->selectedItems().isEmpty()) {
+    const int index = SelectedIndex();
+    if (index < 0) {
         return;
     }
     Connections.Delete(index);

@@ -6,10 +6,10 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TConnectionFields;
 
 class TConnectionsDialog : public QDialog {
     Q_OBJECT
@@ -20,24 +20,21 @@ public:
     std::string ConnectionsText() const { return Connections.ToText(); }
 
 private:
-    QLineEdit* AddEdit(const char* name, const QString& label, class QFormLayout* layout);
     void SelectionChanged();
     void NameEdited();
     void DetailEdited();
-    void PortLeft();
     void LoadRecord(int index);
     void ClearEdits();
     TConnectionRecord RecordFromEdits();
-    TConnectionParameters ParametersFromEdits();
     // Connects with the edits' values; when that fails the user decides whether to store them anyway.
     bool Validate();
-    void Test();
     void Add();
     void Apply();
     void Revert();
     void Delete();
-    void SetStatus(const QString& text);
     void DisableEditButtons();
+    // The selected entry, or -1.
+    int SelectedIndex() const;
 
     TSettings Private;
     TConnectionList Connections;
@@ -46,13 +43,7 @@ private:
     QListWidget* ConnectionBox = nullptr;
     QPushButton* DeleteBtn = nullptr;
     QLineEdit* ConnectionEdit = nullptr;
-    QLineEdit* HostEdit = nullptr;
-    QLineEdit* PortEdit = nullptr;
-    QLineEdit* UsernameEdit = nullptr;
-    QLineEdit* PasswordEdit = nullptr;
-    QLineEdit* DBNameEdit = nullptr;
-    QPushButton* TestConnectionBtn = nullptr;
-    QLabel* ConnectionStatusLabel = nullptr;
+    TConnectionFields* Fields = nullptr;
     QPushButton* AddBtn = nullptr;
     QPushButton* ApplyBtn = nullptr;
     QPushButton* RevertBtn = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/LoadDatasetForm.h"
 
+#include "ui/dialogs/ConnectionFields.h"
+
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
 #include "platform/UserDialogs.h"
@@ -10,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,10 +37,6 @@ template <typename TWidget>
 TWidget* Named(TWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-std::string Text(const QLineEdit* edit) {
-    return edit->text().toStdString();
 }
 
 void ShowError(const std::string& text) {
@@ -73,27 +70,9 @@ TLoadDatasetForm::TLoadDatasetForm(TDataCache& cache, const std::string& connect
     auto* form = new QFormLayout(ConnectionGroup);
     ConnectionBox = Named(new QComboBox(ConnectionGroup), "ConnectionBox");
     form->addRow(QStringLiteral("Connection name"), ConnectionBox);
-    const auto addEdit = [&](const char* name, const QString& label) {
-        auto* edit = Named(new QLineEdit(ConnectionGroup), name);
-        form->addRow(label, edit);
-        connect(edit, &QLineEdit::textEdited, this, &TLoadDatasetForm::ParameterChanged);
-        return edit;
-    };
-    HostEdit = addEdit("HostEdit", QStringLiteral("Host"));
-    PortEdit = addEdit("PortEdit", QStringLiteral("Port"));
-    PortEdit->setText(QStringLiteral("5432"));
-    UsernameEdit = addEdit("UsernameEdit", QStringLiteral("Username"));
-    PasswordEdit = addEdit("PasswordEdit", QStringLiteral("Password"));
-    PasswordEdit->setEchoMode(QLineEdit::Password);
-    DBNameEdit = addEdit("DBNameEdit", QStringLiteral("Database name"));
-    TestConnectionBtn = Named(new QPushButton(QStringLiteral("Test"), ConnectionGroup), "TestConnectionBtn");
-    ConnectionStatusLabel = Named(new QLabel(ConnectionGroup), "ConnectionStatusLabel");
+    Fields = new TConnectionFields(ConnectionGroup, form);
     GetDataBtn = Named(new QPushButton(QStringLiteral("Get animal data"), ConnectionGroup), "GetDataBtn");
-    auto* testRow = new QHBoxLayout;
-    testRow->addWidget(TestConnectionBtn);
-    testRow->addWidget(ConnectionStatusLabel, 1);
-    testRow->addWidget(GetDataBtn);
-    form->addRow(testRow);
+    Fields->TestRow()->addWidget(GetDataBtn);
     AnimalPicker = Named(new QComboBox(ConnectionGroup), "AnimalPicker");
     form->addRow(QStringLiteral("Animal"), AnimalPicker);
     ActivityModePicker = Named(new QComboBox(ConnectionGroup), "ActivityModePicker");
@@ -131,10 +110,10 @@ TLoadDatasetForm::TLoadDatasetForm(TDataCache& cache, const std::string& connect
 
     connect(AddBtn, &QPushButton::clicked, this, [this] {
         EnableConnectionGroup(true);
-        HostEdit->setFocus();
+        Fields->FocusHost();
     });
+    connect(Fields, &TConnectionFields::Edited, this, &TLoadDatasetForm::ParameterChanged);
     connect(ConnectionBox, &QComboBox::activated, this, &TLoadDatasetForm::ConnectionChosen);
-    connect(TestConnectionBtn, &QPushButton::clicked, this, &TLoadDatasetForm::Test);
     connect(GetDataBtn, &QPushButton::clicked, this, &TLoadDatasetForm::GetAnimals);
     connect(AnimalPicker, &QComboBox::activated, this, &TLoadDatasetForm::AnimalChosen);
     connect(ActivityModePicker, &QComboBox::activated, this, &TLoadDatasetForm::ModeChosen);
@@ -265,27 +244,9 @@ void TLoadDatasetForm::ParameterChanged() {
 void TLoadDatasetForm::ConnectionChosen(int index) {
     const int stored = index - 1;
     if (stored >= 0) {
-        const TConnectionRecord record = Connections.At(stored);
-        HostEdit->setText(QString::fromStdString(record.Parameters.Host));
-        PortEdit->setText(QString::number(record.Parameters.Port));
-        UsernameEdit->setText(QString::fromStdString(record.Parameters.Username));
-        DBNameEdit->setText(QString::fromStdString(record.Parameters.Database));
-        PasswordEdit->setText(QString::fromStdString(record.Parameters.Password));
-        if (!record.PasswordValid) {
-            ShowError("Invalid data");
-        }
+        Fields->Show(Connections.At(stored), Caption);
     }
     ParameterChanged();
-}
-
-TConnectionParameters TLoadDatasetForm::ParametersFromEdits() {
-    std::optional<int> port = ParsePort(Text(PortEdit));
-    if (!port) {
-        UserDialogs().Beep();
-        PortEdit->setText(QStringLiteral("5432"));
-        port = 5432;
-    }
-    return {Text(HostEdit), *port, Text(DBNameEdit), Text(UsernameEdit), Text(PasswordEdit)};
 }
 
 bool TLoadDatasetForm::EnsureSession() {
@@ -293,17 +254,12 @@ bool TLoadDatasetForm::EnsureSession() {
         return true;
     }
     try {
-        Session.Connect(ParametersFromEdits());
+        Session.Connect(Fields->Parameters());
     } catch (const TDatabaseError&) {
         ShowError("Connection failed.");
         return false;
     }
     return true;
-}
-
-void TLoadDatasetForm::Test() {
-    ConnectionStatusLabel->setText(TestConnection(ParametersFromEdits()) ? QStringLiteral("Connected")
-                                                                         : QStringLiteral("Failed"));
 }
 
 void TLoadDatasetForm::GetAnimals() {
@@ -384,7 +340,7 @@ void TLoadDatasetForm::Load() {
         return;
     }
     const std::string connection = ConnectionBox->currentIndex() > 0 ? ConnectionBox->currentText().toStdString() : "";
-    Requests.push_back(DownloadRequestText(connection, ParametersFromEdits(), Animals[static_cast<std::size_t>(animal)],
+    Requests.push_back(DownloadRequestText(connection, Fields->Parameters(), Animals[static_cast<std::size_t>(animal)],
                                            Modes[static_cast<std::size_t>(mode)], DayNumber(StartDatePicker->date()),
                                            DayNumber(EndDatePicker->date())));
     RefreshList();

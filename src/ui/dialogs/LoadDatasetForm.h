@@ -14,10 +14,9 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TConnectionFields;
 
 class TLoadDatasetForm : public QDialog {
     Q_OBJECT
@@ -44,9 +43,7 @@ private:
     // Every parameter change closes the session, so that no later query reaches the previous server.
     void ParameterChanged();
     void ConnectionChosen(int index);
-    TConnectionParameters ParametersFromEdits();
     bool EnsureSession();
-    void Test();
     void GetAnimals();
     void AnimalChosen(int index);
     void ModeChosen(int index);
@@ -70,13 +67,7 @@ private:
     QPushButton* RetryBtn = nullptr;
     QGroupBox* ConnectionGroup = nullptr;
     QComboBox* ConnectionBox = nullptr;
-    QLineEdit* HostEdit = nullptr;
-    QLineEdit* PortEdit = nullptr;
-    QLineEdit* UsernameEdit = nullptr;
-    QLineEdit* PasswordEdit = nullptr;
-    QLineEdit* DBNameEdit = nullptr;
-    QPushButton* TestConnectionBtn = nullptr;
-    QLabel* ConnectionStatusLabel = nullptr;
+    TConnectionFields* Fields = nullptr;
     QPushButton* GetDataBtn = nullptr;
     QComboBox* AnimalPicker = nullptr;
     QComboBox* ActivityModePicker = nullptr;

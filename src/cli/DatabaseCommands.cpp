@@ -1,4 +1,6 @@
-#include "cli/ApplicationSettings.h"
+#include "cli/DatabaseCommands.h"
+
+#include "cli/Command.h"
 
 #include "app/MainForm.h"
 #include "platform/UserDialogs.h"
@@ -16,8 +18,7 @@ bool LoadApplicationSettings(TSettings& settings) {
     }
     const std::string text = ReadSettingsFile(path, "default");
     if (text.empty() || !settings.LoadFromText(text)) {
-        UserDialogs().ShowMessage("The settings file \"" + path + "\" can not be read.", "lumeroc-cli",
-                                  TMessageKind::Error);
+        RefuseCommand("The settings file \"" + path + "\" can not be read.");
         return false;
     }
     return true;
@@ -34,16 +35,24 @@ std::string ReadStandardInput() {
     return text;
 }
 
-std::optional<TConnectionRecord> FindConnection(TSettings& settings, const std::string& name) {
+int RefuseCommand(const std::string& message) {
+    UserDialogs().ShowMessage(message, "lumeroc-cli", TMessageKind::Error);
+    return ExitRejected;
+}
+
+std::optional<TConnectionRecord> LoadStoredConnection(TSettings& settings, const std::string& name) {
+    if (!LoadApplicationSettings(settings)) {
+        return std::nullopt;
+    }
     TConnectionList connections(settings);
     const int index = connections.IndexOf(name);
     if (index < 0) {
-        UserDialogs().ShowMessage("No connection named \"" + name + "\".", "lumeroc-cli", TMessageKind::Error);
+        RefuseCommand("No connection named \"" + name + "\".");
         return std::nullopt;
     }
     TConnectionRecord record = connections.At(index);
     if (!record.PasswordValid) {
-        UserDialogs().ShowMessage("Invalid data", "lumeroc-cli", TMessageKind::Error);
+        RefuseCommand("Invalid data");
         return std::nullopt;
     }
     return record;
