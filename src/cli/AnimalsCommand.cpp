@@ -1,9 +1,8 @@
 // lumeroc-cli animals: what the load dialog offers for a connection, as JSON.
 
-#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
+#include "cli/DatabaseCommands.h"
 #include "db/AnimalQueries.h"
-#include "platform/UserDialogs.h"
 #include "settings/SettingsNode.h"
 
 #include <iostream>

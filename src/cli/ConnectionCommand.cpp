@@ -1,9 +1,8 @@
 // lumeroc-cli connection: the stored database connections of "default.cfg".
 
 #include "app/MainForm.h"
-#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
-#include "platform/UserDialogs.h"
+#include "cli/DatabaseCommands.h"
 #include "settings/SettingsNode.h"
 
 #include <iostream>

@@ -2,12 +2,11 @@
 // "DataCache" as the program records it.
 
 #include "app/MainForm.h"
-#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
+#include "cli/DatabaseCommands.h"
 #include "cli/DateArgument.h"
 #include "db/AnimalQueries.h"
 #include "db/DataCache.h"
-#include "platform/UserDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +26,7 @@ struct TDownloadArguments {
 
 // The animal's name and the mode's collar, as the load dialog finds them.
 std::optional<std::pair<TAnimal, TActivityModeChoice>> FindChoice(const TConnectionParameters& parameters,
-                                                                   const TDownloadArguments& arguments) {
+                                                                  const TDownloadArguments& arguments) {
     TPgConnection connection;
     try {
         connection.Connect(parameters);
@@ -60,7 +59,7 @@ std::optional<std::pair<TAnimal, TActivityModeChoice>> FindChoice(const TConnect
     });
     if (mode == modes.end()) {
         RefuseCommand("The animal has no data in activity mode " + std::to_string(arguments.Code) + " at " +
-               std::to_string(arguments.Interval) + "s.");
+                      std::to_string(arguments.Interval) + "s.");
         return std::nullopt;
     }
     return std::make_pair(*animal, *mode);
@@ -80,9 +79,11 @@ int RunDownload(const TDownloadArguments& arguments) {
     const int to = static_cast<int>(std::floor(*ParseDateArgument(arguments.To)));
 
     TAnswerQueue answers;
-    TDBLoader loader(TMainForm::CacheFolder(), [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
-    TDataCache cache(settings, [&loader](const std::string& job) { loader.Queue(job); },
-                     [&settings] { TMainForm::WriteApplicationSettings(settings); });
+    TDBLoader loader(TMainForm::CacheFolder(),
+                     [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
+    TDataCache cache(
+        settings, [&loader](const std::string& job) { loader.Queue(job); },
+        [&settings] { TMainForm::WriteApplicationSettings(settings); });
     const int index = cache.AddRequest(DownloadRequestText(connection->Name, connection->Parameters,
                                                            choice->first, choice->second, from, to));
     // The loader answers within the connect timeout and the statement's own time.
@@ -107,8 +108,12 @@ const TCommandRegistration Registration("download", [](CLI::App& app, TCommandCo
     command->add_option("--animal", arguments->Animal, "id_animal")->required();
     command->add_option("--code", arguments->Code, "activity mode code")->required();
     command->add_option("--dt", arguments->Interval, "sampling interval in seconds")->required();
-    command->add_option("--from", arguments->From, "first day, YYYY-MM-DD")->required()->check(DateArgumentValidator());
-    command->add_option("--to", arguments->To, "last day included, YYYY-MM-DD")->required()->check(DateArgumentValidator());
+    command->add_option("--from", arguments->From, "first day, YYYY-MM-DD")
+        ->required()
+        ->check(DateArgumentValidator());
+    command->add_option("--to", arguments->To, "last day included, YYYY-MM-DD")
+        ->required()
+        ->check(DateArgumentValidator());
     command->callback([arguments, &context] { context.ExitCode = RunDownload(*arguments); });
 });
 

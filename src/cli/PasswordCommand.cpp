@@ -1,9 +1,8 @@
 // lumeroc-cli password: the program's password encryption, the text read from standard input.
 
-#include "cli/DatabaseCommands.h"
 #include "cli/Command.h"
+#include "cli/DatabaseCommands.h"
 #include "db/Crypto.h"
-#include "platform/UserDialogs.h"
 
 #include <iostream>
 #include <memory>
@@ -48,7 +47,8 @@ int RunDecrypt() {
 
 const TCommandRegistration Registration("password", [](CLI::App& app, TCommandContext& context) {
     auto* command = app.add_subcommand(
-        "password", "Encrypt or decrypt a password as the program stores it; the text comes from standard input.");
+        "password",
+        "Encrypt or decrypt a password as the program stores it; the text comes from standard input.");
     command->require_subcommand(1);
     auto salt = std::make_shared<std::string>();
     auto* encrypt = command->add_subcommand("encrypt", "print the encrypted text of the password");

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 int IntegerText(const std::string& text) {
@@ -29,8 +28,9 @@ double DateTimeOf(const std::string& timestamp) {
 } // namespace
 
 std::vector<TAnimal> LoadAnimals(TPgConnection& connection) {
-    const TPgResult rows = connection.Query("SELECT name || ' (' || animal_code || ')' as name_code, id_animal "
-                                            "FROM user_view_animals ORDER BY name_code");
+    const TPgResult rows =
+        connection.Query("SELECT name || ' (' || animal_code || ')' as name_code, id_animal "
+                         "FROM user_view_animals ORDER BY name_code");
     std::vector<TAnimal> animals;
     for (int row = 0; row < rows.RowCount(); ++row) {
         animals.push_back({IntegerText(rows.Text(row, 1)), rows.Text(row, 0)});
@@ -60,11 +60,13 @@ std::vector<TActivityModeChoice> LoadActivityModes(TPgConnection& connection, in
     return modes;
 }
 
-std::optional<TStudyDates> LoadStudyDates(TPgConnection& connection, int animal, const TActivityModeChoice& mode) {
-    const TPgResult rows = connection.Query(
-        "SELECT min(acquisition_time), max(acquisition_time) FROM user_view_activity_animals WHERE id_animal = " +
-        std::to_string(animal) + " AND activity_mode_code = " + std::to_string(mode.Code) +
-        " AND activity_mode_dt = " + std::to_string(mode.Interval));
+std::optional<TStudyDates> LoadStudyDates(TPgConnection& connection, int animal,
+                                          const TActivityModeChoice& mode) {
+    const TPgResult rows =
+        connection.Query("SELECT min(acquisition_time), max(acquisition_time) FROM "
+                         "user_view_activity_animals WHERE id_animal = " +
+                         std::to_string(animal) + " AND activity_mode_code = " + std::to_string(mode.Code) +
+                         " AND activity_mode_dt = " + std::to_string(mode.Interval));
     if (rows.RowCount() == 0 || rows.IsNull(0, 0) || rows.IsNull(0, 1)) {
         return std::nullopt;
     }
@@ -84,7 +86,8 @@ std::string DownloadRequestText(const std::string& connectionName, const TConnec
         text += "\"Connection\":" + QuoteJSON(connectionName) + ",";
     }
     text += "\"Host\":" + QuoteJSON(parameters.Host) + ",\"Port\":" + std::to_string(parameters.Port) +
-            ",\"Database\":" + QuoteJSON(parameters.Database) + ",\"Username\":" + QuoteJSON(parameters.Username) +
+            ",\"Database\":" + QuoteJSON(parameters.Database) +
+            ",\"Username\":" + QuoteJSON(parameters.Username) +
             ",\"Password\":" + QuoteJSON(EncryptPassword(parameters.Password, PassPhrase)) +
             ",\"Animal\":" + std::to_string(animal.ID) + ",\"AnimalName\":" + QuoteJSON(animal.NameCode) +
             ",\"Code\":" + std::to_string(mode.Code) + ",\"dt\":" + std::to_string(mode.Interval) +

@@ -29,7 +29,8 @@ struct TStudyDates {
 std::vector<TAnimal> LoadAnimals(TPgConnection& connection);
 // One choice per code and interval, from the lowest collar that recorded it.
 std::vector<TActivityModeChoice> LoadActivityModes(TPgConnection& connection, int animal);
-std::optional<TStudyDates> LoadStudyDates(TPgConnection& connection, int animal, const TActivityModeChoice& mode);
+std::optional<TStudyDates> LoadStudyDates(TPgConnection& connection, int animal,
+                                          const TActivityModeChoice& mode);
 
 // "Activity measurement, 300s".
 std::string ModeChoiceText(const TActivityModeChoice& mode);

@@ -35,12 +35,14 @@ std::optional<int> ParsePort(const std::string& text) {
 std::string ConnectionRecordText(const TConnectionRecord& record) {
     const TConnectionParameters& parameters = record.Parameters;
     return "{\"Name\":" + QuoteJSON(record.Name) + ",\"Host\":" + QuoteJSON(parameters.Host) +
-           ",\"Port\":" + std::to_string(parameters.Port) + ",\"Database\":" + QuoteJSON(parameters.Database) +
+           ",\"Port\":" + std::to_string(parameters.Port) +
+           ",\"Database\":" + QuoteJSON(parameters.Database) +
            ",\"Username\":" + QuoteJSON(parameters.Username) +
            ",\"Password\":" + QuoteJSON(EncryptPassword(parameters.Password, PassPhrase)) + "}";
 }
 
-TConnectionList::TConnectionList(TSettings& settings, std::string key) : Settings(settings), Key(std::move(key)) {
+TConnectionList::TConnectionList(TSettings& settings, std::string key)
+    : Settings(settings), Key(std::move(key)) {
     TSettingsHandle handle(Settings);
     if (!handle.IsList(Key)) {
         handle.Set(Key, "[]");

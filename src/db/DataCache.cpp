@@ -36,7 +36,8 @@ double CurrentDateTime() {
     return 25569.0 + static_cast<double>(shifted) / 86400.0;
 }
 
-TDataCache::TDataCache(TSettings& settings, std::function<void(const std::string&)> send, std::function<void()> save)
+TDataCache::TDataCache(TSettings& settings, std::function<void(const std::string&)> send,
+                       std::function<void()> save)
     : Settings(settings), Send(std::move(send)), Save(std::move(save)) {
     TSettingsHandle handle(Settings);
     if (!handle.IsList(CacheKey)) {
@@ -57,25 +58,20 @@ std::string TDataCache::RecordText(int index) const {
 }
 
 std::string TDataCache::State(int index) const {
-    TSettingsHandle handle(Settings);
-    return handle.Exists(Path(index, "State")) ? StringAt(handle, Path(index, "State")) : "";
+    return StringAt(TSettingsHandle(Settings), Path(index, "State"));
 }
 
-bool TDataCache::TakeCredentials(int index) {
+void TDataCache::TakeCredentials(int index) {
     TSettingsHandle handle(Settings);
     const std::string name = StringAt(handle, Path(index, "Connection"));
-    if (name.empty()) {
-        return false;
-    }
     for (int i = 0; i < handle.CountOf("Connections"); ++i) {
         const std::string connection = "Connections." + std::to_string(i);
         if (StringAt(handle, connection + ".Name") == name) {
             handle.Set(Path(index, "Username"), QuoteJSON(StringAt(handle, connection + ".Username")));
             handle.Set(Path(index, "Password"), QuoteJSON(StringAt(handle, connection + ".Password")));
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 bool TDataCache::QueueDownload(int index) {
@@ -86,8 +82,7 @@ bool TDataCache::QueueDownload(int index) {
     if (!handle.Exists(Path(index, "Username"))) {
         TakeCredentials(index);
     }
-    if (StringAt(handle, Path(index, "Host")).empty() ||
-        StringAt(handle, Path(index, "Username")).empty()) {
+    if (StringAt(handle, Path(index, "Host")).empty() || StringAt(handle, Path(index, "Username")).empty()) {
         handle.Set(Path(index, "State"), "\"Failed\"");
         Save();
         UserDialogs().ShowMessage("\"" + StringAt(handle, Path(index, "AnimalName")) +
@@ -138,10 +133,15 @@ bool TDataCache::Delete(int index) {
         UserDialogs().ShowMessage("Local cache file not found.", Caption, TMessageKind::Error);
         return false;
     }
-    handle.Enter(CacheKey);
-    handle.DeleteAt(index);
+    RemoveRecord(index);
     Save();
     return true;
+}
+
+void TDataCache::RemoveRecord(int index) {
+    TSettingsHandle handle(Settings);
+    handle.Enter(CacheKey);
+    handle.DeleteAt(index);
 }
 
 bool TDataCache::HandleAnswer(const TDBLoaderMessage& answer) {
@@ -222,15 +222,11 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
             if (resume) {
                 QueueDownload(i);
             } else {
-                handle.Enter(CacheKey);
-                handle.DeleteAt(i);
-                handle.Leave();
+                RemoveRecord(i);
             }
             changed = true;
         } else if (!handle.Exists(Path(i, "Filename"))) {
-            handle.Enter(CacheKey);
-            handle.DeleteAt(i);
-            handle.Leave();
+            RemoveRecord(i);
             changed = true;
         }
     }
@@ -252,24 +248,22 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
     }
 }
 
-bool TDataCache::AddDataset(int index) {
+void TDataCache::AddDataset(int index) {
     TSettingsHandle handle(Settings);
     const std::string title = StringAt(handle, Path(index, "AnimalName"));
     const std::string file = StringAt(handle, Path(index, "Filename"));
     if (handle.Exists(Path(index, "Filename"))) {
         const int added = DatasetList.LoadFile(file, RecordText(index));
-        if (added < 0) {
-            return false;
+        if (added >= 0) {
+            DatasetList.Retitle(added, title, true);
         }
-        DatasetList.Retitle(added, title, true);
-        return true;
+        return;
     }
     auto dataset = std::make_unique<TActivityData>();
     dataset->SetID(StringAt(handle, Path(index, "ID")));
     dataset->SetTitle(title);
     dataset->State = TDatasetState::Loading;
     DatasetList.Add(std::move(dataset), "");
-    return true;
 }
 
 bool TDataCache::Commit(const std::vector<int>& deleted, const std::vector<std::string>& requests,

@@ -43,11 +43,12 @@ public:
     // once through `askResume` (false: remove them) and sent; records with neither state nor file go.
     // Files in the cache folder that no record names are deleted, but only when `settingsWereRead`
     // (settings lost to damage or a crash must not cost the downloaded files).
-    void Reconcile(const std::string& cacheFolder, bool settingsWereRead, const std::function<bool()>& askResume);
+    void Reconcile(const std::string& cacheFolder, bool settingsWereRead,
+                   const std::function<bool()>& askResume);
 
-    // Adds the record's dataset to the workspace: loaded from its file, or an empty one waiting for the
-    // download (matched by ID). False when its file was rejected.
-    bool AddDataset(int index);
+    // Adds the record's dataset to the workspace: loaded from its file (a rejected file is reported), or
+    // an empty one waiting for the download (matched by ID).
+    void AddDataset(int index);
 
     // The load dialog confirmed: deletions (stored indices), then retries, then the new requests, then the
     // selected entries (indices after those steps) become datasets. Stops at a deletion that fails.
@@ -56,7 +57,9 @@ public:
 
 private:
     std::string Path(int index, const std::string& key) const;
-    bool TakeCredentials(int index);
+    void RemoveRecord(int index);
+    // The user name and password of the stored connection the record names, when it still exists.
+    void TakeCredentials(int index);
 
     TSettings& Settings;
     std::function<void(const std::string&)> Send;

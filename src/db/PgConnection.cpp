@@ -12,11 +12,9 @@ namespace {
 
 // Session settings sent with the start-up packet. PGDATESTYLE and PGTZ travel in the same packet and
 // would win over these, so they are set again once the session is open.
-const char* const SessionOptions =
-    "-c DateStyle=ISO,DMY -c TimeZone=UTC -c default_transaction_read_only=on";
-const char* const SessionStatement =
-    "SET DateStyle = 'ISO, DMY'; SET TimeZone = 'UTC'; "
-    "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY";
+const char* const SessionOptions = "-c DateStyle=ISO,DMY -c TimeZone=UTC -c default_transaction_read_only=on";
+const char* const SessionStatement = "SET DateStyle = 'ISO, DMY'; SET TimeZone = 'UTC'; "
+                                     "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY";
 
 // libpq fills a keyword left empty from the environment. A host name is therefore also given as the
 // numeric addresses it resolves to (the host repeated once per address), so PGHOSTADDR cannot redirect it.
@@ -36,7 +34,8 @@ void ResolveHost(const std::string& host, std::string& hosts, std::string& addre
     hosts.clear();
     for (addrinfo* entry = found; entry; entry = entry->ai_next) {
         char text[NI_MAXHOST];
-        if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0) {
+        if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) ==
+            0) {
             hosts += (hosts.empty() ? "" : ",") + host;
             addresses += (addresses.empty() ? "" : ",") + std::string(text);
         }

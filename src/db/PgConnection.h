@@ -4,7 +4,6 @@
 // day.month.year and times in UTC whatever the server or the environment say.
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 

@@ -25,7 +25,8 @@ std::optional<long long> IntegerMember(const TSettingsHandle& job, const std::st
         return std::nullopt;
     }
     const double number = value.AsDouble();
-    if (number != std::floor(number) || number < static_cast<double>(low) || number > static_cast<double>(high)) {
+    if (number != std::floor(number) || number < static_cast<double>(low) ||
+        number > static_cast<double>(high)) {
         return std::nullopt;
     }
     return static_cast<long long>(number);
@@ -55,8 +56,9 @@ std::optional<TDownloadJob> ReadJob(const TSettingsHandle& job) {
     result.Parameters.Port = static_cast<int>(*port);
     result.Parameters.Database = StringAt(job, "Database");
     result.Parameters.Username = StringAt(job, "Username");
-    result.Request = {static_cast<int>(*animal), static_cast<int>(*code), static_cast<int>(*interval),
-                      static_cast<std::int32_t>(*collar), static_cast<int>(*start), static_cast<int>(*end)};
+    result.Request = {static_cast<int>(*animal),   static_cast<int>(*code),
+                      static_cast<int>(*interval), static_cast<std::int32_t>(*collar),
+                      static_cast<int>(*start),    static_cast<int>(*end)};
     return result;
 }
 
@@ -216,10 +218,11 @@ void TDBLoader::Run(std::shared_ptr<TShared> shared, std::string cacheFolder, TA
         const std::string job = std::move(shared->Jobs.front());
         shared->Jobs.pop_front();
         lock.unlock();
-        TDBLoaderMessage answer = RunDownloadJob(job, cacheFolder, connection, [&](std::shared_ptr<pg_cancel> handle) {
-            std::lock_guard runningLock(shared->Lock);
-            shared->Running = std::move(handle);
-        });
+        TDBLoaderMessage answer =
+            RunDownloadJob(job, cacheFolder, connection, [&](std::shared_ptr<pg_cancel> handle) {
+                std::lock_guard runningLock(shared->Lock);
+                shared->Running = std::move(handle);
+            });
         lock.lock();
         // An abandoned job answers nothing: its record keeps its state for the next start.
         if (shared->Stopping) {

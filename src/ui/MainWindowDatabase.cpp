@@ -14,7 +14,8 @@ void TMainWindow::ConnectDatabaseActions() {
     MainForm.SetUIThreadPost([this](std::function<void()> work) {
         QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
     });
-    connect(ActionNamed("ManageConnectionsAction"), &QAction::triggered, this, &TMainWindow::ManageConnections);
+    connect(ActionNamed("ManageConnectionsAction"), &QAction::triggered, this,
+            &TMainWindow::ManageConnections);
     connect(ActionNamed("LoadFromDatabaseAction"), &QAction::triggered, this, &TMainWindow::LoadFromDatabase);
 }
 

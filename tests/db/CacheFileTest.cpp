@@ -1,5 +1,5 @@
-#include "data/ADFFormat.h"
 #include "db/CacheFile.h"
+#include "data/ADFFormat.h"
 #include "db/Connections.h"
 #include "db/ThrDBLoader.h"
 
@@ -28,8 +28,8 @@ TEST(CacheFileTest, HeaderCarriesCodeAndIntervalAsTheReaderResolvesThem) {
     for (const auto& [code, interval] : std::vector<std::pair<int, int>>{
              {8, 300}, {10, 64}, {1, 64}, {2, 300}, {5, 300}, {5, 4}, {4, 2048}, {11, 300}, {-1, 300}}) {
         EXPECT_EQ(CheckCacheMode(code, interval).value_or(""),
-                  "Activity mode " + std::to_string(code) + " with an interval of " + std::to_string(interval) +
-                      " s can not be processed.");
+                  "Activity mode " + std::to_string(code) + " with an interval of " +
+                      std::to_string(interval) + " s can not be processed.");
     }
 }
 
@@ -38,8 +38,9 @@ TEST(CacheFileTest, RowsBecomeSampleIndicesRoundedToEven) {
     const struct {
         const char* Time;
         std::uint32_t Index;
-    } rows[] = {{"2000-01-01 00:00:00", 0},   {"2000-01-01 00:05:00", 1}, {"2000-01-01 00:07:30", 2},
-                {"2000-01-01 00:12:30", 2},   {"2000-01-01 00:12:30.5", 3}, {"2011-05-03 00:05:00", 1192321},
+    } rows[] = {{"2000-01-01 00:00:00", 0},        {"2000-01-01 00:05:00", 1},
+                {"2000-01-01 00:07:30", 2},        {"2000-01-01 00:12:30", 2},
+                {"2000-01-01 00:12:30.5", 3},      {"2011-05-03 00:05:00", 1192321},
                 {"2001-01-01 00:00:00+00", 105408}};
     for (const auto& row : rows) {
         image.AddRow(row.Time, 300, -1);
@@ -57,7 +58,8 @@ TEST(CacheFileTest, RowsBecomeSampleIndicesRoundedToEven) {
 TEST(CacheFileTest, RefusesTimesTheFileCannotHold) {
     TCacheImage eightSeconds({1, 4, 8, 1, 0, 1});
     EXPECT_NO_THROW(eightSeconds.AddRow("2004-04-01 00:00:00", 0, 0));
-    for (const char* time : {"2004-04-06 00:00:00", "1999-12-31 23:59:00", "yesterday", "2011-02-30 00:00:00"}) {
+    for (const char* time :
+         {"2004-04-06 00:00:00", "1999-12-31 23:59:00", "yesterday", "2011-02-30 00:00:00"}) {
         EXPECT_THROW(eightSeconds.AddRow(time, 0, 0), TCacheFileError) << time;
     }
     EXPECT_EQ(eightSeconds.Bytes().size(), 78u + 6);
@@ -74,7 +76,8 @@ TEST(ConnectionsTest, PortsAreWholeNumbersFrom1To65535) {
              {"5432", 5432}, {"+5432", 5432}, {"05432", 5432}, {"1", 1}, {"65535", 65535}}) {
         EXPECT_EQ(ParsePort(text), port) << text;
     }
-    for (const char* text : {"", "0", "65536", "12.5", "abc", "-5432", "+", " 5432", "99999999999999999999"}) {
+    for (const char* text :
+         {"", "0", "65536", "12.5", "abc", "-5432", "+", " 5432", "99999999999999999999"}) {
         EXPECT_FALSE(ParsePort(text)) << text;
     }
 }
@@ -82,7 +85,8 @@ TEST(ConnectionsTest, PortsAreWholeNumbersFrom1To65535) {
 TEST(ConnectionsTest, RecordsKeepQuotesAndBackslashesAndTheirOrder) {
     TSettings settings;
     TConnectionList connections(settings);
-    const TConnectionRecord record{"Main \"db\"", {"host\\name", 5433, "data\"base", "us\\er", "pass \"word\""}, true};
+    const TConnectionRecord record{
+        "Main \"db\"", {"host\\name", 5433, "data\"base", "us\\er", "pass \"word\""}, true};
     connections.Add(record);
     connections.Add({"Second", {"h", 1, "d", "u", ""}, true});
     ASSERT_EQ(connections.Count(), 2);
@@ -95,7 +99,9 @@ TEST(ConnectionsTest, RecordsKeepQuotesAndBackslashesAndTheirOrder) {
     EXPECT_EQ(read.Parameters.Database, record.Parameters.Database);
     EXPECT_EQ(read.Parameters.Username, record.Parameters.Username);
     EXPECT_EQ(read.Parameters.Password, record.Parameters.Password);
-    EXPECT_EQ(connections.TextAt(1).rfind(R"({"Name":"Second","Host":"h","Port":1,"Database":"d","Username":"u","Password":""})", 0), 0u);
+    EXPECT_EQ(connections.TextAt(1).rfind(
+                  R"({"Name":"Second","Host":"h","Port":1,"Database":"d","Username":"u","Password":""})", 0),
+              0u);
 
     TSettingsHandle handle(settings);
     handle.Set("Connections.0.Password", "\"garbage\"");
@@ -110,11 +116,12 @@ TEST(LoaderTest, RefusesJobsWithNumbersOutOfRangeBeforeConnecting) {
     TPgConnection connection;
     const std::string valid = R"("Host":"127.0.0.1","Port":1,"Database":"d","Username":"u","Password":"",)"
                               R"("Collar":1,"StartDate":40666,"EndDate":40667,"ID":"job1")";
-    for (const char* members : {R"("Animal":"1; DROP TABLE x","Code":1,"dt":300)", R"("Animal":1.5,"Code":1,"dt":300)",
-                                R"("Animal":1,"Code":11,"dt":300)", R"("Animal":1,"Code":1,"dt":-300)",
-                                R"("Animal":-1,"Code":1,"dt":300)"}) {
-        const TDBLoaderMessage answer = RunDownloadJob("{" + std::string(members) + "," + valid + "}", "/nonexistent",
-                                                       connection, [](std::shared_ptr<pg_cancel>) {});
+    for (const char* members : {R"("Animal":"1; DROP TABLE x","Code":1,"dt":300)",
+                                R"("Animal":1.5,"Code":1,"dt":300)", R"("Animal":1,"Code":11,"dt":300)",
+                                R"("Animal":1,"Code":1,"dt":-300)", R"("Animal":-1,"Code":1,"dt":300)"}) {
+        const TDBLoaderMessage answer =
+            RunDownloadJob("{" + std::string(members) + "," + valid + "}", "/nonexistent", connection,
+                           [](std::shared_ptr<pg_cancel>) {});
         EXPECT_TRUE(answer.Failed);
         EXPECT_EQ(answer.Text, "Error: Invalid download request.") << members;
         EXPECT_EQ(answer.ID, "job1");
@@ -124,7 +131,8 @@ TEST(LoaderTest, RefusesJobsWithNumbersOutOfRangeBeforeConnecting) {
 TEST(LoaderTest, AStoppedLoaderAnswersNothingMore) {
     TAnswerQueue answers;
     {
-        TDBLoader loader("/nonexistent", [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
+        TDBLoader loader("/nonexistent",
+                         [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
         loader.Queue(R"({"ID":"first"})");
         EXPECT_EQ(answers.Wait(std::chrono::seconds(10)).value_or(TDBLoaderMessage{}).ID, "first");
         // The thread may be anywhere in this job when it is told to stop: it must not answer it.

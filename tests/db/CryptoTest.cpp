@@ -25,12 +25,14 @@ TEST(Whirlpool0Test, GivesThePublishedVectorsOfTheFirstVersion) {
         std::string Message;
         std::string Digest;
     } cases[] = {
-        {"", "b3e1ab6eaf640a34f784593f2074416accd3b8e62c620175fca0997b1ba2347339aa0d79e754c308209ea36811dfa40c"
-             "1c32f1a2b9004725d987d3635165d3c8"},
+        {"",
+         "b3e1ab6eaf640a34f784593f2074416accd3b8e62c620175fca0997b1ba2347339aa0d79e754c308209ea36811dfa40c"
+         "1c32f1a2b9004725d987d3635165d3c8"},
         {"a", "f4b620445ae62431dbd6dbcec64d2a3031cd2f48df5e755f30b3d069929ed4b4eda0ae65441bc86746021fb7f2167f"
               "84d67566efaba003f0abb67a42a2ce5b13"},
-        {"abc", "54ee18b0bbd4dd38a211699f2829793156e5842df502a2a25995c6c541f28cc050ff57d4af772dee7cedcc4c34c3b"
-                "8ec06446c6657f2f36c2c06464399879b86"},
+        {"abc",
+         "54ee18b0bbd4dd38a211699f2829793156e5842df502a2a25995c6c541f28cc050ff57d4af772dee7cedcc4c34c3b"
+         "8ec06446c6657f2f36c2c06464399879b86"},
         // Longer than the 32 bytes the padding leaves in a block: two blocks.
         {"The quick brown fox jumps over the lazy dog",
          "4f8f5cb531e3d49a61cf417cd133792ccfa501fd8da53ee368fed20e5fe0248c3a0b64f98a6533cee1da614c3a8ddec7"
@@ -45,7 +47,8 @@ std::vector<unsigned char> Decode(const std::string& text) {
     std::vector<unsigned char> bytes(text.size());
     const int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                        static_cast<int>(text.size()));
-    bytes.resize(static_cast<std::size_t>(length) - static_cast<std::size_t>(std::count(text.end() - 2, text.end(), '=')));
+    bytes.resize(static_cast<std::size_t>(length) -
+                 static_cast<std::size_t>(std::count(text.end() - 2, text.end(), '=')));
     return bytes;
 }
 
@@ -68,8 +71,9 @@ TEST(CryptoTest, CiphertextMatchesStandardModesUnderTheDerivedKey) {
         return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     };
     for (std::uint32_t i = 0; i < 32; ++i) {
-        const TWhirlpoolDigest digest = Whirlpool0(be32(i) + key + be32(1) + be32(16) +
-                                                   std::string(salt.begin(), salt.end()) + be32(16) + PassPhrase);
+        const TWhirlpoolDigest digest =
+            Whirlpool0(be32(i) + key + be32(1) + be32(16) + std::string(salt.begin(), salt.end()) + be32(16) +
+                       PassPhrase);
         std::uint8_t folded = 0;
         for (std::uint8_t b : digest) {
             folded ^= b;
@@ -121,8 +125,9 @@ TEST(CryptoTest, AnyChangedByteOrForeignTextIsInvalidData) {
         std::vector<unsigned char> changed = bytes;
         changed[position] ^= 0x01;
         std::string encoded(4 * ((changed.size() + 2) / 3) + 1, '\0');
-        encoded.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                                                changed.data(), static_cast<int>(changed.size()))));
+        encoded.resize(
+            static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                                     changed.data(), static_cast<int>(changed.size()))));
         EXPECT_THROW(DecryptPassword(encoded, PassPhrase), TCryptoError) << position;
     }
     for (const std::string& foreign : {std::string("plain"), std::string("abc="), std::string("****"),

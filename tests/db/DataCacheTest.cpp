@@ -1,9 +1,9 @@
 // The data-cache records without a server: the jobs they send, how answers are matched and what start-up
 // keeps.
 
+#include "db/DataCache.h"
 #include "app/AppTestSupport.h"
 #include "db/Connections.h"
-#include "db/DataCache.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 class DataCacheTest : public testing::Test {
 protected:
     DataCacheTest()
-        : Cache(Settings, [this](const std::string& job) { Jobs.push_back(job); }, [this] { ++Saves; }) {
+        : Cache(
+              Settings, [this](const std::string& job) { Jobs.push_back(job); }, [this] { ++Saves; }) {
         TConnectionList(Settings).Add({"Main", {"db.example", 5432, "collars", "reader", "secret"}, true});
         std::filesystem::create_directories(Folder());
     }
@@ -27,7 +28,8 @@ protected:
         handle.Enter("DataCache");
         handle.AddToList(R"({"Connection":"Main","Host":"db.example","Port":5432,"Database":"collars",)"
                          R"("Animal":1,"AnimalName":"Fox","Code":1,"dt":300,"Collar":11,"StartDate":40666,)"
-                         R"("EndDate":40667)" + extra + "}");
+                         R"("EndDate":40667)" +
+                         extra + "}");
     }
 
     std::string Member(int index, const std::string& key) {
@@ -65,7 +67,7 @@ TEST_F(DataCacheTest, ASuccessWhoseFileDoesNotReadIsAFailureAndTheFileGoes) {
 }
 
 TEST_F(DataCacheTest, JobsAlwaysCarryIDHostAndUserAndWaitingRecordsAreNotSentTwice) {
-    AddRecord(R"(,"State":"Retry")");                                      // credentials from "Main"
+    AddRecord(R"(,"State":"Retry")"); // credentials from "Main"
     AddRecord(R"(,"Username":"other","Password":"","ID":"x1","State":"Retry")");
     AddRecord(R"(,"State":"Failed")");
     TSettingsHandle(Settings).Set("DataCache.2.Connection", "\"Gone\"");

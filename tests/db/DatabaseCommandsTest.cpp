@@ -22,9 +22,10 @@ protected:
     }
 
     void AddReader() {
-        const TCliResult added = Run("connection add --name Reader --host 127.0.0.1 --port " +
-                                         std::to_string(PostgresPort()) + " --database collars --user collar_reader",
-                                     ReaderPassword + "\n");
+        const TCliResult added =
+            Run("connection add --name Reader --host 127.0.0.1 --port " + std::to_string(PostgresPort()) +
+                    " --database collars --user collar_reader",
+                ReaderPassword + "\n");
         ASSERT_EQ(added.ExitCode, 0) << added.Err;
     }
 
@@ -55,18 +56,20 @@ TEST_F(DatabaseCommandsTest, PasswordsEncryptAndDecryptThroughStandardInput) {
 
 TEST_F(DatabaseCommandsTest, ConnectionsAreAddedListedTestedAndDeleted) {
     AddReader();
-    const TCliResult wrong = Run("connection add --name Wrong --host 127.0.0.1 --port +0" +
-                                     std::to_string(PostgresPort()) + " --database collars --user collar_reader",
-                                 "not the password");
+    const TCliResult wrong =
+        Run("connection add --name Wrong --host 127.0.0.1 --port +0" + std::to_string(PostgresPort()) +
+                " --database collars --user collar_reader",
+            "not the password");
     ASSERT_EQ(wrong.ExitCode, 0) << wrong.Err;
     EXPECT_EQ(Run("connection add --name Reader --host h --database d --user u").ExitCode, 1);
     EXPECT_EQ(Run("connection add --name Bad --host h --port 65536 --database d --user u").ExitCode, 1);
 
     const std::string port = std::to_string(PostgresPort());
-    EXPECT_EQ(Run("connection list").Out,
-              R"([{"Name":"Reader","Host":"127.0.0.1","Port":)" + port +
-                  R"(,"Database":"collars","Username":"collar_reader"},{"Name":"Wrong","Host":"127.0.0.1","Port":)" +
-                  port + R"(,"Database":"collars","Username":"collar_reader"}])" + "\n");
+    EXPECT_EQ(
+        Run("connection list").Out,
+        R"([{"Name":"Reader","Host":"127.0.0.1","Port":)" + port +
+            R"(,"Database":"collars","Username":"collar_reader"},{"Name":"Wrong","Host":"127.0.0.1","Port":)" +
+            port + R"(,"Database":"collars","Username":"collar_reader"}])" + "\n");
     const TCliResult reader = Run("connection test --name Reader");
     EXPECT_EQ(reader.Out, "Connected\n");
     EXPECT_EQ(reader.ExitCode, 0) << reader.Err;
@@ -83,14 +86,16 @@ TEST_F(DatabaseCommandsTest, AnimalsListTheirModesFromTheLowestCollar) {
     const TCliResult animals = Run("animals --connection Reader");
     ASSERT_EQ(animals.ExitCode, 0) << animals.Err;
     // Modes of one collar come in no fixed order.
-    const std::size_t fox = animals.Out.find(R"x({"Animal":1,"AnimalName":"Fox \"Reineke\" (F01)","Modes":[)x");
+    const std::size_t fox =
+        animals.Out.find(R"x({"Animal":1,"AnimalName":"Fox \"Reineke\" (F01)","Modes":[)x");
     ASSERT_NE(fox, std::string::npos) << animals.Out;
     EXPECT_NE(animals.Out.find(R"({"Code":1,"dt":300,"Collar":11,"Text":"Activity measurement, 300s",)"
                                R"("FirstTime":40666.0034722222,"LastTime":40688.0416666667})",
                                fox),
               std::string::npos)
         << animals.Out;
-    EXPECT_NE(animals.Out.find(R"("Code":9,"dt":300,"Collar":21,"Text":"Test mode B, 300s")"), std::string::npos);
+    EXPECT_NE(animals.Out.find(R"("Code":9,"dt":300,"Collar":21,"Text":"Test mode B, 300s")"),
+              std::string::npos);
 }
 
 TEST_F(DatabaseCommandsTest, DownloadRecordsTheFileOrRefusesWithoutOne) {
@@ -107,7 +112,8 @@ TEST_F(DatabaseCommandsTest, DownloadRecordsTheFileOrRefusesWithoutOne) {
     const TCliResult refused =
         Run("download --connection Reader --animal 2 --code 9 --dt 300 --from 2012-03-01 --to 2012-03-01");
     EXPECT_EQ(refused.ExitCode, 1);
-    EXPECT_EQ(refused.Err, "lumeroc-cli: Error: Activity mode 9 with an interval of 300 s can not be processed.\n");
+    EXPECT_EQ(refused.Err,
+              "lumeroc-cli: Error: Activity mode 9 with an interval of 300 s can not be processed.\n");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(CacheFolder())) {
         ++files;

@@ -46,8 +46,8 @@ protected:
     }
 
     // Queues one request of the fox in mode 1 and waits for the loader's answer.
-    int Download(const TConnectionParameters& parameters, const TAnimal& animal, const TActivityModeChoice& mode,
-                 int from, int to, bool asDataset = false) {
+    int Download(const TConnectionParameters& parameters, const TAnimal& animal,
+                 const TActivityModeChoice& mode, int from, int to, bool asDataset = false) {
         const int index = Form->DataCache().Count();
         Form->CommitLoadDataset({}, {DownloadRequestText("Test", parameters, animal, mode, from, to)},
                                 asDataset ? std::vector<int>{index} : std::vector<int>{});
@@ -87,7 +87,8 @@ TEST_P(DownloadTest, CacheFileHoldsExactlyTheRowsOfTheDaysAskedFor) {
         EXPECT_EQ(DatasetList[i].SampleCount(), 288);
     }
     // Every change of the records was saved at once, readable by the user alone.
-    EXPECT_NE(ReadSettingsFile(Environment.SettingsFile(), "default").find("\"Filename\""), std::string::npos);
+    EXPECT_NE(ReadSettingsFile(Environment.SettingsFile(), "default").find("\"Filename\""),
+              std::string::npos);
     EXPECT_EQ(Permissions(Environment.SettingsFile()), 0600u);
     EXPECT_EQ(Permissions(std::filesystem::path(Environment.SettingsFile()).parent_path().string()), 0700u);
 }
@@ -112,13 +113,29 @@ TEST_P(DownloadTest, FailuresGiveTheMessageAndLeaveTheCacheAsItWas) {
         {"wrong password", wrongPassword, Fox, {1, 300, 11}, May3, problem + "connection to server"},
         {"server down", serverDown, Fox, {1, 300, 11}, May3, problem + "connection to server"},
         {"refused query", noRights, Fox, {1, 300, 11}, May3, problem + "ERROR:  permission denied"},
-        {"test mode", ReaderParameters(), {2, "Chamois (C07)"}, {9, 300, 21}, 40969,
+        {"test mode",
+         ReaderParameters(),
+         {2, "Chamois (C07)"},
+         {9, 300, 21},
+         40969,
          "Error: Activity mode 9 with an interval of 300 s can not be processed."},
-        {"interval the code does not fix", ReaderParameters(), Fox, {1, 64, 11}, May3,
+        {"interval the code does not fix",
+         ReaderParameters(),
+         Fox,
+         {1, 64, 11},
+         May3,
          "Error: Activity mode 1 with an interval of 64 s can not be processed."},
-        {"beyond 24 bits", ReaderParameters(), {2, "Chamois (C07)"}, {4, 8, 21}, 38353,
+        {"beyond 24 bits",
+         ReaderParameters(),
+         {2, "Chamois (C07)"},
+         {4, 8, 21},
+         38353,
          problem + "The sample of 2005-01-01 00:00:08 lies outside"},
-        {"before 2000", ReaderParameters(), {3, "Badger (B02)"}, {1, 300, 31}, 36525,
+        {"before 2000",
+         ReaderParameters(),
+         {3, "Badger (B02)"},
+         {1, 300, 31},
+         36525,
          problem + "The sample of 1999-12-31 23:05:00 lies outside"},
     };
     StartForm();
@@ -132,7 +149,8 @@ TEST_P(DownloadTest, FailuresGiveTheMessageAndLeaveTheCacheAsItWas) {
     TAnswerQueue answers;
     TPgConnection connection;
     for (const auto& entry : cases) {
-        const std::string job = DownloadRequestText("", entry.Parameters, entry.Animal, entry.Mode, entry.Day, entry.Day);
+        const std::string job =
+            DownloadRequestText("", entry.Parameters, entry.Animal, entry.Mode, entry.Day, entry.Day);
         const TDBLoaderMessage answer =
             RunDownloadJob(job, TMainForm::CacheFolder(), connection, [](std::shared_ptr<pg_cancel>) {});
         EXPECT_TRUE(answer.Failed);
@@ -174,7 +192,8 @@ TEST_P(DownloadTest, UnfinishedDownloadsResumeAtTheNextStart) {
     for (int index = 0; index < 2; ++index) {
         const auto record = Record(index);
         EXPECT_FALSE(record->Exists("State")) << record->ToText();
-        EXPECT_EQ(ReadBinaryFile(record->Get("Filename").AsString()), ExpectedFoxDay(index == 0 ? May3 : May20));
+        EXPECT_EQ(ReadBinaryFile(record->Get("Filename").AsString()),
+                  ExpectedFoxDay(index == 0 ? May3 : May20));
     }
 }
 

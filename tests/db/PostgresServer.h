@@ -53,9 +53,10 @@ inline std::vector<unsigned char> ExpectedFoxDay(int dayNumber) {
     const long long dayStart = (dayNumber - 36526LL) * 86400;
     for (int n = 1; n <= 288; ++n) {
         const long long index = (dayStart + n * 300LL) / 300;
-        image.insert(image.end(), {static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
-                                   static_cast<unsigned char>(index), static_cast<unsigned char>((n * 7) % 300),
-                                   static_cast<unsigned char>(n % 256), 103});
+        image.insert(image.end(),
+                     {static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
+                      static_cast<unsigned char>(index), static_cast<unsigned char>((n * 7) % 300),
+                      static_cast<unsigned char>(n % 256), 103});
     }
     return image;
 }
@@ -63,11 +64,19 @@ inline std::vector<unsigned char> ExpectedFoxDay(int dayNumber) {
 // PG* variables that would change the host, port, user, password, date order, time zone, options or
 // SSL use of a session that took them.
 inline const std::map<std::string, std::string> MisleadingEnvironment = {
-    {"PGHOST", "/nonexistent"},       {"PGHOSTADDR", "10.255.255.1"}, {"PGPORT", "1"},
-    {"PGUSER", "postgres"},           {"PGPASSWORD", "wrong"},        {"PGDATABASE", "postgres"},
-    {"PGDATESTYLE", "ISO, MDY"},      {"PGTZ", "America/New_York"},   {"PGOPTIONS", "-c DateStyle=SQL,MDY"},
-    {"PGSSLMODE", "require"},         {"PGPASSFILE", "/nonexistent/pgpass"},
-    {"PGCONNECT_TIMEOUT", "1"},       {"PGCLIENTENCODING", "LATIN1"},
+    {"PGHOST", "/nonexistent"},
+    {"PGHOSTADDR", "10.255.255.1"},
+    {"PGPORT", "1"},
+    {"PGUSER", "postgres"},
+    {"PGPASSWORD", "wrong"},
+    {"PGDATABASE", "postgres"},
+    {"PGDATESTYLE", "ISO, MDY"},
+    {"PGTZ", "America/New_York"},
+    {"PGOPTIONS", "-c DateStyle=SQL,MDY"},
+    {"PGSSLMODE", "require"},
+    {"PGPASSFILE", "/nonexistent/pgpass"},
+    {"PGCONNECT_TIMEOUT", "1"},
+    {"PGCLIENTENCODING", "LATIN1"},
 };
 
 // Every PG* variable removed, then the given ones set; restored when the object goes.

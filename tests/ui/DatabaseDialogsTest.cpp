@@ -19,8 +19,7 @@
 
 namespace {
 
-template <typename TWidget>
-TWidget* Child(const QWidget& dialog, const char* name) {
+template <typename TWidget> TWidget* Child(const QWidget& dialog, const char* name) {
     auto* widget = dialog.findChild<TWidget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
@@ -74,8 +73,12 @@ TEST_F(DatabaseDialogsTest, ConnectionsDialogEnforcesNamesPortsAndValidation) {
     EXPECT_TRUE(add->isEnabled());
     EXPECT_TRUE(apply->isEnabled());
 
-    for (const auto& [typed, kept] : std::vector<std::pair<QString, QString>>{
-             {"0", "5432"}, {"65536", "5432"}, {"12.5", "5432"}, {"", "5432"}, {"+7", "+7"}, {"65535", "65535"}}) {
+    for (const auto& [typed, kept] : std::vector<std::pair<QString, QString>>{{"0", "5432"},
+                                                                              {"65536", "5432"},
+                                                                              {"12.5", "5432"},
+                                                                              {"", "5432"},
+                                                                              {"+7", "+7"},
+                                                                              {"65535", "65535"}}) {
         port->setText(typed);
         emit port->editingFinished();
         EXPECT_EQ(port->text(), kept) << typed.toStdString();
@@ -159,7 +162,7 @@ TEST_F(DatabaseDialogsTest, ARequestIsBuiltFromTheServersAnimalsAndDownloadedInT
     auto* list = Child<QListWidget>(second, "DatasetsList");
     ASSERT_EQ(list->count(), 1);
     EXPECT_TRUE(list->item(0)->text().startsWith("Fox \"Reineke\" (F01), 03.05.2011\u201303.05.2011, "
-                                                  "Activity measurement, 300s\n127.0.0.1:"))
+                                                 "Activity measurement, 300s\n127.0.0.1:"))
         << list->item(0)->text().toStdString();
     TSettingsHandle(window.Form().Settings()).Set("DataCache.0.State", "\"Failed\"");
     second.RefreshList();

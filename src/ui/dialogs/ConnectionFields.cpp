@@ -54,7 +54,8 @@ void TConnectionFields::CheckPort() {
 
 TConnectionParameters TConnectionFields::Parameters() {
     CheckPort();
-    return {Text(HostEdit), *ParsePort(Text(PortEdit)), Text(DBNameEdit), Text(UsernameEdit), Text(PasswordEdit)};
+    return {Text(HostEdit), *ParsePort(Text(PortEdit)), Text(DBNameEdit), Text(UsernameEdit),
+            Text(PasswordEdit)};
 }
 
 void TConnectionFields::Show(const TConnectionRecord& record, const std::string& caption) {

@@ -125,7 +125,8 @@ void TConnectionsDialog::NameEdited() {
 
 void TConnectionsDialog::DetailEdited() {
     const int selected = SelectedIndex();
-    const bool differsFromSelected = selected < 0 || ConnectionEdit->text().toStdString() != Connections.NameAt(selected);
+    const bool differsFromSelected =
+        selected < 0 || ConnectionEdit->text().toStdString() != Connections.NameAt(selected);
     AddBtn->setEnabled(!NameRejected && differsFromSelected);
     ApplyBtn->setEnabled(selected >= 0 && !NameRejected);
     RevertBtn->setEnabled(selected >= 0);

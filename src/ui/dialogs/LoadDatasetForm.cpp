@@ -33,8 +33,7 @@ QDate DateOf(double dayNumber) {
     return DayZero.addDays(static_cast<qint64>(std::floor(dayNumber)));
 }
 
-template <typename TWidget>
-TWidget* Named(TWidget* widget, const char* name) {
+template <typename TWidget> TWidget* Named(TWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -46,7 +45,8 @@ void ShowError(const std::string& text) {
 } // namespace
 
 TLoadDatasetForm::TLoadDatasetForm(TDataCache& cache, const std::string& connectionsArray, QWidget* parent)
-    : QDialog(parent), Cache(cache), Connections(PrivateConnections), Marked(static_cast<std::size_t>(cache.Count())) {
+    : QDialog(parent), Cache(cache), Connections(PrivateConnections),
+      Marked(static_cast<std::size_t>(cache.Count())) {
     setWindowTitle(QString::fromLatin1(Caption));
     setMinimumSize(464, 485);
     resize(468, 491);
@@ -161,9 +161,8 @@ std::vector<int> TLoadDatasetForm::SelectedEntries() const {
 
 std::string TLoadDatasetForm::EntryText(int entry) const {
     const int stored = StoredIndexOf(entry);
-    const std::string text =
-        stored >= 0 ? Cache.RecordText(stored) : Requests[static_cast<std::size_t>(entry - VisibleStoredCount())];
-    return text;
+    return stored >= 0 ? Cache.RecordText(stored)
+                       : Requests[static_cast<std::size_t>(entry - VisibleStoredCount())];
 }
 
 void TLoadDatasetForm::RefreshList() {
@@ -174,20 +173,22 @@ void TLoadDatasetForm::RefreshList() {
     for (int entry = 0; entry < count; ++entry) {
         const TSettingsHandle record(EntryText(entry));
         const int code = record.Get("Code").AsInteger();
-        const QString mode = code >= 0 && code <= 10 ? QString::fromLatin1(ActivityModeNames[static_cast<std::size_t>(code)])
-                                                     : QString::number(code);
+        const QString mode = code >= 0 && code <= 10
+                                 ? QString::fromLatin1(ActivityModeNames[static_cast<std::size_t>(code)])
+                                 : QString::number(code);
         QString first = QStringLiteral("%1, %2\u2013%3, %4, %5s")
                             .arg(QString::fromStdString(StringAt(record, "AnimalName")),
                                  text(FormatShortDate(record.Get("StartDate").AsDouble())),
-                                 text(FormatShortDate(record.Get("EndDate").AsDouble() - 1)),
-                                 mode, QString::number(record.Get("dt").AsInteger()));
+                                 text(FormatShortDate(record.Get("EndDate").AsDouble() - 1)), mode,
+                                 QString::number(record.Get("dt").AsInteger()));
         QString second = QStringLiteral("%1:%2 \u2013 %3")
                              .arg(QString::fromStdString(StringAt(record, "Host")),
                                   QString::number(record.Get("Port").AsInteger()),
                                   QString::fromStdString(StringAt(record, "Database")));
         if (record.Exists("LoadDate")) {
             const double loaded = record.Get("LoadDate").AsDouble();
-            second += QStringLiteral(", loaded ") + text(FormatShortDate(loaded) + " " + FormatLongTime(loaded));
+            second +=
+                QStringLiteral(", loaded ") + text(FormatShortDate(loaded) + " " + FormatLongTime(loaded));
         }
         const std::string state = StringAt(record, "State");
         QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
@@ -226,7 +227,7 @@ void TLoadDatasetForm::ResetAnimalGroup() {
     Animals.clear();
     Modes.clear();
     for (QWidget* widget : std::initializer_list<QWidget*>{AnimalPicker, ActivityModePicker, StartDatePicker,
-                                                            EndDatePicker, LoadBtn}) {
+                                                           EndDatePicker, LoadBtn}) {
         widget->setEnabled(false);
     }
     for (QDateEdit* picker : {StartDatePicker, EndDatePicker}) {
@@ -317,7 +318,8 @@ void TLoadDatasetForm::ModeChosen(int index) {
     TBusyCursor busy;
     std::optional<TStudyDates> dates;
     try {
-        dates = LoadStudyDates(Session, Animals[static_cast<std::size_t>(animal)].ID, Modes[static_cast<std::size_t>(index)]);
+        dates = LoadStudyDates(Session, Animals[static_cast<std::size_t>(animal)].ID,
+                               Modes[static_cast<std::size_t>(index)]);
     } catch (const TDatabaseError&) {
         ShowError("Error loading study dates.");
         return;
@@ -339,10 +341,12 @@ void TLoadDatasetForm::Load() {
     if (animal < 0 || mode < 0) {
         return;
     }
-    const std::string connection = ConnectionBox->currentIndex() > 0 ? ConnectionBox->currentText().toStdString() : "";
-    Requests.push_back(DownloadRequestText(connection, Fields->Parameters(), Animals[static_cast<std::size_t>(animal)],
-                                           Modes[static_cast<std::size_t>(mode)], DayNumber(StartDatePicker->date()),
-                                           DayNumber(EndDatePicker->date())));
+    const std::string connection =
+        ConnectionBox->currentIndex() > 0 ? ConnectionBox->currentText().toStdString() : "";
+    Requests.push_back(
+        DownloadRequestText(connection, Fields->Parameters(), Animals[static_cast<std::size_t>(animal)],
+                            Modes[static_cast<std::size_t>(mode)], DayNumber(StartDatePicker->date()),
+                            DayNumber(EndDatePicker->date())));
     RefreshList();
     DatasetsList->item(DatasetsList->count() - 1)->setSelected(true);
     EnableConnectionGroup(false);
@@ -356,7 +360,8 @@ void TLoadDatasetForm::ListClicked() {
     if (!DatasetsList->selectedItems().isEmpty()) {
         OkBtn->setEnabled(true);
     }
-    RetryBtn->setEnabled(hasFocus && StoredIndexOf(focused) >= 0 && Cache.State(StoredIndexOf(focused)) == "Failed");
+    RetryBtn->setEnabled(hasFocus && StoredIndexOf(focused) >= 0 &&
+                         Cache.State(StoredIndexOf(focused)) == "Failed");
 }
 
 void TLoadDatasetForm::DeleteEntries() {
