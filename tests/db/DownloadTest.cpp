@@ -156,6 +156,13 @@ TEST_P(DownloadTest, FailuresGiveTheMessageAndLeaveTheCacheAsItWas) {
         EXPECT_TRUE(answer.Failed);
         EXPECT_EQ(answer.Text.rfind(entry.Message, 0), 0u) << entry.Name << ": " << answer.Text;
     }
+    // A cache folder that cannot be made: the rows were read, but nothing is written.
+    const std::string blocked = TMainForm::CacheFolder() + "-file";
+    WriteBinaryFile(blocked, {0});
+    const TDBLoaderMessage answer =
+        RunDownloadJob(DownloadRequestText("", ReaderParameters(), Fox, {1, 300, 11}, May3, May3),
+                       blocked + "/cache", connection, [](std::shared_ptr<pg_cancel>) {});
+    EXPECT_EQ(answer.Text, "Error: Failed to create cache directory");
 }
 
 TEST_P(DownloadTest, UnfinishedDownloadsResumeAtTheNextStart) {
