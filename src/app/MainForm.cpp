@@ -38,6 +38,15 @@ void Guarantee(TSettingsHandle& settings, const std::string& key, int kind, cons
 
 } // namespace
 
+TMainForm::TMainForm(IMainFormView* view)
+    : View(view), Cache(std::make_unique<TDataCache>(
+                      ApplicationSettings, [this](const std::string& job) { SendToLoader(job); },
+                      [this] { SaveSettings(); })) {}
+
+TMainForm::~TMainForm() {
+    StopLoader();
+}
+
 std::string TMainForm::SettingsFilePath() {
     return (std::filesystem::path(AppDataFolder()) / "default.cfg").string();
 }
@@ -49,7 +58,8 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         const std::string text = ReadSettingsFile(path, "default");
-        if (text.empty() || !ApplicationSettings.LoadFromText(text)) {
+        SettingsWereRead = !text.empty() && ApplicationSettings.LoadFromText(text);
+        if (!SettingsWereRead) {
             std::filesystem::remove(path, error);
         }
     }
@@ -75,6 +85,7 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
     Workspace.clear();
     SetModified(false);
     ResetValueList();
+    ReconcileDataCache();
 
     if (!arguments.empty()) {
         OpenFiles(arguments);
@@ -97,7 +108,8 @@ bool TMainForm::CloseQuery() {
 }
 
 void TMainForm::ShutDown() {
-    WriteSettingsFile(SettingsFilePath(), ApplicationSettings);
+    StopLoader();
+    SaveSettings();
 }
 
 void TMainForm::SetModified(bool modified) {

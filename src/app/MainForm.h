@@ -7,8 +7,10 @@
 #include "app/ChartList.h"
 #include "app/ValueList.h"
 #include "charts/ChartImage.h"
+#include "db/DataCache.h"
 #include "settings/SettingsManager.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,9 +37,13 @@ public:
     virtual void ChartDeleting(TActivityChart&) {}
 };
 
+// Runs a function on the UI thread through its event loop.
+using TUIThreadPost = std::function<void(std::function<void()>)>;
+
 class TMainForm {
 public:
-    explicit TMainForm(IMainFormView* view = nullptr) : View(view) {}
+    explicit TMainForm(IMainFormView* view = nullptr);
+    ~TMainForm();
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
@@ -74,6 +80,23 @@ public:
     void UnloadDataset(int index);
     // The dataset list box's selection changed (-1: none).
     void SelectDataset(int index);
+
+    // Database downloads (MainFormDatabase.cpp). Without a post function the loader's answers wait in a
+    // queue that ProcessLoaderAnswers empties, for callers without an event loop.
+    void SetUIThreadPost(TUIThreadPost post) { PostToUI = std::move(post); }
+    TDataCache& DataCache() { return *Cache; }
+    // Handles the answers that arrive within `limit`, until one arrived; false when none did.
+    bool ProcessLoaderAnswers(std::chrono::milliseconds limit);
+    void HandleLoaderAnswer(const TDBLoaderMessage& answer);
+    // The connections dialog ended with OK: its array replaces the stored one.
+    void ReplaceConnections(const std::string& arrayText);
+    // The load dialog ended with OK.
+    void CommitLoadDataset(const std::vector<int>& deleted, const std::vector<std::string>& requests,
+                           const std::vector<int>& selected);
+    void SaveSettings() { WriteApplicationSettings(ApplicationSettings); }
+    // Writes "default.cfg" readable by the user alone, in a data folder only the user may enter.
+    static bool WriteApplicationSettings(const TSettings& settings);
+    static std::string CacheFolder();
 
     TValueList& ValueList() { return Values; }
     void RefreshDatasetList();
@@ -119,6 +142,9 @@ private:
     // A title or description changed: the tree and the panel labels follow.
     void ChangeChartLabel(int index, const std::function<void(TActivityChart&)>& change);
     void ClearCharts();
+    void ReconcileDataCache();
+    void SendToLoader(const std::string& job);
+    void StopLoader();
 
     IMainFormView* View;
     TSettings ApplicationSettings;
@@ -129,4 +155,10 @@ private:
     TChartList Charts;
     // Pictures of charts that have no panel of the view.
     std::map<const TActivityChart*, std::unique_ptr<TOffscreenImage>> OffscreenImages;
+    // Whether "default.cfg" was there and readable at start: only then are unnamed cache files orphans.
+    bool SettingsWereRead = false;
+    std::unique_ptr<TDataCache> Cache;
+    TUIThreadPost PostToUI;
+    TAnswerQueue Answers;
+    std::unique_ptr<TDBLoader> Loader;
 };

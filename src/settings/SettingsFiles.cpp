@@ -63,7 +63,7 @@ void ShowError(const std::string& text) {
     UserDialogs().ShowMessage(text, MessageCaption, TMessageKind::Error);
 }
 
-bool WriteSettingsText(const std::string& pathText, const std::string& text) {
+bool WriteSettingsText(const std::string& pathText, const std::string& text, TFileAccess access) {
     std::filesystem::path path = pathText;
     if (!path.has_parent_path()) {
         path = std::filesystem::path(ProgramFolder()) / path;
@@ -81,7 +81,7 @@ bool WriteSettingsText(const std::string& pathText, const std::string& text) {
         bytes += static_cast<char>((checksum >> shift) & 0xFF);
     }
     bytes += scrambled;
-    if (!ReplaceFileContents(path.string(), bytes)) {
+    if (!ReplaceFileContents(path.string(), bytes, access)) {
         ShowError("Error: Cannot create settings file.");
         return false;
     }
@@ -126,8 +126,8 @@ std::string ReadSettingsFile(const std::string& path, const std::string& name) {
     return settings.ToText();
 }
 
-bool WriteSettingsFile(const std::string& path, const TSettings& settings) {
-    return WriteSettingsText(path, settings.ToText());
+bool WriteSettingsFile(const std::string& path, const TSettings& settings, TFileAccess access) {
+    return WriteSettingsText(path, settings.ToText(), access);
 }
 
 bool WriteSettingsSection(const std::string& path, const std::string& name, const std::string& text) {
@@ -145,5 +145,5 @@ bool WriteSettingsSection(const std::string& path, const std::string& name, cons
         }
         handle.Leave();
     }
-    return WriteSettingsText(path, settings.ToText());
+    return WriteSettingsText(path, settings.ToText(), TFileAccess::Shared);
 }

@@ -2,6 +2,8 @@
 // Settings files ("default.cfg" and exported ".cfg" templates): a 4-byte little-endian checksum, then
 // the settings text scrambled with the key "LMRF". The checksum is StringHash of the scrambled bytes.
 
+#include "platform/SafeFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ extern const std::vector<std::string> StrippedKeys;
 std::string ReadSettingsFile(const std::string& path, const std::string& name);
 // Both write to a temporary file beside path and rename it over path, so a failed write leaves the old
 // file whole. They return whether the file was written; failures are shown to the user.
-bool WriteSettingsFile(const std::string& path, const TSettings& settings);
+bool WriteSettingsFile(const std::string& path, const TSettings& settings,
+                       TFileAccess access = TFileAccess::Shared);
 // Writes the JSON object text with the StrippedKeys removed from its member `name`; empty text writes
 // nothing.
 bool WriteSettingsSection(const std::string& path, const std::string& name, const std::string& text);

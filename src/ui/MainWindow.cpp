@@ -11,6 +11,7 @@
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
 #include "ui/dialogs/OutputOptionsDialog.h"
+#include "ui/dialogs/LoadDatasetForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ const TActionInfo Actions[] = {
     {"SaveWorkspaceAsAction", "Save workspace as\u2026", "", "", "", true},
     {"LoadADFAction", "Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
     {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
-     "load-database", false},
+     "load-database", true},
     {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
     {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", false},
     {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
@@ -67,7 +68,7 @@ const TActionInfo Actions[] = {
     {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      false},
     {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
-    {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", false},
+    {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", true},
     {"AboutAction", "About\u2026", "", "", "", true},
     {"ChartSettingsAction", "Settings\u2026", "", "", "", false},
     {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", true},
@@ -141,6 +142,7 @@ void TMainWindow::CreateActions() {
             [this] { MainForm.SaveWorkspaceAsCommand(); });
     connect(ActionNamed("ClearDefaultsAction"), &QAction::triggered, this,
             [this] { MainForm.ClearDefaults(); });
+    ConnectDatabaseActions();
 }
 
 QAction* TMainWindow::ActionNamed(const char* name) const {
@@ -411,6 +413,9 @@ void TMainWindow::SaveGraphic(TActivityChart& chart) {
 
 void TMainWindow::DatasetListChanged() {
     DatasetModel->Refresh();
+    if (OpenLoadForm) {
+        OpenLoadForm->RefreshList();
+    }
     // The entry of the dataset the value list shows stays selected, wherever sorting moved it.
     if (const TActivityData* shown = MainForm.ValueList().Dataset()) {
         for (int row = 0; row < DatasetList.Count(); ++row) {

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <map>
@@ -18,6 +19,7 @@ class QListView;
 class QScrollArea;
 class QTabWidget;
 class TDatasetListModel;
+class TLoadDatasetForm;
 class TValueListModel;
 class TValueListView;
 
@@ -72,6 +74,10 @@ private:
     void ScrollToChart(int index);
     void ShowAbout();
     void ScrollChartBox(Qt::Orientation orientation, int increments);
+    // Database commands (MainWindowDatabase.cpp).
+    void ConnectDatabaseActions();
+    void ManageConnections();
+    void LoadFromDatabase();
 
     TMainForm MainForm;
     bool ShutDownDone = false;
@@ -84,4 +90,6 @@ private:
     TChartTree* ChartTreeView = nullptr;
     std::map<const TActivityChart*, TChartPanel*> Panels;
     TValueListModel* ValueModel = nullptr;
+    // The load dialog while it is open, repainted when downloads change the records.
+    QPointer<TLoadDatasetForm> OpenLoadForm;
 };

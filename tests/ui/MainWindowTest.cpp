@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
         }
     }
     EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
-                                    "LoadADFAction", "ExitAction", "ClearDefaultsAction", "AboutAction",
+                                    "LoadADFAction", "LoadFromDatabaseAction", "ExitAction",
+                                    "ClearDefaultsAction", "ManageConnectionsAction", "AboutAction",
                                     "SaveGraphicAction", "UnloadDatasetAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");

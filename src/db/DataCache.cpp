@@ -1,0 +1,288 @@
+#include "db/DataCache.h"
+
+#include "data/ActivityData.h"
+#include "data/Tools.h"
+#include "db/Connections.h"
+#include "platform/UserDialogs.h"
+#include "settings/SettingsNode.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+const char* const Caption = "Load dataset";
+const char* const CacheKey = "DataCache";
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+void RemoveFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+} // namespace
+
+double CurrentDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::time_t shifted = now + local.tm_gmtoff;
+    return 25569.0 + static_cast<double>(shifted) / 86400.0;
+}
+
+TDataCache::TDataCache(TSettings& settings, std::function<void(const std::string&)> send,
+                       std::function<void()> save)
+    : Settings(settings), Send(std::move(send)), Save(std::move(save)) {
+    TSettingsHandle handle(Settings);
+    if (!handle.IsList(CacheKey)) {
+        handle.Set(CacheKey, "[]");
+    }
+}
+
+std::string TDataCache::Path(int index, const std::string& key) const {
+    return std::string(CacheKey) + "." + std::to_string(index) + (key.empty() ? "" : "." + key);
+}
+
+int TDataCache::Count() const {
+    return TSettingsHandle(Settings).CountOf(CacheKey);
+}
+
+std::string TDataCache::RecordText(int index) const {
+    return TSettingsHandle(Settings).Get(Path(index, "")).AsString();
+}
+
+std::string TDataCache::State(int index) const {
+    return StringAt(TSettingsHandle(Settings), Path(index, "State"));
+}
+
+void TDataCache::TakeCredentials(int index) {
+    TSettingsHandle handle(Settings);
+    const std::string name = StringAt(handle, Path(index, "Connection"));
+    for (int i = 0; i < handle.CountOf("Connections"); ++i) {
+        const std::string connection = "Connections." + std::to_string(i);
+        if (StringAt(handle, connection + ".Name") == name) {
+            handle.Set(Path(index, "Username"), QuoteJSON(StringAt(handle, connection + ".Username")));
+            handle.Set(Path(index, "Password"), QuoteJSON(StringAt(handle, connection + ".Password")));
+            return;
+        }
+    }
+}
+
+bool TDataCache::QueueDownload(int index) {
+    TSettingsHandle handle(Settings);
+    if (StringAt(handle, Path(index, "ID")).empty()) {
+        handle.Set(Path(index, "ID"), QuoteJSON(RandomID(8)));
+    }
+    if (!handle.Exists(Path(index, "Username"))) {
+        TakeCredentials(index);
+    }
+    if (StringAt(handle, Path(index, "Host")).empty() || StringAt(handle, Path(index, "Username")).empty()) {
+        handle.Set(Path(index, "State"), "\"Failed\"");
+        Save();
+        UserDialogs().ShowMessage("\"" + StringAt(handle, Path(index, "AnimalName")) +
+                                      "\" can not be downloaded again: its connection no longer exists.",
+                                  Caption, TMessageKind::Error);
+        return false;
+    }
+    handle.Set(Path(index, "State"), "\"Loading\"");
+    Save();
+    Send(RecordText(index));
+    return true;
+}
+
+int TDataCache::AddRequest(const std::string& recordText) {
+    TSettings request;
+    if (!request.LoadFromText(recordText)) {
+        return -1;
+    }
+    TSettingsHandle handle(Settings);
+    handle.Enter(CacheKey);
+    handle.AddToList(request.ToText());
+    const int index = Count() - 1;
+    QueueDownload(index);
+    return index;
+}
+
+void TDataCache::MarkForRetry(int index) {
+    TSettingsHandle handle(Settings);
+    handle.Delete(Path(index, "Filename"));
+    handle.Set(Path(index, "State"), "\"Retry\"");
+    Save();
+}
+
+void TDataCache::SendRetries() {
+    for (int i = 0; i < Count(); ++i) {
+        if (State(i) == "Retry") {
+            QueueDownload(i);
+        }
+    }
+}
+
+bool TDataCache::Delete(int index) {
+    TSettingsHandle handle(Settings);
+    const std::string file = StringAt(handle, Path(index, "Filename"));
+    if (FileExists(file)) {
+        RemoveFile(file);
+    } else if (State(index).empty()) {
+        UserDialogs().ShowMessage("Local cache file not found.", Caption, TMessageKind::Error);
+        return false;
+    }
+    RemoveRecord(index);
+    Save();
+    return true;
+}
+
+void TDataCache::RemoveRecord(int index) {
+    TSettingsHandle handle(Settings);
+    handle.Enter(CacheKey);
+    handle.DeleteAt(index);
+}
+
+bool TDataCache::HandleAnswer(const TDBLoaderMessage& answer) {
+    if (answer.ID.empty()) {
+        return false;
+    }
+    bool success = !answer.Failed && FileExists(answer.Text);
+    if (success) {
+        TActivityData check;
+        success = check.LoadFromFile(answer.Text);
+    }
+    if (!success && !answer.Failed) {
+        RemoveFile(answer.Text);
+    }
+    bool matched = false;
+    TSettingsHandle handle(Settings);
+    for (int i = 0; i < Count(); ++i) {
+        if (StringAt(handle, Path(i, "ID")) != answer.ID) {
+            continue;
+        }
+        matched = true;
+        if (success) {
+            for (const char* key : {"ID", "State", "Username", "Password"}) {
+                handle.Delete(Path(i, key));
+            }
+            handle.Set(Path(i, "Filename"), QuoteJSON(answer.Text));
+            handle.Set(Path(i, "LoadDate"), FormatGeneralNumber(CurrentDateTime(), '.'));
+        } else {
+            handle.Set(Path(i, "State"), "\"Failed\"");
+        }
+        const std::string title = StringAt(handle, Path(i, "AnimalName"));
+        for (int d = 0; d < DatasetList.Count(); ++d) {
+            TActivityData& dataset = DatasetList[d];
+            if (dataset.ID() != answer.ID) {
+                continue;
+            }
+            if (success && dataset.LoadFromFile(answer.Text)) {
+                dataset.State = TDatasetState::Loaded;
+                dataset.Link = RecordText(i);
+                DatasetList.Retitle(d, title, true);
+                break;
+            }
+            dataset.State = TDatasetState::Failed;
+        }
+    }
+    if (matched) {
+        Save();
+    } else if (success) {
+        RemoveFile(answer.Text);
+    }
+    return matched;
+}
+
+void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead,
+                           const std::function<bool()>& askResume) {
+    TSettingsHandle handle(Settings);
+    std::set<std::string> named;
+    bool asked = false;
+    bool resume = true;
+    bool changed = false;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const std::string file = StringAt(handle, Path(i, "Filename"));
+        if (handle.Exists(Path(i, "Filename"))) {
+            if (FileExists(file)) {
+                named.insert(std::filesystem::path(file).filename().string());
+            } else {
+                handle.Delete(Path(i, "Filename"));
+                handle.Set(Path(i, "State"), "\"Failed\"");
+                handle.Delete(Path(i, "ID"));
+                changed = true;
+            }
+        }
+        if (handle.Exists(Path(i, "State"))) {
+            if (!asked) {
+                resume = askResume();
+                asked = true;
+            }
+            if (resume) {
+                QueueDownload(i);
+            } else {
+                RemoveRecord(i);
+            }
+            changed = true;
+        } else if (!handle.Exists(Path(i, "Filename"))) {
+            RemoveRecord(i);
+            changed = true;
+        }
+    }
+    if (changed) {
+        Save();
+    }
+    if (!settingsWereRead) {
+        return;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder, error)) {
+        const std::filesystem::path& path = entry.path();
+        const bool orphan = path.extension() == ".adf" && !named.contains(path.filename().string());
+        // A file a writer left behind when the program ended mid-write.
+        const bool leftover = path.extension() == ".tmp";
+        if (entry.is_regular_file(error) && (orphan || leftover)) {
+            RemoveFile(path.string());
+        }
+    }
+}
+
+void TDataCache::AddDataset(int index) {
+    TSettingsHandle handle(Settings);
+    const std::string title = StringAt(handle, Path(index, "AnimalName"));
+    const std::string file = StringAt(handle, Path(index, "Filename"));
+    if (handle.Exists(Path(index, "Filename"))) {
+        const int added = DatasetList.LoadFile(file, RecordText(index));
+        if (added >= 0) {
+            DatasetList.Retitle(added, title, true);
+        }
+        return;
+    }
+    auto dataset = std::make_unique<TActivityData>();
+    dataset->SetID(StringAt(handle, Path(index, "ID")));
+    dataset->SetTitle(title);
+    dataset->State = TDatasetState::Loading;
+    DatasetList.Add(std::move(dataset), "");
+}
+
+bool TDataCache::Commit(const std::vector<int>& deleted, const std::vector<std::string>& requests,
+                        const std::vector<int>& selected) {
+    std::vector<int> order = deleted;
+    std::sort(order.rbegin(), order.rend());
+    for (int index : order) {
+        if (!Delete(index)) {
+            return false;
+        }
+    }
+    SendRetries();
+    for (const std::string& request : requests) {
+        AddRequest(request);
+    }
+    for (int index : selected) {
+        if (index >= 0 && index < Count()) {
+            AddDataset(index);
+        }
+    }
+    return true;
+}
