@@ -1,0 +1,102 @@
+#include "ui/frames/FrmLabelSettings.h"
+
+#include "ui/frames/FrameControls.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// In the order the section writes them.
+const std::array<const char*, 4> TitleNames{"left", "right", "top", "bottom"};
+const std::array<const char*, 4> TitleKeys{"Axes.Left.Label", "Axes.Right.Label", "Axes.Top.Label",
+                                           "Axes.Bottom.Label"};
+const std::array<const char*, 4> TitleCaptions{"Left label", "Right label", "Top label", "Bottom label"};
+
+} // namespace
+
+TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
+    FontNameBox = new TFontNameBox;
+    FontNameBox->setObjectName(QStringLiteral("FontNameBox"));
+    FontNameBox->SelectName(QStringLiteral("Arial"));
+    FontStyleBox = new TFontStyleBox;
+    FontStyleBox->setObjectName(QStringLiteral("FontStyleBox"));
+    FontSizeUpDown = new TSpinBox(0, 100, 16);
+    FontSizeUpDown->setObjectName(QStringLiteral("FontSizeUpDown"));
+    FontColorPanel = new TColorPanel;
+    FontColorPanel->setObjectName(QStringLiteral("FontColorPanel"));
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Font"), FontNameBox);
+    form->addRow(QStringLiteral("Style"), FontStyleBox);
+    form->addRow(QStringLiteral("Size"), FontSizeUpDown);
+    form->addRow(QStringLiteral("Font color"), FontColorPanel);
+    // The form shows them top, left, right, bottom.
+    for (int i : {2, 0, 1, 3}) {
+        TitleEdits[i] = new QLineEdit;
+        TitleEdits[i]->setObjectName(QString::fromLatin1(TitleNames[i]) + QStringLiteral("TitleEdit"));
+        form->addRow(QString::fromLatin1(TitleCaptions[i]), TitleEdits[i]);
+        const std::string key = TitleKeys[i];
+        connect(TitleEdits[i], &QLineEdit::returnPressed, this, [this, i, key] {
+            SendPreview(TSettingsFragment().String(key, TitleEdits[i]->text().toStdString()));
+        });
+    }
+
+    connect(FontNameBox, &QComboBox::activated, this, [this] {
+        SendPreview(TSettingsFragment().String("AxisLabel.FontName", FontNameBox->currentText().toStdString()));
+    });
+    connect(FontStyleBox, &QComboBox::activated, this, [this] {
+        SendPreview(
+            TSettingsFragment().String("AxisLabel.FontStyle", FontStyleBox->currentText().toStdString()));
+    });
+    connect(FontColorPanel, &TColorPanel::ColorChosen, this,
+            [this](TColor color) { SendPreview(TSettingsFragment().Number("AxisLabel.FontColor", color)); });
+}
+
+void TLabelSettingsFrm::SetTitleVisible(const QString& name, bool visible) {
+    for (int i = 0; i < 4; ++i) {
+        if (name.compare(QString::fromLatin1(TitleNames[i]), Qt::CaseInsensitive) == 0) {
+            TitleEdits[i]->setEnabled(visible);
+            TitleEdits[i]->setVisible(visible);
+            if (auto* form = qobject_cast<QFormLayout*>(layout())) {
+                form->setRowVisible(TitleEdits[i], visible);
+            }
+        }
+    }
+}
+
+void TLabelSettingsFrm::ShowTitles(const QStringList& names) {
+    for (const char* name : TitleNames) {
+        SetTitleVisible(QString::fromLatin1(name), names.contains(QString::fromLatin1(name), Qt::CaseInsensitive));
+    }
+}
+
+void TLabelSettingsFrm::ShowTitle(const QString& name) {
+    SetTitleVisible(name, true);
+}
+
+void TLabelSettingsFrm::HideTitle(const QString& name) {
+    SetTitleVisible(name, false);
+}
+
+TSettingsFragment TLabelSettingsFrm::GetFragment() {
+    TSettingsFragment fragment;
+    fragment.String("AxisLabel.FontName", FontNameBox->currentText().toStdString())
+        .Number("AxisLabel.FontSize", FontSizeUpDown->value())
+        .String("AxisLabel.FontStyle", FontStyleBox->currentText().toStdString());
+    for (int i = 0; i < 4; ++i) {
+        fragment.String(TitleKeys[i], TitleEdits[i]->isEnabled() ? TitleEdits[i]->text().toStdString() : "");
+    }
+    return fragment.Number("AxisLabel.FontColor", FontColorPanel->Color());
+}
+
+void TLabelSettingsFrm::ReadSettings(TSettingsHandle& settings) {
+    FontNameBox->SelectName(QString::fromStdString(settings.Get("AxisLabel.FontName").AsString()));
+    FontSizeUpDown->setValue(settings.Get("AxisLabel.FontSize").AsInteger());
+    FontStyleBox->setCurrentIndex(
+        std::max(0, FontStyleBox->findText(QString::fromStdString(settings.Get("AxisLabel.FontStyle").AsString()))));
+    for (int i = 0; i < 4; ++i) {
+        TitleEdits[i]->setText(QString::fromStdString(settings.Get(TitleKeys[i]).AsString()));
+    }
+    FontColorPanel->SetColor(static_cast<TColor>(settings.Get("AxisLabel.FontColor").AsDouble()));
+}
