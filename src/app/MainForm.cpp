@@ -87,7 +87,7 @@ bool TMainForm::CloseQuery() {
     }
     switch (UserDialogs().AskYesNoCancel("Do you want to save current workspace?", ProductName)) {
     case TAnswer::Yes:
-        return SaveWorkspace();
+        return SaveWorkspace(Workspace);
     case TAnswer::No:
         return true;
     case TAnswer::Cancel:

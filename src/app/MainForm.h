@@ -1,11 +1,16 @@
 #pragma once
 // The main window's state and commands without widgets: start-up and shut-down, the settings, the
-// workspace caption, and the dataset commands (loading ADF files, dropping files, unloading, the value
-// list). The Qt window forwards its actions here and redraws when the view interface tells it to.
+// workspace caption, the dataset commands (loading ADF files, dropping files, unloading, the value
+// list), the chart list and the workspace files. The Qt window forwards its actions here and redraws
+// when the view interface tells it to.
 
+#include "app/ChartList.h"
 #include "app/ValueList.h"
+#include "charts/ChartImage.h"
 #include "settings/SettingsManager.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,15 @@ public:
     virtual void DatasetListChanged() = 0;
     // The value list shows another dataset, or none.
     virtual void ValueListChanged() = 0;
+    // Charts were added, removed, reordered, retitled, shown or hidden: the tree and the panels follow.
+    virtual void ChartListChanged() {}
+    // The panels are stacked again (a chart was resized, shown, hidden, moved or deleted).
+    virtual void PanelsChanged() {}
+    // A chart enters the workspace: its panel is made and its picture returned (null: the form keeps an
+    // offscreen picture, as headless users have no panels).
+    virtual IChartImage* CreateChartPanel(TActivityChart&) { return nullptr; }
+    // The chart is about to be freed: its panel and tree node go first.
+    virtual void ChartDeleting(TActivityChart&) {}
 };
 
 class TMainForm {
@@ -64,11 +78,42 @@ public:
     void RefreshDatasetList();
     void ResetValueList();
 
-private:
-    // Workspace files are read and written by the workspace commands; false when that did not happen.
+    TChartList& ChartList() { return Charts; }
+    // Puts a chart that can draw into the workspace: appends it, gives it a panel and draws it.
+    TActivityChart& AddChart(std::unique_ptr<TActivityChart> chart);
+    // "Delete chart": the panel and tree node go with the chart, and its dataset is unlinked.
+    void DeleteChart(int index);
+    // Drag and drop in the chart tree: `to` is the index of the chart dropped on, Count() for empty space.
+    void MoveChart(int from, int to);
+    // Expanding or collapsing a chart's tree node.
+    void SetChartVisible(int index, bool visible);
+    void SetChartTitle(int index, const std::string& text);
+    void SetChartDescription(int index, const std::string& text);
+    // The resize handle: while dragging the chart draws up to its axes; the final size draws it whole.
+    // Sizes below 200 pixels stop at 200; a chart without data keeps its size.
+    void ResizeChart(int index, int width, int height, bool final);
+    // Marks the workspace modified and lets the view stack the panels again.
+    void LayoutPanels();
+
+    // The workspace commands. Each returns whether it happened.
+    bool NewWorkspace();
+    bool SaveWorkspaceCommand();
+    bool SaveWorkspaceAsCommand();
+    bool OpenWorkspaceCommand();
+    // Writes the workspace to path, asking for a file when path is empty or names no file. The old file
+    // stays as it was when anything fails.
+    bool SaveWorkspace(const std::string& path);
+    // Replaces the workspace by the file's, asking for a file when path is empty. A file that fails any
+    // check is reported and the current workspace stays as it was.
     bool OpenWorkspace(const std::string& path);
-    bool SaveWorkspace();
+
+    // "Clear defaults": after the user agrees, "Charts" becomes empty and "default.cfg" is written at once.
+    void ClearDefaults();
+
+private:
     void UpdateCaption();
+    void AttachChartImage(TActivityChart& chart);
+    void ClearCharts();
 
     IMainFormView* View;
     TSettings ApplicationSettings;
@@ -76,4 +121,7 @@ private:
     bool Modified = false;
     std::string Workspace;
     TValueList Values;
+    TChartList Charts;
+    // Pictures of charts that have no panel of the view.
+    std::map<const TActivityChart*, std::unique_ptr<TOffscreenImage>> OffscreenImages;
 };

@@ -366,6 +366,9 @@ std::string TActivityChart::ExportSettings(const std::string& keys) const {
 }
 
 std::string TActivityChart::SaveSettingsText() const {
+    if (!UnresolvedSettings.empty()) {
+        return UnresolvedSettings;
+    }
     TSettingsHandle copy(Settings.ToText());
     if (Dataset) {
         copy.Set("Data.Dataset", QuoteJSON(Dataset->ID()));
@@ -381,10 +384,12 @@ void TActivityChart::RestoreSettingsText(const std::string& json) {
         index = DatasetList.IndexOfFile(id);
     }
     if (index < 0) {
+        UnresolvedSettings = json;
         throw TChartSettingsError("The dataset \"" + id +
                                   "\" of a chart is not loaded; the chart cannot be shown.");
     }
     restored.Set("Data.Dataset", std::to_string(DatasetIdentity(&DatasetList[index])));
+    UnresolvedSettings.clear();
     ApplySettings(restored.ToText());
     Redraw();
 }

@@ -98,7 +98,8 @@ public:
     std::string ExportSettings(const std::string& keys) const;
     // The whole settings with "Data.Dataset" as the dataset's ID string, for workspace files.
     virtual std::string SaveSettingsText() const;
-    // The inverse; throws TChartSettingsError, and draws nothing, when the dataset is not loaded.
+    // The inverse; throws TChartSettingsError, and draws nothing, when the dataset is not loaded (the text
+    // is then kept in UnresolvedSettings).
     virtual void RestoreSettingsText(const std::string& json);
     // The single entry point of settings changes (JSON object text; dotted keys allowed).
     void ApplySettings(const std::string& json);
@@ -158,6 +159,9 @@ public:
     TSettingsHandle SettingsHandle{Settings};
     std::vector<TLogSection> Log;
     std::vector<std::string> MenuItems;
+    // Saved settings naming a dataset that was not loaded: the chart draws nothing and saves them back
+    // as they were.
+    std::string UnresolvedSettings;
 
 protected:
     // The JSON text of the value at key, for copying it into other settings.

@@ -140,6 +140,9 @@ public:
     float LastLatitude = std::numeric_limits<float>::quiet_NaN();
     // ID, title, date text, mode text.
     std::array<std::string, 4> Strings;
+    // The workspace record of a dataset whose image the reader rejected: saved back unchanged, so that the
+    // charts referring to it keep their dataset in the file.
+    std::vector<std::uint8_t> WorkspaceRecord;
 };
 
 class TActivityDataList {

@@ -1,0 +1,165 @@
+#include "app/GraphicExport.h"
+
+#include "charts/ChrActivity.h"
+#include "platform/UserDialogs.h"
+#include "render/RTPNGWriter.h"
+#include "render/RTPostScript.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const std::vector<std::string> EpsUnits{"millimeters", "centimeters", "points", "inches"};
+
+// A whole number made of digits only; empty otherwise.
+std::optional<long long> WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoll(text);
+}
+
+} // namespace
+
+int RoundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height, const std::string& unit) {
+    double factor = 0;
+    if (unit == "pixels" || unit == "points") {
+        factor = 1;
+    } else if (unit == "inches") {
+        factor = 72;
+    } else if (unit == "centimeters") {
+        factor = 72 / 2.54;
+    } else if (unit == "millimeters") {
+        factor = 72 / 25.4;
+    } else {
+        return std::nullopt;
+    }
+    const double w = std::trunc(width * factor);
+    const double h = std::trunc(height * factor);
+    if (!(w >= 1 && h >= 1 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+}
+
+TOutputDimensions::TOutputDimensions(int width, int height)
+    : Texts{std::to_string(width), std::to_string(height)}, Stored{width, height} {
+    SelectFormat(TOutputFormat::PNG);
+}
+
+bool TOutputDimensions::AcceptsCharacter(char32_t character) {
+    return (character >= U'0' && character <= U'9') || character == 8;
+}
+
+void TOutputDimensions::SelectFormat(TOutputFormat format) {
+    SelectedFormat = format;
+    if (format == TOutputFormat::EPS) {
+        UnitList = EpsUnits;
+        SelectedUnit = "points";
+    } else {
+        UnitList = {"pixels"};
+        UnitList.insert(UnitList.end(), EpsUnits.begin(), EpsUnits.end());
+        SelectedUnit = "pixels";
+    }
+}
+
+void TOutputDimensions::SelectUnit(const std::string& unit) {
+    for (const std::string& entry : UnitList) {
+        if (entry == unit && UnitEnabled()) {
+            SelectedUnit = unit;
+        }
+    }
+}
+
+void TOutputDimensions::SetLinked(bool linked) {
+    IsLinked = linked;
+    if (!linked) {
+        return;
+    }
+    const auto read = [this](int dimension) {
+        const std::optional<long long> value = WholeNumber(Texts[dimension]);
+        return value ? static_cast<double>(*value) : 1.0;
+    };
+    if (read(1) == 0) {
+        return;
+    }
+    AspectRatio = read(0) / read(1);
+    if (std::fabs(AspectRatio) < 0.1) {
+        AspectRatio = 1.0;
+    }
+}
+
+void TOutputDimensions::SetText(int dimension, const std::string& text) {
+    Texts[dimension] = text;
+}
+
+void TOutputDimensions::UpdateOther(int dimension, int value) {
+    if (!IsLinked) {
+        return;
+    }
+    const int other = 1 - dimension;
+    const double exact = dimension == 0 ? value / AspectRatio : value * AspectRatio;
+    const int result = std::max(1, RoundHalfEven(exact));
+    Stored[other] = result;
+    Texts[other] = std::to_string(result);
+}
+
+void TOutputDimensions::Restore(int dimension) {
+    Texts[dimension] = std::to_string(Stored[dimension]);
+}
+
+void TOutputDimensions::Released(int dimension) {
+    const std::optional<long long> value = WholeNumber(Texts[dimension]);
+    if (IsLinked && value) {
+        UpdateOther(dimension, static_cast<int>(*value));
+    }
+}
+
+void TOutputDimensions::Leave(int dimension) {
+    const std::optional<long long> value = WholeNumber(Texts[dimension]);
+    if (!value || *value < 1) {
+        Restore(dimension);
+        return;
+    }
+    Stored[dimension] = static_cast<int>(*value);
+    UpdateOther(dimension, Stored[dimension]);
+}
+
+void TOutputDimensions::Escape(int dimension) {
+    Restore(dimension);
+}
+
+std::pair<int, int> TOutputDimensions::Accept() {
+    Leave(0);
+    Leave(1);
+    return OutputSizeInUnit(Stored[0], Stored[1], SelectedUnit).value_or(std::make_pair(1, 1));
+}
+
+bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight) {
+    if (!chart.CanDraw() || !chart.Dataset || !chart.UnresolvedSettings.empty() || chart.Bitmap.IsEmpty()) {
+        UserDialogs().ShowMessage("The chart has no data to draw; no file was written.", "Lumeroc",
+                                  TMessageKind::Information);
+        return false;
+    }
+    TBusyCursor busy;
+    std::unique_ptr<TRenderTarget> target;
+    if (format == TOutputFormat::PNG) {
+        target = std::make_unique<TRTPNGWriter>();
+    } else {
+        target = std::make_unique<TRTPostScript>();
+    }
+    if (!target->InitForBitmap(chart.Bitmap, outWidth, outHeight)) {
+        return false;
+    }
+    // A stored partial stage belongs to a preview; a file always holds the whole chart.
+    chart.MergeSettings(R"({"StopAt":"None"})");
+    chart.Draw(*target);
+    // The target asks for the file name and writes through a temporary file when it is released.
+    target.reset();
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// "Save graphic as…": the state of the "Output options" dialog (format, unit, width and height with the
+// aspect-ratio link) and the export of a chart onto the PNG writer or the EPS target at the chosen size.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TActivityChart;
+
+enum class TOutputFormat { PNG, EPS };
+
+// Halves go to the even neighbour.
+int RoundHalfEven(double value);
+// The output size for numbers in a unit of the dialog ("pixels", "points", "inches", "centimeters",
+// "millimeters"): pixels for PNG, points for EPS, the fraction cut off; empty for an unknown unit or a
+// size below 1.
+std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height, const std::string& unit);
+
+// The dialog without widgets. Dimension 0 is the width, 1 the height; each handler acts on one field.
+class TOutputDimensions {
+public:
+    TOutputDimensions(int width, int height);
+
+    // Only digits and backspace may be typed.
+    static bool AcceptsCharacter(char32_t character);
+    void SelectFormat(TOutputFormat format);
+    void SelectUnit(const std::string& unit);
+    // "Keep aspect ratio" checked or unchecked; the ratio is taken when it becomes checked.
+    void SetLinked(bool linked);
+    // The field's text changed by typing; Released is a key release in the field.
+    void SetText(int dimension, const std::string& text);
+    void Released(int dimension);
+    // Leaving the field or Enter in it commits a whole number of at least 1, else restores the field.
+    void Leave(int dimension);
+    void Escape(int dimension);
+    // OK: the fields committed, then the size in pixels (PNG) or points (EPS).
+    std::pair<int, int> Accept();
+
+    const std::string& Text(int dimension) const { return Texts[dimension]; }
+    TOutputFormat Format() const { return SelectedFormat; }
+    const std::vector<std::string>& Units() const { return UnitList; }
+    const std::string& Unit() const { return SelectedUnit; }
+    bool UnitEnabled() const { return SelectedFormat == TOutputFormat::EPS; }
+    bool Linked() const { return IsLinked; }
+
+private:
+    void UpdateOther(int dimension, int value);
+    void Restore(int dimension);
+
+    std::array<std::string, 2> Texts;
+    std::array<int, 2> Stored;
+    double AspectRatio = 1.0;
+    bool IsLinked = false;
+    TOutputFormat SelectedFormat = TOutputFormat::PNG;
+    std::vector<std::string> UnitList;
+    std::string SelectedUnit = "pixels";
+};
+
+// Draws the chart completely onto a PNG writer or EPS target of the output size, which then asks for
+// the file name and writes it. A chart without data writes nothing and says so. False when no file was
+// prepared.
+bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight);
