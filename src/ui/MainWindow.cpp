@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
 #include "app/DatasetListEntry.h"
+#include "charts/ChrActogram.h"
 #include "data/ActivityData.h"
 #include "ui/AboutDialog.h"
+#include "ui/dialogs/DlgActogramSettings.h"
 #include "ui/DatasetListView.h"
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
@@ -50,7 +52,7 @@ const TActionInfo Actions[] = {
     {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
      "load-database", false},
     {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
-    {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", false},
+    {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
     {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
      false},
     {"NewTimeChartAction", "Statistical by time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
@@ -75,6 +77,8 @@ const char* const ChartActions[] = {"NewActogramAction",     "NewDateChartAction
 } // namespace
 
 TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), MainForm(this) {
+    // The settings dialogs report to the window of this name.
+    setObjectName(QStringLiteral("MainForm"));
     CreateActions();
     CreateMenusAndToolBar();
     PageControl = new QTabWidget(this);
@@ -123,6 +127,8 @@ void TMainWindow::CreateActions() {
     connect(ActionNamed("LoadADFAction"), &QAction::triggered, this, [this] { MainForm.LoadADF(); });
     connect(ActionNamed("ExitAction"), &QAction::triggered, this, &QWidget::close);
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
+    connect(ActionNamed("NewActogramAction"), &QAction::triggered, this,
+            [this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
 }
@@ -234,10 +240,23 @@ void TMainWindow::DatasetListChanged() {
         }
     }
     ValueView->Table()->viewport()->update();
+    BroadcastDatasetsChanged();
 }
 
 void TMainWindow::ValueListChanged() {
     ValueView->Refresh();
+}
+
+TMainForm::TShowDialog TMainWindow::ShowDialog() {
+    return [this](TActivityChart& chart) { ShowSettingsDialog(chart, MainForm.Settings(), this); };
+}
+
+bool TMainWindow::EditChart(int index) {
+    return MainForm.EditChart(index, ShowDialog());
+}
+
+void TMainWindow::UpdateChart(const QString& text) {
+    MainForm.UpdateChart(text.toStdString());
 }
 
 void TMainWindow::ShowDatasetMenu(const QPoint& position) {

@@ -30,6 +30,11 @@ public:
     QTabWidget* Pages() const { return PageControl; }
     QScrollArea* ChartScrollBox() const { return ChartBox; }
 
+    // Opens the settings dialog of the chart at index unless a chart is being edited.
+    bool EditChart(int index);
+    // The report of a chart's settings dialog: "" after Apply, "Finished" when it closes.
+    Q_INVOKABLE void UpdateChart(const QString& text);
+
     void CaptionChanged(const std::string& caption) override;
     void DatasetListChanged() override;
     void ValueListChanged() override;
@@ -50,6 +55,7 @@ private:
     QAction* ActionNamed(const char* name) const;
     void ShowDatasetMenu(const QPoint& position);
     void ShowAbout();
+    TMainForm::TShowDialog ShowDialog();
     void ScrollChartBox(Qt::Orientation orientation, int increments);
 
     TMainForm MainForm;
