@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
             enabled << action->objectName();
         }
     }
-    EXPECT_EQ(enabled, QStringList({"LoadADFAction", "ExitAction", "AboutAction", "UnloadDatasetAction"}));
+    EXPECT_EQ(enabled, QStringList({"LoadADFAction", "ExitAction", "NewActogramAction", "AboutAction",
+                                    "UnloadDatasetAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);
