@@ -3,6 +3,7 @@
 #include "app/DatasetListEntry.h"
 #include "charts/ChrActogram.h"
 #include "data/ActivityData.h"
+#include "platform/UserDialogs.h"
 #include "ui/AboutDialog.h"
 #include "ui/dialogs/DlgActogramSettings.h"
 #include "ui/DatasetListView.h"
@@ -30,6 +31,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <exception>
 
 namespace {
 
@@ -256,7 +259,12 @@ bool TMainWindow::EditChart(int index) {
 }
 
 void TMainWindow::UpdateChart(const QString& text) {
-    MainForm.UpdateChart(text.toStdString());
+    // Called from a dialog's slot or the event loop: nothing may escape into Qt.
+    try {
+        MainForm.UpdateChart(text.toStdString());
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
+    }
 }
 
 void TMainWindow::ShowDatasetMenu(const QPoint& position) {

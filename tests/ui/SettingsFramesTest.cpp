@@ -169,8 +169,8 @@ TEST_F(SettingsFramesTest, AFontTheSystemLacksIsShownFirstAndKept) {
     Chart->MergeSettings(R"({"AxisLabel":{"FontName":"Nowhere \"Sans\""}})");
     Open();
     auto* labels = Frame<TLabelSettingsFrm>("Labels");
-    EXPECT_EQ(labels->FontNameBox->itemText(0), "Nowhere \"Sans\"");
-    EXPECT_EQ(labels->FontNameBox->currentIndex(), 0);
+    EXPECT_EQ(labels->Font.NameBox->itemText(0), "Nowhere \"Sans\"");
+    EXPECT_EQ(labels->Font.NameBox->currentIndex(), 0);
     EXPECT_EQ(Fragment("Labels").Get("AxisLabel.FontName").AsString(), "Nowhere \"Sans\"");
 }
 

@@ -4,6 +4,7 @@
 #include "ui/QtColor.h"
 
 #include <QFontDatabase>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -94,4 +95,35 @@ void TFontNameBox::SelectName(const QString& name) {
 TFontStyleBox::TFontStyleBox(QWidget* parent) : QComboBox(parent) {
     addItems({QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
               QStringLiteral("Bold Italic")});
+}
+
+TFontControls::TFontControls(const std::string& prefix, int minimumSize, int maximumSize, int size)
+    : Prefix(prefix), NameBox(new TFontNameBox), StyleBox(new TFontStyleBox),
+      SizeUpDown(new TSpinBox(minimumSize, maximumSize, size)), ColorPanel(new TColorPanel) {
+    NameBox->setObjectName(QStringLiteral("FontNameBox"));
+    NameBox->SelectName(QStringLiteral("Arial"));
+    StyleBox->setObjectName(QStringLiteral("FontStyleBox"));
+    SizeUpDown->setObjectName(QStringLiteral("FontSizeUpDown"));
+    ColorPanel->setObjectName(QStringLiteral("FontColorPanel"));
+}
+
+void TFontControls::AddRows(QFormLayout& form) const {
+    form.addRow(QStringLiteral("Font"), NameBox);
+    form.addRow(QStringLiteral("Style"), StyleBox);
+    form.addRow(QStringLiteral("Size"), SizeUpDown);
+    form.addRow(QStringLiteral("Font color"), ColorPanel);
+}
+
+void TFontControls::Read(const TSettingsHandle& settings) {
+    NameBox->SelectName(QString::fromStdString(settings.Get(Key("FontName")).AsString()));
+    SizeUpDown->setValue(settings.Get(Key("FontSize")).AsInteger());
+    const int style = StyleBox->findText(QString::fromStdString(settings.Get(Key("FontStyle")).AsString()));
+    StyleBox->setCurrentIndex(style < 0 ? 0 : style);
+    ColorPanel->SetColor(static_cast<TColor>(settings.Get(Key("FontColor")).AsDouble()));
+}
+
+void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {
+    fragment.String(Key("FontName"), NameBox->currentText().toStdString())
+        .Number(Key("FontSize"), SizeUpDown->value())
+        .String(Key("FontStyle"), StyleBox->currentText().toStdString());
 }

@@ -3,10 +3,16 @@
 // apart, a colour panel that asks for a colour, and a font name list.
 
 #include "data/Tools.h"
+#include "settings/SettingsFragment.h"
+#include "settings/SettingsManager.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <string>
+
+class QFormLayout;
 
 // Keyboard tracking is off: typing alone changes nothing. Enter commits the typed value (a text outside
 // the limits is put back to the last value), Escape puts the last value back, leaving the field keeps a
@@ -64,4 +70,21 @@ class TFontStyleBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TFontStyleBox(QWidget* parent = nullptr);
+};
+
+// The font rows of the title and tick-label sections: name, style, size and colour under one key prefix
+// ("AxisLabel", "Axes").
+struct TFontControls {
+    TFontControls(const std::string& prefix, int minimumSize, int maximumSize, int size);
+    void AddRows(QFormLayout& form) const;
+    void Read(const TSettingsHandle& settings);
+    // Name, size and style; each section writes the colour where its key order puts it.
+    void WriteNameSizeStyle(TSettingsFragment& fragment) const;
+    std::string Key(const char* property) const { return Prefix + "." + property; }
+
+    std::string Prefix;
+    TFontNameBox* NameBox;
+    TFontStyleBox* StyleBox;
+    TSpinBox* SizeUpDown;
+    TColorPanel* ColorPanel;
 };

@@ -25,20 +25,8 @@ const std::array<const char*, 4> MarginCaptions{"Left", "Right", "Bottom", "Top"
 } // namespace
 
 TAxesSettingsFrm::TAxesSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
-    FontNameBox = new TFontNameBox;
-    FontNameBox->setObjectName(QStringLiteral("FontNameBox"));
-    FontNameBox->SelectName(QStringLiteral("Arial"));
-    FontStyleBox = new TFontStyleBox;
-    FontStyleBox->setObjectName(QStringLiteral("FontStyleBox"));
-    FontSizeUpDown = new TSpinBox(6, 96, 12);
-    FontSizeUpDown->setObjectName(QStringLiteral("FontSizeUpDown"));
-    FontColorPanel = new TColorPanel;
-    FontColorPanel->setObjectName(QStringLiteral("FontColorPanel"));
     auto* font = new QFormLayout;
-    font->addRow(QStringLiteral("Font"), FontNameBox);
-    font->addRow(QStringLiteral("Style"), FontStyleBox);
-    font->addRow(QStringLiteral("Size"), FontSizeUpDown);
-    font->addRow(QStringLiteral("Font color"), FontColorPanel);
+    Font.AddRows(*font);
 
     ScalePanel = new QGroupBox(QStringLiteral(" Scale"));
     AutomaticRadio = new QRadioButton(QStringLiteral("Automatic"));
@@ -76,19 +64,17 @@ TAxesSettingsFrm::TAxesSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     layout->addWidget(MarginsPanel);
     layout->addStretch(1);
 
-    connect(FontSizeUpDown, &TSpinBox::Committed, this,
+    connect(Font.SizeUpDown, &TSpinBox::Committed, this,
             [this](int value) { SendPreview(TSettingsFragment().Number("Axes.FontSize", value)); });
-    connect(FontSizeUpDown, &TSpinBox::Released, this, [this](int value) {
+    connect(Font.SizeUpDown, &TSpinBox::Released, this, [this](int value) {
         SendPreview(TSettingsFragment().Number("Axes.FontSize", value).String("StopAt", "Axes"));
     });
 }
 
 TSettingsFragment TAxesSettingsFrm::GetFragment() {
     TSettingsFragment fragment;
-    fragment.String("Axes.FontName", FontNameBox->currentText().toStdString())
-        .Number("Axes.FontSize", FontSizeUpDown->value())
-        .String("Axes.FontStyle", FontStyleBox->currentText().toStdString())
-        .Number("Axes.FontColor", FontColorPanel->Color());
+    Font.WriteNameSizeStyle(fragment);
+    fragment.Number("Axes.FontColor", Font.ColorPanel->Color());
     if (!MarginsPanel->isHidden()) {
         for (int i = 0; i < 4; ++i) {
             fragment.Number(MarginKeys[i], MarginUpDowns[i]->value() / 100.0);
@@ -106,11 +92,7 @@ TSettingsFragment TAxesSettingsFrm::GetFragment() {
 }
 
 void TAxesSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    FontNameBox->SelectName(QString::fromStdString(settings.Get("Axes.FontName").AsString()));
-    FontSizeUpDown->setValue(settings.Get("Axes.FontSize").AsInteger());
-    FontStyleBox->setCurrentIndex(
-        std::max(0, FontStyleBox->findText(QString::fromStdString(settings.Get("Axes.FontStyle").AsString()))));
-    FontColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.FontColor").AsDouble()));
+    Font.Read(settings);
     for (int i = 0; i < 4; ++i) {
         MarginUpDowns[i]->setValue(static_cast<int>(std::lround(settings.Get(MarginKeys[i]).AsDouble() * 100)));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The "Axes" section: the tick-label font, the custom date span of the rows and the margins.
 
+#include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmSettings.h"
 
 #include <array>
@@ -8,10 +9,6 @@
 class QDateEdit;
 class QGroupBox;
 class QRadioButton;
-class TColorPanel;
-class TFontNameBox;
-class TFontStyleBox;
-class TSpinBox;
 
 class TAxesSettingsFrm : public TSettingsFrame {
     Q_OBJECT
@@ -21,10 +18,7 @@ public:
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
 
-    TFontNameBox* FontNameBox = nullptr;
-    TFontStyleBox* FontStyleBox = nullptr;
-    TSpinBox* FontSizeUpDown = nullptr;
-    TColorPanel* FontColorPanel = nullptr;
+    TFontControls Font{"Axes", 6, 96, 12};
     QGroupBox* ScalePanel = nullptr;
     QRadioButton* AutomaticRadio = nullptr;
     QRadioButton* CustomRadio = nullptr;

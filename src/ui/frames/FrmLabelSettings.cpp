@@ -17,20 +17,8 @@ const std::array<const char*, 4> TitleCaptions{"Left label", "Right label", "Top
 } // namespace
 
 TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
-    FontNameBox = new TFontNameBox;
-    FontNameBox->setObjectName(QStringLiteral("FontNameBox"));
-    FontNameBox->SelectName(QStringLiteral("Arial"));
-    FontStyleBox = new TFontStyleBox;
-    FontStyleBox->setObjectName(QStringLiteral("FontStyleBox"));
-    FontSizeUpDown = new TSpinBox(0, 100, 16);
-    FontSizeUpDown->setObjectName(QStringLiteral("FontSizeUpDown"));
-    FontColorPanel = new TColorPanel;
-    FontColorPanel->setObjectName(QStringLiteral("FontColorPanel"));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Font"), FontNameBox);
-    form->addRow(QStringLiteral("Style"), FontStyleBox);
-    form->addRow(QStringLiteral("Size"), FontSizeUpDown);
-    form->addRow(QStringLiteral("Font color"), FontColorPanel);
+    Font.AddRows(*form);
     // The form shows them top, left, right, bottom.
     for (int i : {2, 0, 1, 3}) {
         TitleEdits[i] = new QLineEdit;
@@ -42,14 +30,14 @@ TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
         });
     }
 
-    connect(FontNameBox, &QComboBox::activated, this, [this] {
-        SendPreview(TSettingsFragment().String("AxisLabel.FontName", FontNameBox->currentText().toStdString()));
+    connect(Font.NameBox, &QComboBox::activated, this, [this] {
+        SendPreview(TSettingsFragment().String("AxisLabel.FontName", Font.NameBox->currentText().toStdString()));
     });
-    connect(FontStyleBox, &QComboBox::activated, this, [this] {
+    connect(Font.StyleBox, &QComboBox::activated, this, [this] {
         SendPreview(
-            TSettingsFragment().String("AxisLabel.FontStyle", FontStyleBox->currentText().toStdString()));
+            TSettingsFragment().String("AxisLabel.FontStyle", Font.StyleBox->currentText().toStdString()));
     });
-    connect(FontColorPanel, &TColorPanel::ColorChosen, this,
+    connect(Font.ColorPanel, &TColorPanel::ColorChosen, this,
             [this](TColor color) { SendPreview(TSettingsFragment().Number("AxisLabel.FontColor", color)); });
 }
 
@@ -81,22 +69,16 @@ void TLabelSettingsFrm::HideTitle(const QString& name) {
 
 TSettingsFragment TLabelSettingsFrm::GetFragment() {
     TSettingsFragment fragment;
-    fragment.String("AxisLabel.FontName", FontNameBox->currentText().toStdString())
-        .Number("AxisLabel.FontSize", FontSizeUpDown->value())
-        .String("AxisLabel.FontStyle", FontStyleBox->currentText().toStdString());
+    Font.WriteNameSizeStyle(fragment);
     for (int i = 0; i < 4; ++i) {
         fragment.String(TitleKeys[i], TitleEdits[i]->isEnabled() ? TitleEdits[i]->text().toStdString() : "");
     }
-    return fragment.Number("AxisLabel.FontColor", FontColorPanel->Color());
+    return fragment.Number("AxisLabel.FontColor", Font.ColorPanel->Color());
 }
 
 void TLabelSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    FontNameBox->SelectName(QString::fromStdString(settings.Get("AxisLabel.FontName").AsString()));
-    FontSizeUpDown->setValue(settings.Get("AxisLabel.FontSize").AsInteger());
-    FontStyleBox->setCurrentIndex(
-        std::max(0, FontStyleBox->findText(QString::fromStdString(settings.Get("AxisLabel.FontStyle").AsString()))));
+    Font.Read(settings);
     for (int i = 0; i < 4; ++i) {
         TitleEdits[i]->setText(QString::fromStdString(settings.Get(TitleKeys[i]).AsString()));
     }
-    FontColorPanel->SetColor(static_cast<TColor>(settings.Get("AxisLabel.FontColor").AsDouble()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The "Labels" section: font and colour of the axis titles and the four titles.
 
+#include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmSettings.h"
 
 #include <QStringList>
@@ -8,10 +9,6 @@
 #include <array>
 
 class QLineEdit;
-class TColorPanel;
-class TFontNameBox;
-class TFontStyleBox;
-class TSpinBox;
 
 class TLabelSettingsFrm : public TSettingsFrame {
     Q_OBJECT
@@ -25,10 +22,7 @@ public:
     void ShowTitle(const QString& name);
     void HideTitle(const QString& name);
 
-    TFontNameBox* FontNameBox = nullptr;
-    TFontStyleBox* FontStyleBox = nullptr;
-    TSpinBox* FontSizeUpDown = nullptr;
-    TColorPanel* FontColorPanel = nullptr;
+    TFontControls Font{"AxisLabel", 0, 100, 16};
     // Left, right, top, bottom.
     std::array<QLineEdit*, 4> TitleEdits{};
 
