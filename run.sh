@@ -7,8 +7,9 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEROC_BUILD_TESTS=OFF
 cmake --build build
 
-echo "== Actograms of the samples (single and double plot, sun lines and grids) in out/"
+echo "== Actograms of the samples (single and double plot, sun lines and grids) in out/, kept in out/samples.lmr"
 mkdir -p out
+rm -f out/samples.lmr
 for adf in samples/*.adf; do
   name=$(basename "$adf" .adf)
   case "$name" in
@@ -20,16 +21,22 @@ for adf in samples/*.adf; do
   for plot in 1 2; do
     for format in png eps; do
       out="out/$name-actogram-$plot.$format"
-      build/lumeroc-cli render --adf "$adf" --out "$out" \
+      workspace=()
+      [ "$format" = png ] && workspace=(--add-to-workspace out/samples.lmr)
+      build/lumeroc-cli render --adf "$adf" --out "$out" "${workspace[@]}" \
         --settings "{\"Data.DaysPerLine\":$plot,$place,$overlays}"
       echo "$out"
     done
   done
 done
 
+echo "== Every chart of out/samples.lmr, drawn from the workspace file into out/samples/"
+rm -rf out/samples
+build/lumeroc-cli render --workspace out/samples.lmr --all --out-dir out/samples --format png
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "== Opening the Lumeroc window with the sample datasets"
-  exec build/lumeroc samples/*.adf
+  echo "== Opening the Lumeroc window with the sample workspace"
+  exec build/lumeroc out/samples.lmr
 fi
 
 cli=build/lumeroc-cli
@@ -38,4 +45,6 @@ echo "== Sample datasets"
 echo "== The first hour of 2011-06-01 (UTC+2) of samples/fox-2011.adf, gaps of up to 2 samples filled"
 "$cli" extract samples/fox-2011.adf --from 2011-06-01 --to 2011-06-02 --utc 2 --max-gap 2 | sed -n '1,13p'
 
-echo "== No display (DISPLAY and WAYLAND_DISPLAY are unset); the window opens with: build/lumeroc samples/*.adf"
+echo "== The sample workspace"
+"$cli" workspace out/samples.lmr | cut -c1-300
+echo "== No display (DISPLAY and WAYLAND_DISPLAY are unset); the window opens with: build/lumeroc out/samples.lmr"

@@ -99,7 +99,8 @@ std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> 
         zip_source_free(entry);
         return std::nullopt;
     }
-    zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 0);
+    // zlib's default level: libzip would otherwise take the slowest one.
+    zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 6);
     if (zip_close(archive.get()) != 0) {
         return std::nullopt;
     }

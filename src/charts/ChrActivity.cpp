@@ -383,7 +383,8 @@ void TActivityChart::RestoreSettingsText(const std::string& json) {
     if (index < 0) {
         index = DatasetList.IndexOfFile(id);
     }
-    if (index < 0) {
+    // A dataset kept from a workspace whose image was rejected has its ID but no samples.
+    if (index < 0 || DatasetList[index].State != TDatasetState::Loaded) {
         UnresolvedSettings = json;
         throw TChartSettingsError("The dataset \"" + id +
                                   "\" of a chart is not loaded; the chart cannot be shown.");

@@ -5,8 +5,12 @@
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
 #include "ui/AboutDialog.h"
-#include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/ChartPanel.h"
+#include "ui/ChartTree.h"
 #include "ui/DatasetListView.h"
+#include "ui/EditTextDialog.h"
+#include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/dialogs/OutputOptionsDialog.h"
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
 
@@ -16,6 +20,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,10 +52,10 @@ struct TActionInfo {
 };
 
 const TActionInfo Actions[] = {
-    {"NewWorkspaceAction", "New workspace", "New workspace", "Ctrl+N", "new-workspace", false},
-    {"OpenWorkspaceAction", "Open workspace\u2026", "Open workspace", "Ctrl+O", "open-workspace", false},
-    {"SaveWorkspaceAction", "Save workspace", "Save workspace", "Ctrl+S", "save-workspace", false},
-    {"SaveWorkspaceAsAction", "Save workspace as\u2026", "", "", "", false},
+    {"NewWorkspaceAction", "New workspace", "New workspace", "Ctrl+N", "new-workspace", true},
+    {"OpenWorkspaceAction", "Open workspace\u2026", "Open workspace", "Ctrl+O", "open-workspace", true},
+    {"SaveWorkspaceAction", "Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
+    {"SaveWorkspaceAsAction", "Save workspace as\u2026", "", "", "", true},
     {"LoadADFAction", "Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
     {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
      "load-database", false},
@@ -65,11 +70,11 @@ const TActionInfo Actions[] = {
     {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", false},
     {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      false},
-    {"ClearDefaultsAction", "Clear defaults", "", "", "", false},
+    {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
     {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", false},
     {"AboutAction", "About\u2026", "", "", "", true},
-    {"ChartSettingsAction", "Settings\u2026", "", "", "", false},
-    {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", false},
+    {"ChartSettingsAction", "Settings\u2026", "", "", "", true},
+    {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", true},
     {"UnloadDatasetAction", "Unload dataset", "", "", "", true},
 };
 
@@ -134,6 +139,14 @@ void TMainWindow::CreateActions() {
             [this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
+    connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this, [this] { MainForm.NewWorkspace(); });
+    connect(ActionNamed("OpenWorkspaceAction"), &QAction::triggered, this,
+            [this] { MainForm.OpenWorkspaceCommand(); });
+    connect(ActionNamed("SaveWorkspaceAction"), &QAction::triggered, this,
+            [this] { MainForm.SaveWorkspaceCommand(); });
+    connect(ActionNamed("SaveWorkspaceAsAction"), &QAction::triggered, this,
+            [this] { MainForm.SaveWorkspaceAsCommand(); });
+    connect(ActionNamed("ClearDefaultsAction"), &QAction::triggered, this, [this] { MainForm.ClearDefaults(); });
 }
 
 QAction* TMainWindow::ActionNamed(const char* name) const {
@@ -210,9 +223,20 @@ QWidget* TMainWindow::CreateDataPage() {
 QWidget* TMainWindow::CreateChartsPage() {
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("ChartsSplitter"));
-    auto* chartTree = new QTreeWidget(splitter);
-    chartTree->setObjectName(QStringLiteral("ChartTree"));
-    chartTree->setHeaderHidden(true);
+    ChartTreeView = new TChartTree(splitter);
+    ChartTreeView->setObjectName(QStringLiteral("ChartTree"));
+    connect(ChartTreeView, &TChartTree::MoveRequested, this,
+            [this](int from, int to) { MainForm.MoveChart(from, to); });
+    connect(ChartTreeView, &TChartTree::VisibilityChanged, this,
+            [this](int index, bool visible) { MainForm.SetChartVisible(index, visible); });
+    connect(ChartTreeView, &QWidget::customContextMenuRequested, this, &TMainWindow::ShowChartTreeMenu);
+    connect(ChartTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int index = TChartTree::ChartIndexOf(item);
+        const QTreeWidgetItem* top = ChartTreeView->topLevelItem(index);
+        if (top && top->isExpanded()) {
+            ScrollToChart(index);
+        }
+    });
     ChartBox = new QScrollArea(splitter);
     ChartBox->setObjectName(QStringLiteral("ChartBox"));
     ChartBox->setBackgroundRole(QPalette::Base);
@@ -220,7 +244,14 @@ QWidget* TMainWindow::CreateChartsPage() {
     white.setColor(QPalette::Base, Qt::white);
     ChartBox->setPalette(white);
     ChartBox->viewport()->installEventFilter(this);
-    splitter->addWidget(chartTree);
+    ChartBox->setFocusPolicy(Qt::ClickFocus);
+    // Panels are placed by hand; the scroll area paints only the part of the container in view.
+    ChartContainer = new QWidget;
+    ChartContainer->setObjectName(QStringLiteral("ChartContainer"));
+    ChartContainer->resize(0, 0);
+    ChartBox->setWidget(ChartContainer);
+    ChartBox->setWidgetResizable(false);
+    splitter->addWidget(ChartTreeView);
     splitter->addWidget(ChartBox);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 600});
@@ -229,6 +260,162 @@ QWidget* TMainWindow::CreateChartsPage() {
 
 void TMainWindow::CaptionChanged(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+    ActionNamed("SaveWorkspaceAction")->setEnabled(MainForm.IsModified());
+}
+
+TChartPanel* TMainWindow::ChartPanelAt(int index) {
+    if (index < 0 || index >= MainForm.ChartList().Count()) {
+        return nullptr;
+    }
+    const auto found = Panels.find(&MainForm.ChartList()[index]);
+    return found == Panels.end() ? nullptr : found->second;
+}
+
+IChartImage* TMainWindow::CreateChartPanel(TActivityChart& chart) {
+    auto* panel = new TChartPanel(chart, ChartContainer);
+    Panels[&chart] = panel;
+    TChartPicture* picture = panel->Picture();
+    connect(picture, &TChartPicture::Resized, this, [this, &chart](int width, int height, bool final) {
+        MainForm.ResizeChart(MainForm.ChartList().IndexOf(&chart), width, height, final);
+    });
+    connect(picture, &TChartPicture::MenuRequested, this,
+            [this, picture](const QPoint& position) { ShowPictureMenu(picture, position); });
+    connect(picture, &TChartPicture::EditRequested, this,
+            [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
+    const auto edit = [this, &chart](bool title) {
+        QLabel* label = title ? Panels[&chart]->TitleLabel() : Panels[&chart]->DescriptionLabel();
+        const std::optional<std::string> text = EditText(label->text(), label->font());
+        if (!text) {
+            return;
+        }
+        const int index = MainForm.ChartList().IndexOf(&chart);
+        label->setFixedWidth(600);
+        if (title) {
+            MainForm.SetChartTitle(index, *text);
+        } else {
+            MainForm.SetChartDescription(index, *text);
+        }
+    };
+    connect(panel, &TChartPanel::TitleClicked, this, [edit] { edit(true); });
+    connect(panel, &TChartPanel::DescriptionClicked, this, [edit] { edit(false); });
+    return picture;
+}
+
+void TMainWindow::ChartDeleting(TActivityChart& chart) {
+    const auto found = Panels.find(&chart);
+    if (found != Panels.end()) {
+        delete found->second;
+        Panels.erase(found);
+    }
+}
+
+void TMainWindow::ChartListChanged() {
+    ChartTreeView->Rebuild(MainForm.ChartList());
+}
+
+void TMainWindow::PanelsChanged() {
+    int y = 0;
+    int width = 0;
+    TChartList& charts = MainForm.ChartList();
+    for (int i = 0; i < charts.Count(); ++i) {
+        TChartPanel* panel = ChartPanelAt(i);
+        if (!panel) {
+            continue;
+        }
+        panel->LayoutChartLabels();
+        panel->move(0, y);
+        panel->setVisible(charts[i].Visible);
+        if (charts[i].Visible) {
+            y += panel->height();
+            width = std::max(width, panel->width());
+        }
+    }
+    ChartContainer->resize(width, y);
+}
+
+void TMainWindow::ScrollToChart(int index) {
+    if (const TChartPanel* panel = ChartPanelAt(index)) {
+        ChartBox->verticalScrollBar()->setValue(panel->y());
+    }
+}
+
+std::optional<std::string> TMainWindow::EditText(const QString& text, const QFont& font) {
+    TEditTextDialog dialog(this);
+    dialog.SetText(text);
+    dialog.SetTextFont(font);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Text().toStdString();
+}
+
+void TMainWindow::ShowChartTreeMenu(const QPoint& position) {
+    QTreeWidgetItem* item = ChartTreeView->itemAt(position);
+    if (!item) {
+        return;
+    }
+    ChartTreeView->setCurrentItem(item);
+    const int index = TChartTree::ChartIndexOf(item);
+    QMenu menu(this);
+    if (!item->parent()) {
+        bool hasTitle = false;
+        bool hasDescription = false;
+        for (int k = 0; k < item->childCount(); ++k) {
+            hasTitle |= item->child(k)->text(0) == QStringLiteral("Title");
+            hasDescription |= item->child(k)->text(0) == QStringLiteral("Description");
+        }
+        QAction* addTitle = menu.addAction(QStringLiteral("Add title"), this, [this, index] {
+            if (const auto text = EditText(QString(), QFont())) {
+                MainForm.SetChartTitle(index, *text);
+            }
+        });
+        addTitle->setEnabled(!hasTitle);
+        QAction* addDescription = menu.addAction(QStringLiteral("Add description"), this, [this, index] {
+            if (const auto text = EditText(QString(), QFont())) {
+                MainForm.SetChartDescription(index, *text);
+            }
+        });
+        addDescription->setEnabled(!hasDescription);
+        menu.addAction(QStringLiteral("Delete chart"), this, [this, index] { MainForm.DeleteChart(index); });
+    } else {
+        const QString kind = item->text(0);
+        QAction* remove = menu.addAction(QStringLiteral("Delete item"), this, [this, index, kind] {
+            if (kind == QStringLiteral("Title")) {
+                MainForm.SetChartTitle(index, "");
+            } else {
+                MainForm.SetChartDescription(index, "");
+            }
+        });
+        remove->setEnabled(kind != QStringLiteral("Chart"));
+    }
+    menu.exec(ChartTreeView->viewport()->mapToGlobal(position));
+}
+
+void TMainWindow::ShowPictureMenu(TChartPicture* picture, const QPoint& globalPosition) {
+    TActivityChart& chart = picture->Chart();
+    QMenu menu(this);
+    menu.addAction(ActionNamed("ChartSettingsAction")->text(), this,
+                   [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
+    menu.addAction(QStringLiteral("Save graphic as\u2026"), this, [this, &chart] { SaveGraphic(chart); })
+        ->setEnabled(ActionNamed("SaveGraphicAction")->isEnabled());
+    if (chart.MenuItemCount() > 0) {
+        menu.addSeparator();
+        for (int i = 0; i < chart.MenuItemCount(); ++i) {
+            const std::string caption = chart.MenuItemCaption(i);
+            if (std::function<void()> action = chart.GetMenuAction(caption)) {
+                menu.addAction(QString::fromStdString(caption), this, action);
+            }
+        }
+    }
+    menu.exec(globalPosition);
+}
+
+void TMainWindow::SaveGraphic(TActivityChart& chart) {
+    TOutputOptionsDialog dialog(chart.PictureWidth(), chart.PictureHeight(), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    ExportChart(chart, dialog.Format(), dialog.OutputWidth, dialog.OutputHeight);
 }
 
 void TMainWindow::DatasetListChanged() {

@@ -7,7 +7,13 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <map>
+#include <optional>
+
 class QAction;
+class TChartPanel;
+class TChartPicture;
+class TChartTree;
 class QListView;
 class QScrollArea;
 class QTabWidget;
@@ -29,6 +35,9 @@ public:
     TValueListView* ValueListView() const { return ValueView; }
     QTabWidget* Pages() const { return PageControl; }
     QScrollArea* ChartScrollBox() const { return ChartBox; }
+    TChartTree* ChartTree() const { return ChartTreeView; }
+    // The panel of the chart at `index` of the chart list.
+    TChartPanel* ChartPanelAt(int index);
 
     // Opens the settings dialog of the chart at index unless a chart is being edited.
     bool EditChart(int index);
@@ -38,6 +47,13 @@ public:
     void CaptionChanged(const std::string& caption) override;
     void DatasetListChanged() override;
     void ValueListChanged() override;
+    void ChartListChanged() override;
+    void PanelsChanged() override;
+    IChartImage* CreateChartPanel(TActivityChart& chart) override;
+    void ChartDeleting(TActivityChart& chart) override;
+
+    // "Save graphic as…" for the chart of a picture: the "Output options" dialog, then the export.
+    void SaveGraphic(TActivityChart& chart);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +70,11 @@ private:
     QWidget* CreateChartsPage();
     QAction* ActionNamed(const char* name) const;
     void ShowDatasetMenu(const QPoint& position);
+    void ShowChartTreeMenu(const QPoint& position);
+    void ShowPictureMenu(TChartPicture* picture, const QPoint& globalPosition);
+    // The edit text dialog with `text` and `font`; empty when cancelled.
+    std::optional<std::string> EditText(const QString& text, const QFont& font);
+    void ScrollToChart(int index);
     void ShowAbout();
     TMainForm::TShowDialog ShowDialog();
     void ScrollChartBox(Qt::Orientation orientation, int increments);
@@ -65,5 +86,8 @@ private:
     TDatasetListModel* DatasetModel = nullptr;
     TValueListView* ValueView = nullptr;
     QScrollArea* ChartBox = nullptr;
+    QWidget* ChartContainer = nullptr;
+    TChartTree* ChartTreeView = nullptr;
+    std::map<const TActivityChart*, TChartPanel*> Panels;
     TValueListModel* ValueModel = nullptr;
 };

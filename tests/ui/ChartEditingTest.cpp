@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/ChartPanel.h"
+
 #include "app/AppTestSupport.h"
 #include "charts/ChrActivity.h"
 #include "charts/TestDataset.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -66,10 +70,11 @@ TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
     EXPECT_EQ(chart.Integer("Data.RangeIndex"), 1);
     EXPECT_EQ(chart.Number("Data.StartDate"), std::floor(Recording.Dataset->SegmentStart(1)) - SettingsDayBase);
     EXPECT_TRUE(chart.HasImage);
+    ASSERT_NE(Window.ChartPanelAt(0), nullptr);
     EXPECT_EQ(Window.Form().EditedChart(), nullptr);
     EXPECT_TRUE(Window.Form().IsModified());
 
-    // Editing it again shows its settings; Cancel keeps it.
+    // A double click on the picture edits it again: its settings are shown; Cancel keeps it.
     WhenDialogOpens([](TActogramSettingsDialog& dialog) {
         EXPECT_EQ(dialog.DataFrame->DatasetBox->currentText(), "Test fox");
         EXPECT_EQ(dialog.DataFrame->ChannelBox->currentIndex(), 1);
@@ -77,7 +82,9 @@ TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
         dialog.ApplyButton()->click();
         dialog.CancelButton()->click();
     });
-    EXPECT_TRUE(Window.EditChart(0));
+    Window.show();
+    Window.Pages()->setCurrentIndex(1);
+    QTest::mouseDClick(Window.ChartPanelAt(0)->Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QCoreApplication::processEvents();
     EXPECT_EQ(Window.Form().ChartList().Count(), 1);
     EXPECT_EQ(Window.Form().ChartList()[0].Integer("Canvas.Width"), 500);

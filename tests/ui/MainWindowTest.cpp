@@ -94,7 +94,9 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
             enabled << action->objectName();
         }
     }
-    EXPECT_EQ(enabled, QStringList({"LoadADFAction", "ExitAction", "NewActogramAction", "AboutAction",
+    EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
+                                    "LoadADFAction", "ExitAction", "NewActogramAction", "ClearDefaultsAction",
+                                    "AboutAction", "ChartSettingsAction", "SaveGraphicAction",
                                     "UnloadDatasetAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
