@@ -106,6 +106,7 @@ TEST_F(SettingsFramesTest, DaysPerLineIsPreviewedOnlyWithinItsBounds) {
     SetFormatSettings({"dd.MM.yyyy", "HH:mm:ss", ','});
     Enter(data->NumDaysBox, "2,5");
     EXPECT_EQ(Chart->Number("Data.DaysPerLine"), 2.5);
+    EXPECT_TRUE(Dialog->isVisible());
     EXPECT_NE(data->GetFragment().Members().find("\"Data.DaysPerLine\":2.5,"), std::string::npos);
     EXPECT_EQ(Dialog->FindNode("Data")->text(0), "Data");
 }
@@ -181,6 +182,8 @@ TEST_F(SettingsFramesTest, TitlesArePreviewedWithEnterAsEscapedStrings) {
     labels->TitleEdits[2]->setText("\"Top\" \\ title");
     QTest::keyClick(labels->TitleEdits[2], Qt::Key_Return);
     EXPECT_EQ(Chart->Text("Axes.Top.Label"), "\"Top\" \\ title");
+    // Enter belongs to the field: it does not press OK.
+    EXPECT_TRUE(Dialog->isVisible());
     labels->ShowTitles({"left", "bottom"});
     EXPECT_EQ(Fragment("Labels").Get("Axes.Top.Label").AsString(), "");
     EXPECT_EQ(Fragment("Labels").Get("Axes.Left.Label").AsString(), "Date");

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,9 +64,11 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     OKBtn = new QPushButton(QStringLiteral("OK"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    for (QPushButton* button : {templateButton, ApplyBtn, OKBtn, CancelBtn}) {
+        button->setAutoDefault(false);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(templateButton);
     buttons->addStretch(1);
@@ -264,6 +267,15 @@ void TSettingsDialog::SendUpdateChart(const std::string& text, Qt::ConnectionTyp
             return;
         }
     }
+}
+
+void TSettingsDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter commits the value of the field that has it; it must not press a button as well.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TSettingsDialog::event(QEvent* event) {

@@ -64,6 +64,7 @@ protected:
     virtual void ApplyClicked();
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Both buttons follow the validity of the sections.
     void EnableConfirm(bool enabled);

@@ -183,6 +183,11 @@ void TDataSettingsFrm::RefreshDatasets() {
         }
     }
     DatasetBox->setCurrentIndex(DatasetBox->findData(chosen));
+    if (DatasetBox->currentIndex() < 0) {
+        // The chosen dataset is gone: its ranges go with it.
+        RebuildRanges();
+        UpdateThresholdButtons();
+    }
 }
 
 void TDataSettingsFrm::RebuildRanges() {
