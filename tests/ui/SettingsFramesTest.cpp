@@ -7,6 +7,7 @@
 #include "ui/frames/FrmLabelSettings.h"
 #include "ui/frames/FrmLegendSettings.h"
 #include "ui/frames/FrmLineSettings.h"
+#include "ui/frames/FrmOverlaySettings.h"
 #include "ui/frames/FrmPaletteSettings.h"
 
 #include <QApplication>
@@ -251,6 +252,25 @@ TEST_F(SettingsFramesTest, LegendWidthInPercentShowsItsPixels) {
     EXPECT_EQ(legend->PixelsUpDown->maximum(), 600);
     Enter(legend->PercentUpDown, "25");
     EXPECT_EQ(Chart->Text("Legend.Width"), "25%");
+}
+
+TEST_F(SettingsFramesTest, AnOpacitySliderFollowsItsEditAndShowsWhileEitherHasTheFocus) {
+    Open();
+    Show("Overlays");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
+    auto& dayGrid = Frame<TOverlaySettingsFrm>("Overlays")->Overlays[0];
+    dayGrid.Check->click();
+    EXPECT_FALSE(dayGrid.Slider->isVisible());
+    dayGrid.Opacity->setFocus();
+    EXPECT_TRUE(dayGrid.Slider->isVisible());
+    Enter(dayGrid.Opacity, "70");
+    EXPECT_EQ(dayGrid.Slider->value(), 70);
+    dayGrid.Slider->setValue(40);
+    EXPECT_EQ(dayGrid.Opacity->value(), 40);
+    dayGrid.Check->setFocus();
+    EXPECT_FALSE(dayGrid.Slider->isVisible());
+    EXPECT_NE(Dialog->FindFrame("Overlays")->GetFragment().Members().find("\"Overlay.DayGridOpacity\":40,"),
+              std::string::npos);
 }
 
 TEST_F(SettingsFramesTest, AStoredPaletteMissingFromTheListIsAddedAndChosen) {

@@ -3,6 +3,7 @@
 #include "data/ActivityData.h"
 #include "ui/frames/FrameControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,6 +47,8 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
         o.Opacity->setObjectName(QString::fromLatin1(OverlayNames[i]) + QStringLiteral("Opacity"));
         o.Slider = new QSlider(Qt::Horizontal);
         o.Slider->setRange(0, 100);
+        o.Slider->setFocusPolicy(Qt::StrongFocus);
+        o.Slider->hide();
         // The overlay editors come with a later version of the dialog.
         o.Edit = new QPushButton(QStringLiteral("Edit\u2026"));
         o.Edit->setEnabled(false);
@@ -103,6 +106,13 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
         });
     }
     layout->addStretch(1);
+
+    // An opacity's slider is shown while its edit or the slider itself has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (const TOverlayControls& o : Overlays) {
+            o.Slider->setVisible(now && (now == o.Slider || o.Opacity->isAncestorOf(now) || now == o.Opacity));
+        }
+    });
 }
 
 void TOverlaySettingsFrm::SetLocation(const TActivityData& dataset) {
