@@ -18,7 +18,9 @@ protected:
     TTestDataset Recording{FirstDay, 18, 300, [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
     const TActivityData& Dataset = *Recording.Dataset;
 
-    TSettingsHandle Fragment(const TDataSectionValues& values) { return TSettingsHandle(DataFragment(values).Object()); }
+    TSettingsHandle Fragment(const TDataSectionValues& values) {
+        return TSettingsHandle(DataFragment(values).Object());
+    }
     double FirstDayOf(int range) const { return std::floor(Dataset.SegmentStart(range)) - SettingsDayBase; }
     double LastDayOf(int range) const { return std::floor(Dataset.SegmentEnd(range)) - SettingsDayBase; }
 };

@@ -14,15 +14,16 @@ struct TTypedNumber {
 
 // Whatever the user types ends as JSON that parses: the number it means, or null.
 TEST(SettingsFragmentTest, TypedNumbersBecomeJsonNumbersOrNull) {
-    const TTypedNumber cases[] = {{"02", "2"},        {"+1", "1"},    {"2.", "2"},   {"2,5", "2.5"},
-                                  {"-0,25", "-0.25"}, {"abc", "null"}, {"", "null"}, {"1e5", "null"},
-                                  {"1.2.3", "null"}};
+    const TTypedNumber cases[] = {{"02", "2"},    {"+1", "1"},        {"2.", "2"},
+                                  {"2,5", "2.5"}, {"-0,25", "-0.25"}, {"abc", "null"},
+                                  {"", "null"},   {"1e5", "null"},    {"1.2.3", "null"}};
     for (const TTypedNumber& c : cases) {
         TSettingsFragment fragment;
         fragment.OptionalNumber("Data.Latitude", c.Typed);
         EXPECT_EQ(fragment.Members(), std::string("\"Data.Latitude\":") + c.Written) << c.Typed;
         TSettingsHandle parsed(fragment.Object());
-        EXPECT_EQ(parsed.TypeOf("Data.Latitude"), std::string(c.Written) == "null" ? SettingsNull : SettingsNumber);
+        EXPECT_EQ(parsed.TypeOf("Data.Latitude"),
+                  std::string(c.Written) == "null" ? SettingsNull : SettingsNumber);
     }
 }
 

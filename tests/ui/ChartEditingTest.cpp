@@ -7,9 +7,9 @@
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"
 #include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmCanvasSettings.h"
 #include "ui/frames/FrmDataSettings.h"
-#include "ui/frames/FrameControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +49,8 @@ protected:
     QAction* NewActogram() const { return Window.findChild<QAction*>(QStringLiteral("NewActogramAction")); }
 
     TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300, [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300,
+                           [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
     TMainWindow Window;
 };
 
@@ -68,7 +69,8 @@ TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
     EXPECT_EQ(chart.Integer("Data.Channel"), 1);
     // The longest recording range, the second.
     EXPECT_EQ(chart.Integer("Data.RangeIndex"), 1);
-    EXPECT_EQ(chart.Number("Data.StartDate"), std::floor(Recording.Dataset->SegmentStart(1)) - SettingsDayBase);
+    EXPECT_EQ(chart.Number("Data.StartDate"),
+              std::floor(Recording.Dataset->SegmentStart(1)) - SettingsDayBase);
     EXPECT_TRUE(chart.HasImage);
     ASSERT_NE(Window.ChartPanelAt(0), nullptr);
     EXPECT_EQ(Window.Form().EditedChart(), nullptr);

@@ -64,7 +64,8 @@ protected:
 
     TAppEnvironment Environment;
     // Six ranges of two days (the first one sample shorter), a day apart; channel 1 is 10 + the day.
-    TTestDataset Recording{RecordingStart, 18, 300, [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
+    TTestDataset Recording{RecordingStart, 18, 300,
+                           [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
     TOffscreenImage Image;
     std::unique_ptr<TFailingActogram> Chart;
     TSettings AppSettings;

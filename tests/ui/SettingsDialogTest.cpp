@@ -50,7 +50,8 @@ TEST_F(SettingsDialogTest, SectionsComeInTheirOrderWithDataFirst) {
 }
 
 TEST_F(SettingsDialogTest, ANewChartStartsFromTheStoredDefaultsOfItsKind) {
-    ASSERT_TRUE(AppSettings.LoadFromText(R"({"Charts":{"Actogram":{"Canvas":{"Width":800},"Legend":{"Width":"20%"}}}})"));
+    ASSERT_TRUE(AppSettings.LoadFromText(
+        R"({"Charts":{"Actogram":{"Canvas":{"Width":800},"Legend":{"Width":"20%"}}}})"));
     Open();
     EXPECT_EQ(Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->value(), 800);
     const auto* legend = Frame<TLegendSettingsFrm>("Legend");
@@ -97,13 +98,16 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
     auto* overlays = Frame<TOverlaySettingsFrm>("Overlays");
-    const auto daysPerLine = [data](const char* text) { data->NumDaysBox->setEditText(QString::fromLatin1(text)); };
+    const auto daysPerLine = [data](const char* text) {
+        data->NumDaysBox->setEditText(QString::fromLatin1(text));
+    };
     const std::vector<std::pair<const char*, std::function<void()>>> spoil{
         {"no days", [&] { daysPerLine("0"); }},
         {"too many days", [&] { daysPerLine("100.5"); }},
         {"days not a number", [&] { daysPerLine("2x"); }},
         {"UTC beyond 12 hours", [&] { data->UTCDeltaEdit->setText("12,5"); }},
-        {"lower threshold above upper", [&] { data->LowerUpDown->setValue(200), data->UpperUpDown->setValue(100); }},
+        {"lower threshold above upper",
+         [&] { data->LowerUpDown->setValue(200), data->UpperUpDown->setValue(100); }},
         {"no range marked", [&] { data->TimerangeBox->clearSelection(), data->ContinuousRadio->click(); }},
     };
     for (const auto& [name, action] : spoil) {

@@ -252,6 +252,8 @@ TEST_F(SettingsFramesTest, LegendWidthInPercentShowsItsPixels) {
     EXPECT_EQ(legend->PixelsUpDown->maximum(), 600);
     Enter(legend->PercentUpDown, "25");
     EXPECT_EQ(Chart->Text("Legend.Width"), "25%");
+    Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->setValue(400);
+    EXPECT_EQ(legend->PixelsUpDown->maximum(), 400);
 }
 
 TEST_F(SettingsFramesTest, AnOpacitySliderFollowsItsEditAndShowsWhileEitherHasTheFocus) {

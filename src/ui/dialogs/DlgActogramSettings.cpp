@@ -1,6 +1,7 @@
 #include "ui/dialogs/DlgActogramSettings.h"
 
 #include "charts/ChrActivity.h"
+#include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmAxesSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
 #include "ui/frames/FrmBackgroundSettings.h"
@@ -18,15 +19,16 @@
 
 namespace {
 
-const QStringList TimeFormats{"HH:mm", "HH:mm:ss", "hh:mm t", "hh:mm:ss t", "nn:mm:ss", "DD.MM.YY HH:mm",
-                              "DD.MM.YYYY HH:mm:ss"};
-const QStringList DateFormats{"DD.MM.YY",      "DD.MM.YYYY",    "D. MMM YY",      "D. MMM YYYY",
-                              "D. MMM. YYYY",  "D. MMMM YYYY",  "MM-DD",          "YY-MM-DD",
-                              "YYYY-MM-DD",    "DD.MM.YY HH:mm", "DD.MM.YYYY HH:mm:ss"};
+const QStringList TimeFormats{"HH:mm",          "HH:mm:ss",           "hh:mm t", "hh:mm:ss t", "nn:mm:ss",
+                              "DD.MM.YY HH:mm", "DD.MM.YYYY HH:mm:ss"};
+const QStringList DateFormats{
+    "DD.MM.YY", "DD.MM.YYYY", "D. MMM YY",  "D. MMM YYYY",    "D. MMM. YYYY",       "D. MMMM YYYY",
+    "MM-DD",    "YY-MM-DD",   "YYYY-MM-DD", "DD.MM.YY HH:mm", "DD.MM.YYYY HH:mm:ss"};
 
 } // namespace
 
-TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent)
+TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSettings& appSettings,
+                                                 QWidget* parent)
     : TSettingsDialog(chart, appSettings, parent) {
     setWindowTitle(QStringLiteral("Actogram settings"));
     DataFrame = new TDataSettingsFrm;
@@ -62,12 +64,17 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
 void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     if (frame == DataFrame) {
         OverlayFrame->FirstDay = DataFrame->FirstDay();
-        const int chosen = DataFrame->DatasetBox->currentIndex() < 0 ? 0 : DataFrame->DatasetBox->currentData().toInt();
+        const int chosen =
+            DataFrame->DatasetBox->currentIndex() < 0 ? 0 : DataFrame->DatasetBox->currentData().toInt();
         const TActivityData* dataset = DatasetOfIdentity(chosen);
         if (dataset && dataset != LocatedDataset) {
             OverlayFrame->SetLocation(*dataset);
         }
         LocatedDataset = dataset;
+    }
+    if (auto* canvas = qobject_cast<TCanvasSettingsFrm*>(frame)) {
+        qobject_cast<TLegendSettingsFrm*>(FindFrame(QStringLiteral("Legend")))
+            ->SetPictureWidth(canvas->WidthEdit->value());
     }
     UpdateValidity();
 }

@@ -182,7 +182,8 @@ void TSettingsDialog::FormShow() {
         AppSettings.Set(sizeKey, "{}");
     }
     if (AppSettings.Exists(sizeKey + ".Height") && AppSettings.Exists(sizeKey + ".Width")) {
-        resize(AppSettings.Get(sizeKey + ".Width").AsInteger(), AppSettings.Get(sizeKey + ".Height").AsInteger());
+        resize(AppSettings.Get(sizeKey + ".Width").AsInteger(),
+               AppSettings.Get(sizeKey + ".Height").AsInteger());
     }
     const std::string defaultsKey = "Charts." + Chart.KindName;
     if (!Chart.CanDraw() && AppSettings.IsObject(defaultsKey)) {
@@ -293,7 +294,7 @@ bool TSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         const int steps = delta.y() != 0 ? delta.y() : delta.x();
         if (steps != 0) {
             QScrollBar* bar = wheel->modifiers() & Qt::ShiftModifier ? Panel->horizontalScrollBar()
-                                                                      : Panel->verticalScrollBar();
+                                                                     : Panel->verticalScrollBar();
             bar->setValue(bar->value() + (steps > 0 ? -3 : 3) * bar->singleStep());
         }
         return true;

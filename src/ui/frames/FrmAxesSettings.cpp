@@ -53,7 +53,8 @@ TAxesSettingsFrm::TAxesSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     auto* margins = new QHBoxLayout(MarginsPanel);
     for (int i = 0; i < 4; ++i) {
         MarginUpDowns[i] = new TSpinBox(0, 100, 0);
-        MarginUpDowns[i]->setObjectName(QString::fromLatin1(MarginCaptions[i]) + QStringLiteral("MarginUpDown"));
+        MarginUpDowns[i]->setObjectName(QString::fromLatin1(MarginCaptions[i]) +
+                                        QStringLiteral("MarginUpDown"));
         margins->addWidget(new QLabel(QString::fromLatin1(MarginCaptions[i])));
         margins->addWidget(MarginUpDowns[i]);
     }
@@ -94,7 +95,8 @@ TSettingsFragment TAxesSettingsFrm::GetFragment() {
 void TAxesSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     Font.Read(settings);
     for (int i = 0; i < 4; ++i) {
-        MarginUpDowns[i]->setValue(static_cast<int>(std::lround(settings.Get(MarginKeys[i]).AsDouble() * 100)));
+        MarginUpDowns[i]->setValue(
+            static_cast<int>(std::lround(settings.Get(MarginKeys[i]).AsDouble() * 100)));
     }
     const bool custom = settings.Get("Axes.CustomDates").AsBoolean();
     const QSignalBlocker from(FromDate);

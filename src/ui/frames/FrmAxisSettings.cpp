@@ -147,22 +147,24 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
             r.Date->setMinimumDate(FirstPickerDate());
             r.Date->setCalendarPopup(true);
             scale->addWidget(r.Date, row, 3);
-            connect(r.Date, &QDateEdit::dateChanged, r.Custom, [custom = r.Custom] { custom->setChecked(true); });
+            connect(r.Date, &QDateEdit::dateChanged, r.Custom,
+                    [custom = r.Custom] { custom->setChecked(true); });
         }
         if (row == RowStart || row == RowStep) {
             r.Time = new QTimeEdit;
             r.Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
             scale->addWidget(r.Time, row, 4);
-            connect(r.Time, &QTimeEdit::timeChanged, r.Custom, [custom = r.Custom] { custom->setChecked(true); });
+            connect(r.Time, &QTimeEdit::timeChanged, r.Custom,
+                    [custom = r.Custom] { custom->setChecked(true); });
         }
     }
     StepBox = new QComboBox;
-    StepBox->addItems({QStringLiteral("1d"), QStringLiteral("7d"), QStringLiteral("10d"), QStringLiteral("1M"),
-                       QStringLiteral("3M"), QStringLiteral("6M"), QStringLiteral("1y")});
+    StepBox->addItems({QStringLiteral("1d"), QStringLiteral("7d"), QStringLiteral("10d"),
+                       QStringLiteral("1M"), QStringLiteral("3M"), QStringLiteral("6M"),
+                       QStringLiteral("1y")});
     scale->addWidget(StepBox, RowStep, 3);
-    connect(StepBox, &QComboBox::activated, ScaleRows[RowStep].Custom, [this] {
-        ScaleRows[RowStep].Custom->setChecked(true);
-    });
+    connect(StepBox, &QComboBox::activated, ScaleRows[RowStep].Custom,
+            [this] { ScaleRows[RowStep].Custom->setChecked(true); });
 
     MarkerBox = new QGroupBox(QStringLiteral("Markers"));
     MarkerList = new QTreeWidget;
@@ -212,7 +214,8 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
         PreviewAngle(value);
     });
     const auto previewFormat = [this] {
-        SendPreview(TSettingsFragment().String(Key("DataFormat").toStdString(), FormatBox->currentText().toStdString()));
+        SendPreview(TSettingsFragment().String(Key("DataFormat").toStdString(),
+                                               FormatBox->currentText().toStdString()));
     };
     connect(FormatBox, &QComboBox::activated, this, previewFormat);
     connect(FormatBox->lineEdit(), &QLineEdit::returnPressed, this, previewFormat);
@@ -286,7 +289,8 @@ QString TAxisSettingsFrm::MarkerText(double position) const {
 void TAxisSettingsFrm::ShowMarkers() {
     MarkerList->clear();
     for (std::size_t i = 0; i < MarkerPositions.size(); ++i) {
-        auto* item = new QTreeWidgetItem(MarkerList, {QString::number(i + 1), MarkerText(MarkerPositions[i])});
+        auto* item =
+            new QTreeWidgetItem(MarkerList, {QString::number(i + 1), MarkerText(MarkerPositions[i])});
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
 }
@@ -377,7 +381,8 @@ void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
         } else if (custom && DateKind) {
             r.Date->setDate(DateOfValue(settings.Get(name).AsDouble() + SettingsDayBase));
         } else if (custom && r.Time) {
-            r.Time->setTime(QTime(0, 0).addSecs(static_cast<int>(std::lround(settings.Get(name).AsDouble() * DaySeconds))));
+            r.Time->setTime(QTime(0, 0).addSecs(
+                static_cast<int>(std::lround(settings.Get(name).AsDouble() * DaySeconds))));
         }
         (custom ? r.Custom : r.Auto)->setChecked(true);
     }

@@ -32,8 +32,10 @@ TCanvasSettingsFrm::TCanvasSettingsFrm(QWidget* parent) : TSettingsFrame(parent)
         }
     });
     for (TSpinBox* edit : {WidthEdit, HeightEdit}) {
-        connect(edit->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, edit] { SizeTyped(edit); });
+        connect(edit->findChild<QLineEdit*>(), &QLineEdit::textEdited, this,
+                [this, edit] { SizeTyped(edit); });
         connect(edit, &TSpinBox::Committed, this, [this, edit] { SizeCommitted(edit); });
+        connect(edit, &QSpinBox::valueChanged, this, [this] { Changed(); });
     }
 }
 

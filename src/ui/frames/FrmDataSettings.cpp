@@ -335,7 +335,8 @@ TDataSelection TDataSettingsFrm::Selection() const {
     selection.Manual = ManualRadio->isChecked();
     selection.From = ValueOfDate(FromDate->date());
     selection.To = ValueOfDate(ToDate->date());
-    selection.UTCDelta = ParseNumber(UTCDeltaEdit->text().toStdString(), -MaxUTCDelta, MaxUTCDelta).value_or(0);
+    selection.UTCDelta =
+        ParseNumber(UTCDeltaEdit->text().toStdString(), -MaxUTCDelta, MaxUTCDelta).value_or(0);
     for (int i = 0; i < TimerangeBox->count(); ++i) {
         selection.Marked.push_back(TimerangeBox->item(i)->isSelected());
     }
@@ -367,8 +368,8 @@ TSettingsFragment TDataSettingsFrm::GetFragment() {
 bool TDataSettingsFrm::IsValid() {
     bool valid = MarkValid(Dataset() != nullptr, DatasetBox);
     valid &= MarkValid(ChannelBox->count() == 0 || ChannelBox->currentIndex() >= 0, ChannelBox);
-    valid &= MarkValid(
-        ParseNumber(UTCDeltaEdit->text().toStdString(), -MaxUTCDelta, MaxUTCDelta).has_value(), UTCDeltaEdit);
+    valid &= MarkValid(ParseNumber(UTCDeltaEdit->text().toStdString(), -MaxUTCDelta, MaxUTCDelta).has_value(),
+                       UTCDeltaEdit);
     valid &= MarkValid(
         ParseNumber(NumDaysBox->currentText().toStdString(), MinDaysPerLine, MaxDaysPerLine).has_value(),
         NumDaysBox);
@@ -404,7 +405,8 @@ void TDataSettingsFrm::ReadSettings(TSettingsHandle& settings) {
             ChannelBox->setCurrentIndex(channel);
             ChannelChosen();
         }
-        const int rangeIndex = settings.Exists("Data.RangeIndex") ? settings.Get("Data.RangeIndex").AsInteger() : -1;
+        const int rangeIndex =
+            settings.Exists("Data.RangeIndex") ? settings.Get("Data.RangeIndex").AsInteger() : -1;
         if (rangeIndex != -1) {
             MarkRange(rangeIndex);
         } else {

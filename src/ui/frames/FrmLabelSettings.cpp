@@ -31,7 +31,8 @@ TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     }
 
     connect(Font.NameBox, &QComboBox::activated, this, [this] {
-        SendPreview(TSettingsFragment().String("AxisLabel.FontName", Font.NameBox->currentText().toStdString()));
+        SendPreview(
+            TSettingsFragment().String("AxisLabel.FontName", Font.NameBox->currentText().toStdString()));
     });
     connect(Font.StyleBox, &QComboBox::activated, this, [this] {
         SendPreview(
@@ -55,7 +56,8 @@ void TLabelSettingsFrm::SetTitleVisible(const QString& name, bool visible) {
 
 void TLabelSettingsFrm::ShowTitles(const QStringList& names) {
     for (const char* name : TitleNames) {
-        SetTitleVisible(QString::fromLatin1(name), names.contains(QString::fromLatin1(name), Qt::CaseInsensitive));
+        SetTitleVisible(QString::fromLatin1(name),
+                        names.contains(QString::fromLatin1(name), Qt::CaseInsensitive));
     }
 }
 

@@ -58,12 +58,18 @@ void TLegendSettingsFrm::PreviewWidth(bool partial) {
 }
 
 TSettingsFragment TLegendSettingsFrm::GetFragment() {
-    return TSettingsFragment().Boolean("Legend.Visible", ShowCheck->isChecked()).String("Legend.Width", WidthText());
+    return TSettingsFragment()
+        .Boolean("Legend.Visible", ShowCheck->isChecked())
+        .String("Legend.Width", WidthText());
+}
+
+void TLegendSettingsFrm::SetPictureWidth(int width) {
+    PixelsUpDown->setMaximum(width);
 }
 
 void TLegendSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     const int pictureWidth = std::max(1, settings.Get("Canvas.Width").AsInteger());
-    PixelsUpDown->setMaximum(pictureWidth);
+    SetPictureWidth(pictureWidth);
     ShowCheck->setChecked(settings.Get("Legend.Visible").AsBoolean());
     std::string width = settings.Get("Legend.Width").AsString();
     const bool percent = !width.empty() && width.back() == '%';

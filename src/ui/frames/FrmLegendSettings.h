@@ -15,6 +15,8 @@ public:
 
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
+    // The pixel width goes up to the picture's width.
+    void SetPictureWidth(int width);
 
     QCheckBox* ShowCheck = nullptr;
     QRadioButton* PixelsRadio = nullptr;

@@ -110,7 +110,8 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
     // An opacity's slider is shown while its edit or the slider itself has the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const TOverlayControls& o : Overlays) {
-            o.Slider->setVisible(now && (now == o.Slider || o.Opacity->isAncestorOf(now) || now == o.Opacity));
+            o.Slider->setVisible(now &&
+                                 (now == o.Slider || o.Opacity->isAncestorOf(now) || now == o.Opacity));
         }
     });
 }
@@ -166,7 +167,8 @@ void TOverlaySettingsFrm::ReadSettings(TSettingsHandle& settings) {
     }
     const QSignalBlocker latitude(LatitudeEdit);
     const QSignalBlocker longitude(LongitudeEdit);
-    for (const auto& [edit, key] : {std::pair{LatitudeEdit, "Data.Latitude"}, std::pair{LongitudeEdit, "Data.Longitude"}}) {
+    for (const auto& [edit, key] :
+         {std::pair{LatitudeEdit, "Data.Latitude"}, std::pair{LongitudeEdit, "Data.Longitude"}}) {
         edit->setText(settings.TypeOf(key) == SettingsNumber
                           ? QString::fromStdString(FormatFixed(settings.Get(key).AsDouble(), 5))
                           : QString());

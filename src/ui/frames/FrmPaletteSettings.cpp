@@ -19,17 +19,20 @@ class TPaletteDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
-        const TPalette palette = TPalette::FromPaletteText(index.data(PaletteTextRole).toString().toStdString());
+        const TPalette palette =
+            TPalette::FromPaletteText(index.data(PaletteTextRole).toString().toStdString());
         const QRect bands = option.rect.adjusted(3, 3, -3, -3);
         const int count = palette.Count();
         for (int i = 0; i < count; ++i) {
             const int left = bands.left() + bands.width() * i / count;
             const int right = bands.left() + bands.width() * (i + 1) / count;
-            painter->fillRect(QRect(left, bands.top(), right - left, bands.height()), QtColor(palette.GetColor(i)));
+            painter->fillRect(QRect(left, bands.top(), right - left, bands.height()),
+                              QtColor(palette.GetColor(i)));
         }
         painter->setPen(option.palette.color(QPalette::WindowText));
         painter->drawRect(bands.adjusted(0, 0, -1, -1));
@@ -68,7 +71,8 @@ TPaletteSettingsFrm::TPaletteSettingsFrm(QWidget* parent) : TSettingsFrame(paren
     UpdateButtons();
 
     connect(PaletteBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        SendPreview(TSettingsFragment().String("Palette", item->data(PaletteTextRole).toString().toStdString()));
+        SendPreview(
+            TSettingsFragment().String("Palette", item->data(PaletteTextRole).toString().toStdString()));
     });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] {
         delete PaletteBox->currentItem();

@@ -22,8 +22,8 @@ void TSettingsFrame::SendPreview(const TSettingsFragment& members) {
 
 bool TSettingsFrame::MarkValid(bool valid, QWidget* control) {
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, valid ? control->style()->standardPalette().color(QPalette::Base)
-                                           : InvalidColor);
+    palette.setColor(QPalette::Base,
+                     valid ? control->style()->standardPalette().color(QPalette::Base) : InvalidColor);
     control->setPalette(palette);
     control->setProperty("invalid", !valid);
     return valid;
