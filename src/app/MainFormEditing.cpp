@@ -4,7 +4,13 @@
 void TMainForm::InitNewChart(std::unique_ptr<TActivityChart> chart, const TShowDialog& showDialog) {
     NewChart = std::move(chart);
     Edited = NewChart.get();
-    showDialog(*Edited);
+    try {
+        showDialog(*Edited);
+    } catch (...) {
+        NewChart.reset();
+        Edited = nullptr;
+        throw;
+    }
     // A cancelled dialog reports later; a chart that can draw waits for that report to join.
     if (NewChart && !NewChart->CanDraw()) {
         NewChart.reset();
@@ -17,7 +23,12 @@ bool TMainForm::EditChart(int index, const TShowDialog& showDialog) {
         return false;
     }
     Edited = &Charts[index];
-    showDialog(*Edited);
+    try {
+        showDialog(*Edited);
+    } catch (...) {
+        Edited = nullptr;
+        throw;
+    }
     return true;
 }
 

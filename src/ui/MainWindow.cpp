@@ -9,10 +9,10 @@
 #include "ui/ChartTree.h"
 #include "ui/DatasetListView.h"
 #include "ui/EditTextDialog.h"
-#include "ui/dialogs/DlgActogramSettings.h"
-#include "ui/dialogs/OutputOptionsDialog.h"
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
+#include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -135,18 +135,21 @@ void TMainWindow::CreateActions() {
     connect(ActionNamed("LoadADFAction"), &QAction::triggered, this, [this] { MainForm.LoadADF(); });
     connect(ActionNamed("ExitAction"), &QAction::triggered, this, &QWidget::close);
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
-    connect(ActionNamed("NewActogramAction"), &QAction::triggered, this,
-            [this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
+    connect(ActionNamed("NewActogramAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
+    });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
-    connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this, [this] { MainForm.NewWorkspace(); });
+    connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,
+            [this] { MainForm.NewWorkspace(); });
     connect(ActionNamed("OpenWorkspaceAction"), &QAction::triggered, this,
             [this] { MainForm.OpenWorkspaceCommand(); });
     connect(ActionNamed("SaveWorkspaceAction"), &QAction::triggered, this,
             [this] { MainForm.SaveWorkspaceCommand(); });
     connect(ActionNamed("SaveWorkspaceAsAction"), &QAction::triggered, this,
             [this] { MainForm.SaveWorkspaceAsCommand(); });
-    connect(ActionNamed("ClearDefaultsAction"), &QAction::triggered, this, [this] { MainForm.ClearDefaults(); });
+    connect(ActionNamed("ClearDefaultsAction"), &QAction::triggered, this,
+            [this] { MainForm.ClearDefaults(); });
 }
 
 QAction* TMainWindow::ActionNamed(const char* name) const {
@@ -442,13 +445,19 @@ TMainForm::TShowDialog TMainWindow::ShowDialog() {
 }
 
 bool TMainWindow::EditChart(int index) {
-    return MainForm.EditChart(index, ShowDialog());
+    bool opened = false;
+    Guarded([this, index, &opened] { opened = MainForm.EditChart(index, ShowDialog()); });
+    return opened;
 }
 
 void TMainWindow::UpdateChart(const QString& text) {
-    // Called from a dialog's slot or the event loop: nothing may escape into Qt.
+    Guarded([this, &text] { MainForm.UpdateChart(text.toStdString()); });
+}
+
+void TMainWindow::Guarded(const std::function<void()>& action) {
+    // Called from slots and the event loop: nothing may escape into Qt.
     try {
-        MainForm.UpdateChart(text.toStdString());
+        action();
     } catch (const std::exception& error) {
         UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
     }

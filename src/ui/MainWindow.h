@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 #include <map>
 #include <optional>
 
@@ -77,6 +79,8 @@ private:
     void ScrollToChart(int index);
     void ShowAbout();
     TMainForm::TShowDialog ShowDialog();
+    // Runs a command; an error it raises is reported.
+    void Guarded(const std::function<void()>& action);
     void ScrollChartBox(Qt::Orientation orientation, int increments);
 
     TMainForm MainForm;
