@@ -56,10 +56,3 @@ std::optional<double> ParseNumber(const std::string& text, double min, double ma
     }
     return StrToFloatTolerant(text);
 }
-
-std::optional<int> ParseInteger(const std::string& text, int min, int max) {
-    if (!IsNumber(text, true, min, max)) {
-        return std::nullopt;
-    }
-    return static_cast<int>(StrToFloatTolerant(text));
-}

@@ -31,6 +31,6 @@ private:
     std::string Text;
 };
 
-// The number the user typed when it is one (either decimal separator) and lies within min..max.
+// The number the user typed when it is one (either decimal separator) and lies within min..max (NaN: no
+// limit).
 std::optional<double> ParseNumber(const std::string& text, double min, double max);
-std::optional<int> ParseInteger(const std::string& text, int min, int max);

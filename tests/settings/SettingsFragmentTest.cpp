@@ -49,9 +49,6 @@ TEST(SettingsFragmentTest, ParseNumberKeepsToItsLimits) {
     EXPECT_FALSE(ParseNumber("0.005", 0.01, 100));
     EXPECT_FALSE(ParseNumber("100.5", 0.01, 100));
     EXPECT_FALSE(ParseNumber("", 0.01, 100));
-    EXPECT_EQ(ParseInteger("10000", 1, 10000), 10000);
-    EXPECT_FALSE(ParseInteger("10001", 1, 10000));
-    EXPECT_FALSE(ParseInteger("2,5", 1, 10000));
 }
 
 } // namespace

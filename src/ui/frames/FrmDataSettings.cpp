@@ -160,14 +160,6 @@ TDataSettingsFrm::TDataSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     connect(UTCDeltaEdit, &QLineEdit::textChanged, this, [this] { Changed(); });
 }
 
-QLineEdit* TDataSettingsFrm::LowerEdit() const {
-    return LowerUpDown->findChild<QLineEdit*>();
-}
-
-QLineEdit* TDataSettingsFrm::UpperEdit() const {
-    return UpperUpDown->findChild<QLineEdit*>();
-}
-
 TActivityData* TDataSettingsFrm::Dataset() const {
     return DatasetBox->currentIndex() < 0 ? nullptr : DatasetOfIdentity(DatasetBox->currentData().toInt());
 }

@@ -29,8 +29,6 @@ public:
 
     QComboBox* DatasetBox = nullptr;
     QComboBox* ChannelBox = nullptr;
-    QLineEdit* LowerEdit() const;
-    QLineEdit* UpperEdit() const;
     TSpinBox* LowerUpDown = nullptr;
     TSpinBox* UpperUpDown = nullptr;
     QPushButton* SelectBtn = nullptr;

@@ -42,31 +42,13 @@ TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
             [this](TColor color) { SendPreview(TSettingsFragment().Number("AxisLabel.FontColor", color)); });
 }
 
-void TLabelSettingsFrm::SetTitleVisible(const QString& name, bool visible) {
-    for (int i = 0; i < 4; ++i) {
-        if (name.compare(QString::fromLatin1(TitleNames[i]), Qt::CaseInsensitive) == 0) {
-            TitleEdits[i]->setEnabled(visible);
-            TitleEdits[i]->setVisible(visible);
-            if (auto* form = qobject_cast<QFormLayout*>(layout())) {
-                form->setRowVisible(TitleEdits[i], visible);
-            }
-        }
-    }
-}
-
 void TLabelSettingsFrm::ShowTitles(const QStringList& names) {
-    for (const char* name : TitleNames) {
-        SetTitleVisible(QString::fromLatin1(name),
-                        names.contains(QString::fromLatin1(name), Qt::CaseInsensitive));
+    auto* form = qobject_cast<QFormLayout*>(layout());
+    for (int i = 0; i < 4; ++i) {
+        const bool shown = names.contains(QString::fromLatin1(TitleNames[i]), Qt::CaseInsensitive);
+        TitleEdits[i]->setEnabled(shown);
+        form->setRowVisible(TitleEdits[i], shown);
     }
-}
-
-void TLabelSettingsFrm::ShowTitle(const QString& name) {
-    SetTitleVisible(name, true);
-}
-
-void TLabelSettingsFrm::HideTitle(const QString& name) {
-    SetTitleVisible(name, false);
 }
 
 TSettingsFragment TLabelSettingsFrm::GetFragment() {

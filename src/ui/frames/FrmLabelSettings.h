@@ -19,13 +19,8 @@ public:
     void ReadSettings(TSettingsHandle& settings) override;
     // Shows exactly the title edits named ("left", "right", "top", "bottom").
     void ShowTitles(const QStringList& names);
-    void ShowTitle(const QString& name);
-    void HideTitle(const QString& name);
 
     TFontControls Font{"AxisLabel", 0, 100, 16};
     // Left, right, top, bottom.
     std::array<QLineEdit*, 4> TitleEdits{};
-
-private:
-    void SetTitleVisible(const QString& name, bool visible);
 };
