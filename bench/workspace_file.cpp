@@ -59,9 +59,9 @@ struct TBenchWorkspace {
 
     TScopedScriptedDialogs Dialogs;
     TMainForm Form;
-    const std::string Path = (std::filesystem::temp_directory_path() /
-                              ("lumeroc-bench-" + std::to_string(::getpid()) + ".lmr"))
-                                 .string();
+    const std::string Path =
+        (std::filesystem::temp_directory_path() / ("lumeroc-bench-" + std::to_string(::getpid()) + ".lmr"))
+            .string();
     std::vector<std::uint8_t> Index;
 };
 

@@ -17,12 +17,6 @@ void TChartList::Delete(int index) {
     Items.erase(Items.begin() + index);
 }
 
-void TChartList::Clear() {
-    while (!Items.empty()) {
-        Items.pop_back();
-    }
-}
-
 bool TChartList::MoveChart(int from, int to) {
     if (Count() < 2 || from < 0 || from >= Count() || to < 0 || to > Count()) {
         return false;

@@ -17,8 +17,6 @@ public:
     void Append(std::unique_ptr<TActivityChart> chart);
     // Frees the chart at `index`.
     void Delete(int index);
-    // Frees every chart, last first.
-    void Clear();
     // Moves the chart at `from` in front of the chart at `to` (`to` = Count() moves it to the end);
     // false when nothing moved.
     bool MoveChart(int from, int to);

@@ -44,7 +44,6 @@ public:
     const std::vector<std::string>& Units() const { return UnitList; }
     const std::string& Unit() const { return SelectedUnit; }
     bool UnitEnabled() const { return SelectedFormat == TOutputFormat::EPS; }
-    bool Linked() const { return IsLinked; }
 
 private:
     void UpdateOther(int dimension, int value);

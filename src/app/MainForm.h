@@ -125,7 +125,11 @@ public:
 
 private:
     void UpdateCaption();
+    // Asks whether to save a modified workspace first; false when the user cancels or the save fails.
+    bool MayReplaceWorkspace(const std::string& question);
     void AttachChartImage(TActivityChart& chart);
+    // A title or description changed: the tree and the panel labels follow.
+    void ChangeChartLabel(int index, const std::function<void(TActivityChart&)>& change);
     void ClearCharts();
 
     IMainFormView* View;

@@ -83,21 +83,18 @@ void TMainForm::SetChartVisible(int index, bool visible) {
 }
 
 void TMainForm::SetChartTitle(int index, const std::string& text) {
-    if (index < 0 || index >= Charts.Count()) {
-        return;
-    }
-    Charts[index].SetTitle(text);
-    if (View) {
-        View->ChartListChanged();
-    }
-    LayoutPanels();
+    ChangeChartLabel(index, [&text](TActivityChart& chart) { chart.SetTitle(text); });
 }
 
 void TMainForm::SetChartDescription(int index, const std::string& text) {
+    ChangeChartLabel(index, [&text](TActivityChart& chart) { chart.SetDescription(text); });
+}
+
+void TMainForm::ChangeChartLabel(int index, const std::function<void(TActivityChart&)>& change) {
     if (index < 0 || index >= Charts.Count()) {
         return;
     }
-    Charts[index].SetDescription(text);
+    change(Charts[index]);
     if (View) {
         View->ChartListChanged();
     }

@@ -19,15 +19,23 @@ namespace {
 
 const char* const MessageCaption = "Lumeroc";
 const char* const WorkspaceFilter = "Lumeroc files (*.lmr)|*.lmr";
-const char* const ObsoleteFormat = "This file cannot be opened with this version because its format is obsolete.";
+const char* const ObsoleteFormat =
+    "This file cannot be opened with this version because its format is obsolete.";
 
 void ShowError(const std::string& text) {
     UserDialogs().ShowMessage(text, MessageCaption, TMessageKind::Error);
 }
 
-std::string RememberedFolder(TSettings& settings, const std::string& key) {
+// The file dialog of the workspace commands, starting in the folder remembered under `folderKey`.
+TFileDialogRequest WorkspaceFileRequest(TSettings& settings, const std::string& title,
+                                        const std::string& folderKey) {
     TSettingsHandle handle(settings);
-    return handle.IsString(key) ? handle.Get(key).AsString() : std::string();
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Filter = WorkspaceFilter;
+    request.DefaultExtension = "lmr";
+    request.InitialFolder = handle.IsString(folderKey) ? handle.Get(folderKey).AsString() : std::string();
+    return request;
 }
 
 void RememberFolder(TSettings& settings, const std::string& key, const std::string& file) {
@@ -96,19 +104,24 @@ void AddStoredDataset(const TWorkspaceDatasetRecord& record) {
 
 } // namespace
 
+bool TMainForm::MayReplaceWorkspace(const std::string& question) {
+    if (DatasetList.Count() == 0 || !Modified) {
+        return true;
+    }
+    switch (UserDialogs().AskYesNoCancel(question, MessageCaption)) {
+    case TAnswer::Cancel:
+        return false;
+    case TAnswer::Yes:
+        return SaveWorkspace(Workspace);
+    case TAnswer::No:
+        break;
+    }
+    return true;
+}
+
 bool TMainForm::NewWorkspace() {
-    if (DatasetList.Count() > 0 && Modified) {
-        switch (UserDialogs().AskYesNoCancel("Do you want to save the current workspace?", MessageCaption)) {
-        case TAnswer::Cancel:
-            return false;
-        case TAnswer::Yes:
-            if (!SaveWorkspace(Workspace)) {
-                return false;
-            }
-            break;
-        case TAnswer::No:
-            break;
-        }
+    if (!MayReplaceWorkspace("Do you want to save the current workspace?")) {
+        return false;
     }
     ClearCharts();
     if (View) {
@@ -156,12 +169,8 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
     }
     std::string target = path;
     if (!IsExistingFile(target)) {
-        TFileDialogRequest request;
-        request.Title = "Save workspace";
-        request.Filter = WorkspaceFilter;
-        request.DefaultExtension = "lmr";
-        request.InitialFolder = RememberedFolder(ApplicationSettings, "Application.SaveWorkspacePath");
-        const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(request);
+        const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(
+            WorkspaceFileRequest(ApplicationSettings, "Save workspace", "Application.SaveWorkspacePath"));
         if (!chosen) {
             return false;
         }
@@ -213,27 +222,13 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
 }
 
 bool TMainForm::OpenWorkspace(const std::string& path) {
-    if (DatasetList.Count() > 0 && Modified) {
-        switch (UserDialogs().AskYesNoCancel("Do you want to save current workspace?", MessageCaption)) {
-        case TAnswer::Cancel:
-            return false;
-        case TAnswer::Yes:
-            if (!SaveWorkspace(Workspace)) {
-                return false;
-            }
-            break;
-        case TAnswer::No:
-            break;
-        }
+    if (!MayReplaceWorkspace("Do you want to save current workspace?")) {
+        return false;
     }
     std::string source = path;
     if (source.empty()) {
-        TFileDialogRequest request;
-        request.Title = "Open workspace";
-        request.Filter = WorkspaceFilter;
-        request.DefaultExtension = "lmr";
-        request.InitialFolder = RememberedFolder(ApplicationSettings, "Application.OpenWorkspacePath");
-        const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(request);
+        const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(
+            WorkspaceFileRequest(ApplicationSettings, "Open workspace", "Application.OpenWorkspacePath"));
         if (chosen.empty()) {
             return false;
         }
@@ -272,7 +267,8 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
         AttachChartImage(chart);
         try {
             chart.RestoreSettingsText(record.Settings);
-        } catch (const TChartSettingsError& error) {
+        } catch (const std::exception& error) {
+            // The chart stays, drawing nothing (its dataset is missing) or what its settings allow.
             UserDialogs().ShowMessage(error.what(), MessageCaption, TMessageKind::Warning);
         }
     }

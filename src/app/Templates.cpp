@@ -75,7 +75,8 @@ std::vector<TTemplateSection> TemplateSections(TSettings& application, const std
     return result;
 }
 
-std::string BuildTemplate(const TActivityChart& chart, TSettings& application, const TSectionChooser& choose) {
+std::string BuildTemplate(const TActivityChart& chart, TSettings& application,
+                          const TSectionChooser& choose) {
     std::vector<TTemplateSection> styleSections;
     for (TTemplateSection& section : TemplateSections(application, chart.KindName)) {
         if (section.StyleOnly) {
@@ -102,7 +103,8 @@ std::string BuildTemplate(const TActivityChart& chart, TSettings& application, c
     return chart.ExportSettings(keys);
 }
 
-void SetTemplateAsDefault(const TActivityChart& chart, TSettings& application, const TSectionChooser& choose) {
+void SetTemplateAsDefault(const TActivityChart& chart, TSettings& application,
+                          const TSectionChooser& choose) {
     const std::string text = BuildTemplate(chart, application, choose);
     if (text.empty()) {
         return;
@@ -118,7 +120,8 @@ void SetTemplateAsDefault(const TActivityChart& chart, TSettings& application, c
 
 void ExportTemplate(const TActivityChart& chart, TSettings& application, const TSectionChooser& choose) {
     const std::string text = BuildTemplate(chart, application, choose);
-    if (text.empty() || text == "{}") {
+    // Nothing chosen gives the kind an empty object: there is nothing to export.
+    if (text.empty() || TSettingsHandle(text).CountOf(chart.KindName) == 0) {
         return;
     }
     TFileDialogRequest request;

@@ -66,7 +66,8 @@ TArchiveRead ReadWorkspaceArchive(const std::string& path, std::vector<std::uint
     const zip_int64_t read = zip_fread(content.get(), index.data(), stat.size);
     std::uint8_t beyond = 0;
     // Reading past the end checks the CRC and finds an entry longer than it claimed.
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size || zip_fread(content.get(), &beyond, 1) != 0) {
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size ||
+        zip_fread(content.get(), &beyond, 1) != 0) {
         index.clear();
         return TArchiveRead::Corrupted;
     }

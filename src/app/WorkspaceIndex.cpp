@@ -135,14 +135,11 @@ std::string ParseWorkspaceIndex(std::vector<std::uint8_t> bytes, TWorkspaceIndex
     index = TWorkspaceIndex();
     index.Bytes = std::move(bytes);
     const std::span<const std::uint8_t> all(index.Bytes);
-    if (all.size() < 4 || std::memcmp(all.data(), Magic, 4) != 0) {
+    if (all.size() < WorkspaceIndexHeaderSize || std::memcmp(all.data(), Magic, 4) != 0) {
         return Corrupted;
     }
-    if (all.size() < 6 || all[4] != Marker || (all[5] != 1 && all[5] != 2)) {
+    if (all[4] != Marker || (all[5] != 1 && all[5] != 2)) {
         return "Error: Incompatible file format version.";
-    }
-    if (all.size() < WorkspaceIndexHeaderSize) {
-        return Corrupted;
     }
     index.Version = all[5];
     TReader header(all, 6);
@@ -181,7 +178,8 @@ std::string ParseWorkspaceIndex(std::vector<std::uint8_t> bytes, TWorkspaceIndex
 }
 
 void TWorkspaceIndexWriter::AddDataset(const TActivityData& dataset) {
-    const std::string link = Checked(Utf8ToWindows1252(dataset.Link), "the link of dataset \"" + dataset.Title() + "\"");
+    const std::string link =
+        Checked(Utf8ToWindows1252(dataset.Link), "the link of dataset \"" + dataset.Title() + "\"");
     std::string strings;
     for (const std::string& text : dataset.Strings) {
         strings += text + "\r\n";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -44,12 +45,4 @@ int ChartKindOfName(const std::string& name) {
         }
     }
     return -1;
-}
-
-std::vector<int> RegisteredChartKinds() {
-    std::vector<int> kinds;
-    for (const TChartKindEntry& entry : Registry()) {
-        kinds.push_back(entry.Kind);
-    }
-    return kinds;
 }

@@ -6,11 +6,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 // Null for a kind that no chart class implements.
 std::unique_ptr<TActivityChart> CreateChart(int kind);
 // The kind whose name matches (without regard to case), or -1.
 int ChartKindOfName(const std::string& name);
-// The kinds that can be created, in kind order.
-std::vector<int> RegisteredChartKinds();

@@ -4,6 +4,7 @@
 #include "app/Templates.h"
 #include "charts/ChrActivity.h"
 #include "cli/Command.h"
+#include "cli/LogFiles.h"
 #include "cli/SizeArgument.h"
 
 #include <algorithm>
@@ -26,7 +27,10 @@ bool ReadSettingsText(const std::string& option, std::string& text) {
     return true;
 }
 
-bool ApplyTemplateAndSettings(TActivityChart& chart, const std::string& templateFile, const std::string& settings) {
+namespace {
+
+bool ApplyTemplateAndSettings(TActivityChart& chart, const std::string& templateFile,
+                              const std::string& settings) {
     if (!templateFile.empty() && !ImportTemplate(chart, templateFile)) {
         return false;
     }
@@ -62,7 +66,8 @@ int DrawChartToFile(TActivityChart& chart, const std::string& out, const std::st
     if (!size.empty()) {
         const std::optional<TSizeArgument> parsed = ParseOutputSize(size, format);
         if (!parsed) {
-            std::cerr << "render: \"" << size << "\" is not a size for this format: WIDTHxHEIGHT with px for "
+            std::cerr << "render: \"" << size
+                      << "\" is not a size for this format: WIDTHxHEIGHT with px for "
                          "PNG (1200x1000), pt, in, cm or mm for EPS (210x297mm).\n";
             return ExitUsage;
         }
@@ -80,4 +85,18 @@ int DrawChartToFile(TActivityChart& chart, const std::string& out, const std::st
         return ExitRejected;
     }
     return dialogs.Messages.size() == messages ? ExitSuccess : ExitRejected;
+}
+
+} // namespace
+
+int RenderChart(TActivityChart& chart, const std::string& out, const TChartRenderOptions& options,
+                const std::string& settings, const std::string& logFolder, TScriptedDialogs& dialogs) {
+    if (!ApplyTemplateAndSettings(chart, options.Template, settings)) {
+        return ExitRejected;
+    }
+    const int code = DrawChartToFile(chart, out, options.Size, dialogs);
+    if (code == ExitSuccess && options.WriteLog && !WriteLogSections(chart.Log, logFolder)) {
+        return ExitRejected;
+    }
+    return code;
 }

@@ -6,7 +6,6 @@
 #include "charts/Palette.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
-#include "cli/LogFiles.h"
 #include "cli/WorkspaceRender.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
@@ -33,7 +32,8 @@ int RunRender(const TRenderOptions& options) {
     }
     std::string settings;
     if (!ReadSettingsText(options.Chart.Settings, settings)) {
-        std::cerr << "render: cannot read the settings file \"" << options.Chart.Settings.substr(1) << "\".\n";
+        std::cerr << "render: cannot read the settings file \"" << options.Chart.Settings.substr(1)
+                  << "\".\n";
         return ExitRejected;
     }
     TScopedScriptedDialogs dialogs(&std::cerr);
@@ -44,7 +44,8 @@ int RunRender(const TRenderOptions& options) {
         !form.OpenWorkspace(options.AddToWorkspace)) {
         return ExitRejected;
     }
-    int index = DatasetList.IndexOfFile(std::filesystem::absolute(options.Adf, error).lexically_normal().string());
+    int index =
+        DatasetList.IndexOfFile(std::filesystem::absolute(options.Adf, error).lexically_normal().string());
     if (index < 0) {
         index = DatasetList.LoadFile(options.Adf, "");
     }
@@ -56,13 +57,8 @@ int RunRender(const TRenderOptions& options) {
     std::unique_ptr<TActivityChart> chart = CreateChart(ChartKindOfName(options.Kind));
     chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(&DatasetList[index])) +
                          ",\"Data.Channel\":" + std::to_string(options.Channel) + "}");
-    if (!ApplyTemplateAndSettings(*chart, options.Chart.Template, settings)) {
-        return ExitRejected;
-    }
-    const int code = DrawChartToFile(*chart, options.Chart.Out, options.Chart.Size, dialogs);
-    if (code == ExitSuccess && options.Chart.WriteLog && !WriteLogSections(chart->Log, options.Chart.Log)) {
-        return ExitRejected;
-    }
+    const int code =
+        RenderChart(*chart, options.Chart.Out, options.Chart, settings, options.Chart.Log, dialogs);
     if (code == ExitSuccess && !options.AddToWorkspace.empty()) {
         form.AddChart(std::move(chart));
         dialogs.SaveFileNames.push_back(options.AddToWorkspace);
@@ -74,20 +70,23 @@ int RunRender(const TRenderOptions& options) {
 const TCommandRegistration Registration("render", [](CLI::App& app, TCommandContext& context) {
     auto options = std::make_shared<TRenderOptions>();
     auto* command = app.add_subcommand(
-        "render", "Draw a chart of an ADF file into a PNG or EPS file (the extension picks the target): the "
-                  "chart kind's defaults, the dataset's channel, a template, then the given settings fragment. "
-                  "With --workspace: charts of a workspace file.");
+        "render",
+        "Draw a chart of an ADF file into a PNG or EPS file (the extension picks the target): the "
+        "chart kind's defaults, the dataset's channel, a template, then the given settings fragment. "
+        "With --workspace: charts of a workspace file.");
     command->add_option("--adf", options->Adf, "the ADF file")->check(CLI::ExistingFile);
     command->add_option("--channel", options->Channel, "channel 0, 1 or 2 (temperature); default 0")
         ->check(CLI::Range(0, 2));
     command->add_option("--settings", options->Chart.Settings,
                         "a JSON object of settings (dotted keys allowed), or @FILE to read it from a file");
-    command->add_option("--template", options->Chart.Template,
-                        "a configuration file (.cfg) whose section for the chart's kind is imported first")
+    command
+        ->add_option("--template", options->Chart.Template,
+                     "a configuration file (.cfg) whose section for the chart's kind is imported first")
         ->check(CLI::ExistingFile);
     command->add_option("--out", options->Chart.Out, "the file to write, FILE.png or FILE.eps");
-    command->add_option("--size", options->Chart.Size,
-                        "output size WIDTHxHEIGHT (default the canvas size): px for PNG; pt, in, cm, mm for EPS");
+    command->add_option(
+        "--size", options->Chart.Size,
+        "output size WIDTHxHEIGHT (default the canvas size): px for PNG; pt, in, cm, mm for EPS");
     command->add_option("--kind", options->Kind, "chart kind (default actogram)")
         ->check([](const std::string& kind) {
             return ChartKindOfName(kind) < 0 ? "no chart kind \"" + kind + "\"" : std::string();
@@ -106,8 +105,9 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
         ->expected(0, 1);
     AddWorkspaceRenderOptions(*command, options->Workspace);
     command->callback([options, &context] {
-        context.ExitCode = options->Workspace.Workspace.empty() ? RunRender(*options)
-                                                                : RunWorkspaceRender(options->Workspace, options->Chart);
+        context.ExitCode = options->Workspace.Workspace.empty()
+                               ? RunRender(*options)
+                               : RunWorkspaceRender(options->Workspace, options->Chart);
     });
 });
 

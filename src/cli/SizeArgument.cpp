@@ -27,7 +27,10 @@ std::optional<TSizeArgument> ParseOutputSize(const std::string& text, TOutputFor
     } else if (unit == "px" && png) {
         unitName = "pixels";
     } else if (!png && unit != "px") {
-        unitName = unit == "pt" ? "points" : unit == "in" ? "inches" : unit == "cm" ? "centimeters" : "millimeters";
+        unitName = unit == "pt"   ? "points"
+                   : unit == "in" ? "inches"
+                   : unit == "cm" ? "centimeters"
+                                  : "millimeters";
     } else {
         return std::nullopt;
     }

@@ -27,8 +27,10 @@ std::string DatasetsJSON() {
         json += std::string(i > 0 ? "," : "") + "{\"ID\":" + QuoteJSON(dataset.ID()) +
                 ",\"Title\":" + QuoteJSON(dataset.Title()) +
                 ",\"State\":" + std::to_string(static_cast<int>(dataset.State)) +
-                ",\"Link\":" + QuoteJSON(dataset.Link) + ",\"SampleCount\":" + std::to_string(dataset.SampleCount()) +
-                ",\"FirstTime\":" + Number(dataset.FirstTime) + ",\"LastTime\":" + Number(dataset.LastTime) + "}";
+                ",\"Link\":" + QuoteJSON(dataset.Link) +
+                ",\"SampleCount\":" + std::to_string(dataset.SampleCount()) +
+                ",\"FirstTime\":" + Number(dataset.FirstTime) + ",\"LastTime\":" + Number(dataset.LastTime) +
+                "}";
     }
     return json + "]";
 }
@@ -38,9 +40,10 @@ std::string ChartsJSON(TChartList& charts) {
     for (int i = 0; i < charts.Count(); ++i) {
         const TActivityChart& chart = charts[i];
         json += std::string(i > 0 ? "," : "") + "{\"Kind\":" + std::to_string(chart.ChartKind) +
-                ",\"Title\":" + QuoteJSON(chart.Title) + ",\"AutoTitle\":" + (chart.AutoTitle ? "true" : "false") +
-                ",\"Description\":" + QuoteJSON(chart.Description) + ",\"Settings\":" + chart.SaveSettingsText() +
-                "}";
+                ",\"Title\":" + QuoteJSON(chart.Title) +
+                ",\"AutoTitle\":" + (chart.AutoTitle ? "true" : "false") +
+                ",\"Description\":" + QuoteJSON(chart.Description) +
+                ",\"Settings\":" + chart.SaveSettingsText() + "}";
     }
     return json + "]";
 }
@@ -51,7 +54,8 @@ int RunWorkspace(const TWorkspaceOptions& options) {
     if (!form.OpenWorkspace(options.File)) {
         return ExitRejected;
     }
-    std::cout << "{\"Datasets\":" << DatasetsJSON() << ",\"Charts\":" << ChartsJSON(form.ChartList()) << "}\n";
+    std::cout << "{\"Datasets\":" << DatasetsJSON() << ",\"Charts\":" << ChartsJSON(form.ChartList())
+              << "}\n";
     if (!options.SaveAs.empty()) {
         dialogs.SaveFileNames.push_back(options.SaveAs);
         if (!form.SaveWorkspaceAsCommand()) {

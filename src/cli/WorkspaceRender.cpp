@@ -3,7 +3,6 @@
 #include "app/MainForm.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
-#include "cli/LogFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +17,8 @@ namespace {
 std::string UniqueFileBase(const TActivityChart& chart, int number, std::set<std::string>& used) {
     std::string base;
     for (const char c : chart.Title) {
-        const bool unsafe = std::string("/\\:*?\"<>|").find(c) != std::string::npos ||
-                            static_cast<unsigned char>(c) < 0x20;
+        const bool unsafe =
+            std::string("/\\:*?\"<>|").find(c) != std::string::npos || static_cast<unsigned char>(c) < 0x20;
         base += unsafe ? '_' : c;
     }
     while (!base.empty() && (base.back() == ' ' || base.back() == '.')) {
@@ -41,18 +40,6 @@ std::string UniqueFileBase(const TActivityChart& chart, int number, std::set<std
     return candidate;
 }
 
-int RenderOne(TActivityChart& chart, const std::string& out, const TChartRenderOptions& options,
-              const std::string& settings, const std::string& logFolder, TScriptedDialogs& dialogs) {
-    if (!ApplyTemplateAndSettings(chart, options.Template, settings)) {
-        return ExitRejected;
-    }
-    const int code = DrawChartToFile(chart, out, options.Size, dialogs);
-    if (code == ExitSuccess && options.WriteLog && !WriteLogSections(chart.Log, logFolder)) {
-        return ExitRejected;
-    }
-    return code;
-}
-
 } // namespace
 
 void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& options) {
@@ -69,7 +56,8 @@ void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& optio
 int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRenderOptions& chartOptions) {
     if (options.All == (options.Chart > 0) || (options.All && options.OutDir.empty()) ||
         (!options.All && chartOptions.Out.empty())) {
-        std::cerr << "render: --workspace takes either --chart N with --out FILE, or --all with --out-dir DIR.\n";
+        std::cerr
+            << "render: --workspace takes either --chart N with --out FILE, or --all with --out-dir DIR.\n";
         return ExitUsage;
     }
     std::string settings;
@@ -89,8 +77,8 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
                       << options.Chart << ".\n";
             return ExitRejected;
         }
-        return RenderOne(charts[options.Chart - 1], chartOptions.Out, chartOptions, settings, chartOptions.Log,
-                         dialogs);
+        return RenderChart(charts[options.Chart - 1], chartOptions.Out, chartOptions, settings,
+                           chartOptions.Log, dialogs);
     }
     std::error_code error;
     std::filesystem::create_directories(options.OutDir, error);
@@ -102,7 +90,7 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
         const std::string out = (folder / (base + "." + options.Format)).string();
         const std::string logFolder =
             ((chartOptions.Log.empty() ? folder : std::filesystem::path(chartOptions.Log)) / base).string();
-        const int code = RenderOne(charts[i], out, chartOptions, settings, logFolder, dialogs);
+        const int code = RenderChart(charts[i], out, chartOptions, settings, logFolder, dialogs);
         if (code == ExitSuccess) {
             std::cout << out << "\n";
         }

@@ -25,9 +25,9 @@ TShiftState ShiftOf(const QMouseEvent* event) {
 }
 
 TMouseButton ButtonOf(const QMouseEvent* event) {
-    return event->button() == Qt::RightButton ? TMouseButton::Right
+    return event->button() == Qt::RightButton    ? TMouseButton::Right
            : event->button() == Qt::MiddleButton ? TMouseButton::Middle
-                                                  : TMouseButton::Left;
+                                                 : TMouseButton::Left;
 }
 
 } // namespace
@@ -62,8 +62,8 @@ void TChartPicture::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     const TBitmap& bitmap = PictureChart.Bitmap;
     if (!bitmap.IsEmpty()) {
-        const QImage image(reinterpret_cast<const uchar*>(bitmap.Data()), bitmap.GetWidth(), bitmap.GetHeight(),
-                           bitmap.Stride(), QImage::Format_ARGB32_Premultiplied);
+        const QImage image(reinterpret_cast<const uchar*>(bitmap.Data()), bitmap.GetWidth(),
+                           bitmap.GetHeight(), bitmap.Stride(), QImage::Format_ARGB32_Premultiplied);
         painter.drawImage(0, 0, image);
     }
     if (Hovered || Dragging) {
@@ -83,7 +83,11 @@ void TChartPicture::enterEvent(QEnterEvent*) {
 
 void TChartPicture::leaveEvent(QEvent*) {
     Hovered = false;
-    Dragging = false;
+    // However a drag ends, the chart gets its final size and draws completely.
+    if (Dragging) {
+        Dragging = false;
+        emit Resized(width(), height(), true);
+    }
     unsetCursor();
     update();
 }

@@ -54,7 +54,8 @@ int TChartTree::ChartIndexOf(const QTreeWidgetItem* item) {
     while (item->parent()) {
         item = item->parent();
     }
-    return item->treeWidget() ? item->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+    return item->treeWidget() ? item->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))
+                              : -1;
 }
 
 int TChartTree::DropTarget(int from, const QPoint& position) const {

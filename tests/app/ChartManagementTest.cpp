@@ -44,11 +44,10 @@ TEST_F(ChartManagementTest, MoveChartPutsTheChartInFrontOfTheTarget) {
         std::vector<std::string> Order;
     };
     const TCase cases[] = {
-        {0, 2, {"b", "a", "c"}}, // onto the third: in front of it
-        {0, 3, {"b", "c", "a"}}, // onto empty space: last
-        {2, 0, {"c", "a", "b"}},
-        {1, 1, {"a", "b", "c"}}, // onto itself
-        {1, 2, {"a", "b", "c"}}, // in front of its own successor
+        {0, 2, {"b", "a", "c"}},                          // onto the third: in front of it
+        {0, 3, {"b", "c", "a"}},                          // onto empty space: last
+        {2, 0, {"c", "a", "b"}}, {1, 1, {"a", "b", "c"}}, // onto itself
+        {1, 2, {"a", "b", "c"}},                          // in front of its own successor
     };
     for (const TCase& c : cases) {
         for (int i = 0; i < 3; ++i) {

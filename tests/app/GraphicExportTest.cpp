@@ -16,11 +16,8 @@ TEST(OutputSize, UnitsConvertToPointsAndNeverGrow) {
         int OutWidth, OutHeight;
     };
     const TCase cases[] = {
-        {210, 297, "millimeters", 595, 841},
-        {10, 10, "centimeters", 283, 283},
-        {8, 10, "inches", 576, 720},
-        {600, 400, "points", 600, 400},
-        {600, 400, "pixels", 600, 400},
+        {210, 297, "millimeters", 595, 841}, {10, 10, "centimeters", 283, 283}, {8, 10, "inches", 576, 720},
+        {600, 400, "points", 600, 400},      {600, 400, "pixels", 600, 400},
     };
     for (const TCase& c : cases) {
         const auto size = OutputSizeInUnit(c.Width, c.Height, c.Unit);

@@ -67,6 +67,11 @@ TEST_F(TemplatesTest, ExportWritesOnlyTheChosenStyleSections) {
     ExportTemplate(*Chart, Form.Settings(), Choose({"Labels"}));
     EXPECT_EQ(TSettingsHandle(ReadSettingsFile(path, "Actogram")).Get("Actogram.Axes.Left.Label").AsString(),
               "Days");
+
+    // Nothing checked: no file is asked for.
+    const std::size_t requests = Environment.Dialogs.FileRequests.size();
+    ExportTemplate(*Chart, Form.Settings(), Choose({}));
+    EXPECT_EQ(Environment.Dialogs.FileRequests.size(), requests);
 }
 
 TEST_F(TemplatesTest, NullValuesAreExportedAsNull) {

@@ -49,7 +49,8 @@ TEST(Windows1252, ConvertsAtTheFileBoundary) {
     };
     const TCase cases[] = {
         {"Fuchs", "Fuchs"},
-        {"G\u00e4mse \u2013 \u20ac5", "G\xe4mse \x96 \x80" "5"},
+        {"G\u00e4mse \u2013 \u20ac5", "G\xe4mse \x96 \x80"
+                                      "5"},
         {"\u0178\u0153", "\x9f\x9c"},
     };
     for (const TCase& c : cases) {
@@ -92,9 +93,9 @@ protected:
         std::string text;
         for (int i = 0; i < DatasetList.Count(); ++i) {
             const TActivityData& dataset = DatasetList[i];
-            text += dataset.ID() + "|" + dataset.Title() + "|" + dataset.DateText() + "|" + dataset.ModeText() + "|" +
-                    dataset.Link + "|" + std::to_string(dataset.SampleCount()) + "|" +
-                    std::to_string(static_cast<int>(dataset.State)) + "\n";
+            text += dataset.ID() + "|" + dataset.Title() + "|" + dataset.DateText() + "|" +
+                    dataset.ModeText() + "|" + dataset.Link + "|" + std::to_string(dataset.SampleCount()) +
+                    "|" + std::to_string(static_cast<int>(dataset.State)) + "\n";
             for (const TActivitySample& sample : dataset.Samples) {
                 text += std::to_string(sample.Time) + "," + std::to_string(sample.Channel1) + "," +
                         std::to_string(sample.Channel2) + "," + std::to_string(sample.Temperature) + ";";
@@ -103,8 +104,9 @@ protected:
         }
         for (int i = 0; i < Form.ChartList().Count(); ++i) {
             const TActivityChart& chart = Form.ChartList()[i];
-            text += std::to_string(chart.ChartKind) + "|" + chart.Title + "|" + (chart.AutoTitle ? "auto" : "") + "|" +
-                    chart.Description + "|" + chart.SaveSettingsText() + "\n";
+            text += std::to_string(chart.ChartKind) + "|" + chart.Title + "|" +
+                    (chart.AutoTitle ? "auto" : "") + "|" + chart.Description + "|" +
+                    chart.SaveSettingsText() + "\n";
         }
         return text + Form.WorkspaceFile();
     }
@@ -119,8 +121,9 @@ TEST_F(WorkspaceFileTest, SaveAndOpenRestoreEverything) {
     MakeWorkspace();
     const std::string path = Save("study.lmr");
     EXPECT_EQ(Environment.Dialogs.FileRequests.back().Filter, "Lumeroc files (*.lmr)|*.lmr");
-    EXPECT_EQ(Environment.Dialogs.LastMessage(),
-              "Dataset \"badger.adf\" has no charts associated with it. Do you wish to exclude it from saving? ");
+    EXPECT_EQ(
+        Environment.Dialogs.LastMessage(),
+        "Dataset \"badger.adf\" has no charts associated with it. Do you wish to exclude it from saving? ");
     const std::string before = Snapshot();
 
     ASSERT_TRUE(Form.NewWorkspace());
@@ -219,11 +222,30 @@ TEST_F(WorkspaceFileTest, DamagedFilesAreReportedAndChangeNothing) {
         {"marker", [](auto& b) { b[4] = 0; }, "Error: Incompatible file format version."},
         {"magic", [](auto& b) { b[0] = 'X'; }, corrupted},
         {"shorter than the header", [](auto& b) { b.resize(12); }, corrupted},
-        {"entry kind 7", [](auto& b) { b[14] = 7; Reseal(b); }, corrupted},
-        {"offset beyond the end", [](auto& b) { PutLittleEndian32(b, 15, 0xFFFFFFF0); Reseal(b); }, corrupted},
+        {"entry kind 7",
+         [](auto& b) {
+             b[14] = 7;
+             Reseal(b);
+         },
+         corrupted},
+        {"offset beyond the end",
+         [](auto& b) {
+             PutLittleEndian32(b, 15, 0xFFFFFFF0);
+             Reseal(b);
+         },
+         corrupted},
         {"record length beyond the end",
-         [firstRecord](auto& b) { PutLittleEndian32(b, firstRecord, 0x7FFFFFFF); Reseal(b); }, corrupted},
-        {"index count beyond the end", [](auto& b) { PutLittleEndian32(b, 10, 1000000); Reseal(b); }, corrupted},
+         [firstRecord](auto& b) {
+             PutLittleEndian32(b, firstRecord, 0x7FFFFFFF);
+             Reseal(b);
+         },
+         corrupted},
+        {"index count beyond the end",
+         [](auto& b) {
+             PutLittleEndian32(b, 10, 1000000);
+             Reseal(b);
+         },
+         corrupted},
     };
     for (const TCase& c : cases) {
         Form.SetModified(false);
@@ -271,7 +293,8 @@ TEST_F(WorkspaceFileTest, UnknownKindsAndObsoleteSettingsAreRefusedBeforeAnythin
 
     // "|" in current settings (a title with sixteen of them) is not a sign of the old format.
     TWorkspaceIndexWriter writer;
-    writer.AddChart(ChartActogram, "|||||||||||||||||", "", R"({"Axes":{"Left":{"Label":"||||||||||||||||"}}})");
+    writer.AddChart(ChartActogram, "|||||||||||||||||", "",
+                    R"({"Axes":{"Left":{"Label":"||||||||||||||||"}}})");
     const std::string file = Environment.Files.File("bars.lmr");
     WriteWorkspaceFile(file, writer.Finish());
     Environment.Dialogs.Answers = {TAnswer::No};
@@ -353,8 +376,8 @@ TEST_F(WorkspaceFileTest, FuzzedFilesNeverCrashAndFailuresChangeNothing) {
             std::vector<std::uint8_t> index = good;
             const int flips = 1 + static_cast<int>(random() % 4);
             for (int k = 0; k < flips; ++k) {
-                const std::size_t at = round % 2 ? random() % std::min<std::size_t>(index.size(), 400)
-                                                 : random() % index.size();
+                const std::size_t at =
+                    round % 2 ? random() % std::min<std::size_t>(index.size(), 400) : random() % index.size();
                 index[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
             }
             if (round % 5 != 0) {

@@ -89,8 +89,8 @@ TEST_F(WorkspaceCommandTest, SizesTakeTheUnitsOfTheirFormat) {
     };
     for (const TCase& c : cases) {
         const std::string out = Folder.File("sized." + c.Extension);
-        const TCliResult result = RunCli(LUMEROC_CLI, "render --workspace '" + Workspace + "' --chart 1 --out '" +
-                                                          out + "' --size " + c.Size);
+        const TCliResult result = RunCli(LUMEROC_CLI, "render --workspace '" + Workspace +
+                                                          "' --chart 1 --out '" + out + "' --size " + c.Size);
         EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Size << "\n" << result.Err;
     }
     EXPECT_NE(ReadTextFile(Folder.File("sized.eps")).find("%%BoundingBox: 0 0 612 792"), std::string::npos);
@@ -100,13 +100,14 @@ TEST_F(WorkspaceCommandTest, SizesTakeTheUnitsOfTheirFormat) {
 
 TEST_F(WorkspaceCommandTest, TemplateIsImportedBeforeTheSettings) {
     TSettings file;
-    ASSERT_TRUE(file.LoadFromText(R"({"Actogram":{"Canvas":{"Width":300,"Height":200},"Data":{"Dataset":"X"}}})"));
+    ASSERT_TRUE(
+        file.LoadFromText(R"({"Actogram":{"Canvas":{"Width":300,"Height":200},"Data":{"Dataset":"X"}}})"));
     const std::string cfg = Folder.File("small.cfg");
     ASSERT_TRUE(WriteSettingsFile(cfg, file));
     const std::string out = Folder.File("small.png");
     const TCliResult result =
-        RunCli(LUMEROC_CLI, "render --adf '" + Sample + "' --template '" + cfg + "' --settings '{" + Fortnight +
-                                ",\"Canvas.Height\":250}' --out '" + out + "'");
+        RunCli(LUMEROC_CLI, "render --adf '" + Sample + "' --template '" + cfg + "' --settings '{" +
+                                Fortnight + ",\"Canvas.Height\":250}' --out '" + out + "'");
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     const std::vector<unsigned char> png = ReadBinaryFile(out);
     EXPECT_EQ(BigEndian32(png, 16), 300);
@@ -122,9 +123,11 @@ TEST_F(WorkspaceCommandTest, RejectedInput) {
     };
     const TCase cases[] = {
         {"workspace '" + Folder.File("damaged.lmr") + "'", 1, "Unexpected file structure"},
-        {"render --workspace '" + Folder.File("damaged.lmr") + "' --chart 1 --out '" + Folder.File("x.png") + "'", 1,
-         "Unexpected file structure"},
-        {"render --workspace '" + Workspace + "' --chart 3 --out '" + Folder.File("x.png") + "'", 1, "no chart 3"},
+        {"render --workspace '" + Folder.File("damaged.lmr") + "' --chart 1 --out '" + Folder.File("x.png") +
+             "'",
+         1, "Unexpected file structure"},
+        {"render --workspace '" + Workspace + "' --chart 3 --out '" + Folder.File("x.png") + "'", 1,
+         "no chart 3"},
         {"render --workspace '" + Workspace + "' --all", 2, "--out-dir"},
         {"render --workspace '" + Workspace + "' --chart 1 --all --out-dir x", 2, "either"},
     };

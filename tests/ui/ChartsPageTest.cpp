@@ -123,8 +123,8 @@ TEST_F(ChartsPageTest, ResizeHandleSizesThePictureAndDrawsTheFinalSizeCompletely
     const QPoint corner(picture->width() - 5, picture->height() - 5);
     ASSERT_TRUE(picture->InHandle(corner));
     QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, corner);
-    QMouseEvent move(QEvent::MouseMove, QPointF(100, 60), picture->mapToGlobal(QPointF(100, 60)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 60), picture->mapToGlobal(QPointF(100, 60)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
     EXPECT_EQ(picture->size(), QSize(200, 200));
     EXPECT_EQ(chart.Text("StopAt"), "Axes");
@@ -133,6 +133,17 @@ TEST_F(ChartsPageTest, ResizeHandleSizesThePictureAndDrawsTheFinalSizeCompletely
     EXPECT_EQ(chart.Integer("Canvas.Width"), 705);
     EXPECT_EQ(chart.Text("StopAt"), "None");
     EXPECT_EQ(Window.ChartPanelAt(0)->height(), picture->y() + 455);
+
+    // A drag that ends by leaving the picture still draws the last size completely.
+    QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, QPoint(700, 450));
+    QMouseEvent shrink(QEvent::MouseMove, QPointF(300, 300), picture->mapToGlobal(QPointF(300, 300)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &shrink);
+    EXPECT_EQ(chart.Text("StopAt"), "Axes");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(picture, &leave);
+    EXPECT_EQ(picture->size(), QSize(305, 305));
+    EXPECT_EQ(chart.Text("StopAt"), "None");
 }
 
 TEST_F(ChartsPageTest, OnlyPanelsInViewArePainted) {

@@ -16,8 +16,8 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
     setWindowTitle(QStringLiteral("Output options"));
     FormatBox = new QComboBox(this);
     FormatBox->setObjectName(QStringLiteral("FormatBox"));
-    FormatBox->addItems({QStringLiteral("Portable Network Graphics (PNG)"),
-                         QStringLiteral("Encapsulated PostScript (EPS)")});
+    FormatBox->addItems(
+        {QStringLiteral("Portable Network Graphics (PNG)"), QStringLiteral("Encapsulated PostScript (EPS)")});
     WidthEdit = new QLineEdit(this);
     WidthEdit->setObjectName(QStringLiteral("WidthEdit"));
     HeightEdit = new QLineEdit(this);
@@ -57,8 +57,9 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
 
     for (QLineEdit* field : {WidthEdit, HeightEdit}) {
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { Dimensions.SetText(DimensionOf(field), text.toStdString()); });
+        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            Dimensions.SetText(DimensionOf(field), text.toStdString());
+        });
     }
     connect(FormatBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         Dimensions.SelectFormat(index == 1 ? TOutputFormat::EPS : TOutputFormat::PNG);
@@ -121,8 +122,9 @@ bool TOutputOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         Dimensions.SetText(dimension, field->text().toStdString());
         Dimensions.Released(dimension);
-        WidthEdit->setText(QString::fromStdString(Dimensions.Text(0)));
-        HeightEdit->setText(QString::fromStdString(Dimensions.Text(1)));
+        // Only the other field follows: setting the typed one would move its cursor.
+        (dimension == 0 ? HeightEdit : WidthEdit)
+            ->setText(QString::fromStdString(Dimensions.Text(1 - dimension)));
         break;
     case QEvent::FocusOut:
         Dimensions.SetText(dimension, field->text().toStdString());
