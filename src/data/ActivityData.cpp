@@ -168,26 +168,42 @@ struct TRecordDecoding {
     std::uint32_t Interval = 0;
     int ChannelMask = 0;     // 0 in mode 0, whose channels are 0
     int TemperatureMask = 0; // 0 without the temperature flag: the stored byte counts as 103
+    std::uint32_t GapSeconds = 0;
 };
 
-// Decodes `count` records into `samples`, dropping the invalid ones; returns how many were kept. Apart
-// from everything else the loop keeps all it needs in registers, and it has no branch per record: a
-// dropped record is written too and then overwritten by the next one.
-std::size_t DecodeRecords(const std::uint8_t* record, std::size_t count, TActivitySample* samples,
-                          const TRecordDecoding& decoding) {
+struct TDecodedBlock {
+    std::size_t Kept = 0;
+    // Some kept sample steps back, or on by the segment gap or more: only then can the block hold the
+    // end of a segment or samples out of order.
+    bool StepsApart = false;
+};
+
+// Decodes `count` records into `samples`, dropping the invalid ones. `last` is the time of the sample
+// kept before (0 at the start); it becomes that of the last one kept. Apart from everything else the loop
+// keeps all it needs in registers, and it has no branch per record: a dropped record is written too and then
+// overwritten by the next one.
+TDecodedBlock DecodeRecords(const std::uint8_t* record, std::size_t count, TActivitySample* samples,
+                            const TRecordDecoding& decoding, std::uint32_t& last) {
     std::size_t kept = 0;
+    bool apart = false;
+    std::uint32_t previous = last;
     for (const std::uint8_t* end = record + count * ADFRecordSize; record < end; record += ADFRecordSize) {
         // The processor's own read-ahead stops at every 4 KiB page of the image.
         __builtin_prefetch(record + 1024);
         const std::uint32_t index = ReadADFSampleIndex(record);
+        const std::uint32_t time = index * decoding.Interval;
         samples[kept] = {
-            static_cast<std::int32_t>(index * decoding.Interval),
-            static_cast<std::int16_t>(record[3] & decoding.ChannelMask),
+            static_cast<std::int32_t>(time), static_cast<std::int16_t>(record[3] & decoding.ChannelMask),
             static_cast<std::int16_t>(record[4] & decoding.ChannelMask),
             static_cast<std::int16_t>((record[5] - ADFTemperatureBias) & decoding.TemperatureMask)};
-        kept += (index < decoding.IndexBound) & (record[5] != ADFInvalidRecordMarker);
+        const bool valid = (index < decoding.IndexBound) & (record[5] != ADFInvalidRecordMarker);
+        // A step back wraps round to a large unsigned step.
+        apart |= valid & (time - previous >= decoding.GapSeconds);
+        previous = valid ? time : previous;
+        kept += valid;
     }
-    return kept;
+    last = previous;
+    return {kept, apart};
 }
 
 std::string ToLowerAscii(std::string text) {
@@ -273,22 +289,28 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
     const TRecordDecoding decoding = {.IndexBound = static_cast<std::uint32_t>(LastSampleSecond / interval),
                                       .Interval = static_cast<std::uint32_t>(interval),
                                       .ChannelMask = resolved.Mode != 0 ? 0xFF : 0,
-                                      .TemperatureMask = image[ADFTemperatureFlagOffset] != 0 ? 0xFFFF : 0};
+                                      .TemperatureMask = image[ADFTemperatureFlagOffset] != 0 ? 0xFFFF : 0,
+                                      .GapSeconds = ReaderSegmentGapMinutes * 60};
 
-    // Sized once from the file, without writing it, and decoded block by block straight into place.
-    // The order is checked and the segments are found while a block is still in the cache.
+    // Sized once from the file, without writing it, and decoded block by block straight into place. A
+    // block whose samples step apart is looked at again for the order and the segments while it is still
+    // in the cache.
     TActivitySampleArray samples;
     samples.resize(recordCount);
     constexpr std::size_t BlockRecords = 2048;
     std::size_t accepted = 0;
+    std::uint32_t last = 0;
     bool ordered = true;
     std::vector<TSampleSegment> segments;
     TSegmentSplitter splitter(segments, ReaderSegmentGapMinutes * 60);
     for (std::size_t first = 0; first < recordCount; first += BlockRecords) {
-        const std::size_t blockEnd = accepted + DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
-                                                              std::min(BlockRecords, recordCount - first),
-                                                              samples.data() + accepted, decoding);
-        ordered = ordered && splitter.Feed(samples, accepted, blockEnd);
+        const TDecodedBlock block = DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
+                                                  std::min(BlockRecords, recordCount - first),
+                                                  samples.data() + accepted, decoding, last);
+        const std::size_t blockEnd = accepted + block.Kept;
+        if (block.StepsApart) {
+            ordered = ordered && splitter.Feed(samples, accepted, blockEnd);
+        }
         accepted = blockEnd;
     }
     samples.resize(accepted);
