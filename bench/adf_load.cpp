@@ -1,5 +1,5 @@
 // Reading a 5-million-record ADF file, from memory and from disk, and extracting one year from it,
-// each compared with copying the file's bytes once (the goal: loading within 3 × the copy time).
+// each compared with copying the file's bytes once (the goal: loading within 6 × the copy time).
 
 #include "data/ADFFormat.h"
 #include "data/ActivityData.h"

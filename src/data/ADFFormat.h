@@ -42,6 +42,9 @@ std::vector<std::uint8_t> EncodeADFHeader(const TADFHeaderFields& fields);
 void AppendADFRecord(std::vector<std::uint8_t>& image, std::uint32_t sampleIndex, std::uint8_t channel1,
                      std::uint8_t channel2, std::uint8_t temperatureByte);
 
+// Reads the index with channel 1 after it as one big-endian word, which the compiler makes one load.
 inline std::uint32_t ReadADFSampleIndex(const std::uint8_t* record) {
-    return (std::uint32_t{record[0]} << 16) | (std::uint32_t{record[1]} << 8) | record[2];
+    return ((std::uint32_t{record[0]} << 24) | (std::uint32_t{record[1]} << 16) |
+            (std::uint32_t{record[2]} << 8) | record[3]) >>
+           8;
 }

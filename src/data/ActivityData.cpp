@@ -136,15 +136,19 @@ public:
     TSegmentSplitter(std::vector<TSampleSegment>& segments, std::int64_t gapSeconds)
         : Segments(segments), GapSeconds(gapSeconds) {}
 
-    // Looks at the samples from `from` on; those before were fed already.
-    void Feed(const TActivitySampleArray& samples, std::size_t from) {
-        for (std::size_t i = std::max<std::size_t>(from, 1); i < samples.size(); ++i) {
+    // Looks at the samples from `from` to before `to`; those before were fed already. False when the
+    // time steps back somewhere among them.
+    bool Feed(const TActivitySampleArray& samples, std::size_t from, std::size_t to) {
+        bool ordered = true;
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) {
             const std::int64_t step = std::int64_t{samples[i].Time} - samples[i - 1].Time;
             if (step < 0 || step >= GapSeconds) {
+                ordered &= step >= 0;
                 Segments.push_back({Start, static_cast<std::int32_t>(i - 1)});
                 Start = static_cast<std::int32_t>(i);
             }
         }
+        return ordered;
     }
     void Finish(std::size_t count) {
         if (count > 0) {
@@ -157,6 +161,50 @@ private:
     std::int64_t GapSeconds;
     std::int32_t Start = 0;
 };
+
+// How the records of one image become samples.
+struct TRecordDecoding {
+    std::uint32_t IndexBound = 0;
+    std::uint32_t Interval = 0;
+    int ChannelMask = 0;     // 0 in mode 0, whose channels are 0
+    int TemperatureMask = 0; // 0 without the temperature flag: the stored byte counts as 103
+    std::uint32_t GapSeconds = 0;
+};
+
+struct TDecodedBlock {
+    std::size_t Kept = 0;
+    // Some kept sample steps back, or on by the segment gap or more: only then can the block hold the
+    // end of a segment or samples out of order.
+    bool StepsApart = false;
+};
+
+// Decodes `count` records into `samples`, dropping the invalid ones. `last` is the time of the sample
+// kept before (0 at the start); it becomes that of the last one kept. Apart from everything else the loop
+// keeps all it needs in registers, and it has no branch per record: a dropped record is written too and then
+// overwritten by the next one.
+TDecodedBlock DecodeRecords(const std::uint8_t* record, std::size_t count, TActivitySample* samples,
+                            const TRecordDecoding& decoding, std::uint32_t& last) {
+    std::size_t kept = 0;
+    bool apart = false;
+    std::uint32_t previous = last;
+    for (const std::uint8_t* end = record + count * ADFRecordSize; record < end; record += ADFRecordSize) {
+        // The processor's own read-ahead stops at every 4 KiB page of the image.
+        __builtin_prefetch(record + 1024);
+        const std::uint32_t index = ReadADFSampleIndex(record);
+        const std::uint32_t time = index * decoding.Interval;
+        samples[kept] = {
+            static_cast<std::int32_t>(time), static_cast<std::int16_t>(record[3] & decoding.ChannelMask),
+            static_cast<std::int16_t>(record[4] & decoding.ChannelMask),
+            static_cast<std::int16_t>((record[5] - ADFTemperatureBias) & decoding.TemperatureMask)};
+        const bool valid = (index < decoding.IndexBound) & (record[5] != ADFInvalidRecordMarker);
+        // A step back wraps round to a large unsigned step.
+        apart |= valid & (time - previous >= decoding.GapSeconds);
+        previous = valid ? time : previous;
+        kept += valid;
+    }
+    last = previous;
+    return {kept, apart};
+}
 
 std::string ToLowerAscii(std::string text) {
     for (char& c : text) {
@@ -237,48 +285,35 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
     }
 
     const std::int32_t interval = resolved.Interval;
-    const std::uint32_t indexBound = static_cast<std::uint32_t>(LastSampleSecond / interval);
-    const bool withChannels = resolved.Mode != 0;
-    const bool withTemperature = image[ADFTemperatureFlagOffset] != 0;
     const std::size_t recordCount = (size - ADFHeaderSize) / ADFRecordSize;
+    const TRecordDecoding decoding = {.IndexBound = static_cast<std::uint32_t>(LastSampleSecond / interval),
+                                      .Interval = static_cast<std::uint32_t>(interval),
+                                      .ChannelMask = resolved.Mode != 0 ? 0xFF : 0,
+                                      .TemperatureMask = image[ADFTemperatureFlagOffset] != 0 ? 0xFFFF : 0,
+                                      .GapSeconds = ReaderSegmentGapMinutes * 60};
 
-    // Sized once from the file. Records are decoded block by block into a small buffer that stays in
-    // the cache, without a branch per record, and each block is appended with one copy.
+    // Sized once from the file, without writing it, and decoded block by block straight into place. A
+    // block whose samples step apart is looked at again for the order and the segments while it is still
+    // in the cache.
     TActivitySampleArray samples;
-    samples.reserve(recordCount);
-    const int channelMask = withChannels ? 0xFF : 0;
+    samples.resize(recordCount);
     constexpr std::size_t BlockRecords = 2048;
-    std::array<TActivitySample, BlockRecords> block;
-    std::int32_t previous = 0;
+    std::size_t accepted = 0;
+    std::uint32_t last = 0;
     bool ordered = true;
     std::vector<TSampleSegment> segments;
     TSegmentSplitter splitter(segments, ReaderSegmentGapMinutes * 60);
-    const std::uint8_t* record = image + ADFHeaderSize;
-    for (std::size_t blockStart = 0; blockStart < recordCount; blockStart += BlockRecords) {
-        const std::size_t blockEnd = std::min(recordCount, blockStart + BlockRecords);
-        std::size_t kept = 0;
-        for (std::size_t r = blockStart; r < blockEnd; ++r, record += ADFRecordSize) {
-            const std::uint32_t index = ReadADFSampleIndex(record);
-            const bool valid = (index < indexBound) & (record[5] != ADFInvalidRecordMarker);
-            // A dropped record is written too and then overwritten by the next one.
-            const std::int32_t time = static_cast<std::int32_t>(valid ? index : 0) * interval;
-            // Without the temperature flag the stored byte counts as 103, temperature 0.
-            const int temperature = withTemperature ? record[5] - ADFTemperatureBias : 0;
-            block[kept] = {time, static_cast<std::int16_t>(record[3] & channelMask),
-                           static_cast<std::int16_t>(record[4] & channelMask),
-                           static_cast<std::int16_t>(temperature)};
-            ordered &= !valid || time >= previous;
-            previous = valid ? time : previous;
-            kept += valid;
+    for (std::size_t first = 0; first < recordCount; first += BlockRecords) {
+        const TDecodedBlock block = DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
+                                                  std::min(BlockRecords, recordCount - first),
+                                                  samples.data() + accepted, decoding, last);
+        const std::size_t blockEnd = accepted + block.Kept;
+        if (block.StepsApart) {
+            ordered = ordered && splitter.Feed(samples, accepted, blockEnd);
         }
-        const std::size_t appendedFrom = samples.size();
-        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(kept));
-        // Segments of ordered samples are found while the block is still in the cache.
-        if (ordered) {
-            splitter.Feed(samples, appendedFrom);
-        }
+        accepted = blockEnd;
     }
-    const std::size_t accepted = samples.size();
+    samples.resize(accepted);
     // Shrinking copies every sample: worth it only when many records were dropped.
     if (samples.capacity() - accepted > samples.capacity() / 8) {
         samples.shrink_to_fit();
@@ -350,7 +385,7 @@ void TActivityData::SortSamples() {
 void TActivityData::BuildSegments(int gapMinutes) {
     Segments.clear();
     TSegmentSplitter splitter(Segments, std::int64_t{gapMinutes} * 60);
-    splitter.Feed(Samples, 0);
+    splitter.Feed(Samples, 0, Samples.size());
     splitter.Finish(Samples.size());
 }
 

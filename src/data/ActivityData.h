@@ -28,11 +28,12 @@ extern const std::array<int, 4> ModeIntervals;
 extern const std::array<const char*, ChannelNameCount> ChannelShortNames;
 extern const std::array<const char*, ChannelNameCount> ChannelLongNames;
 
+// Without default values, so that sample arrays can be sized without writing them first.
 struct TActivitySample {
-    std::int32_t Time = 0; // seconds since 2000-01-01 00:00; UTC in a dataset, local after extraction
-    std::int16_t Channel1 = 0;
-    std::int16_t Channel2 = 0;
-    std::int16_t Temperature = 0;
+    std::int32_t Time; // seconds since 2000-01-01 00:00; UTC in a dataset, local after extraction
+    std::int16_t Channel1;
+    std::int16_t Channel2;
+    std::int16_t Temperature;
 
     // Channel 0, 1 or 2 (temperature).
     std::int16_t Value(int channel) const {

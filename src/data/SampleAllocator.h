@@ -4,6 +4,7 @@
 // virtual machines), so large arrays are placed where the system can back them with huge pages.
 
 #include <cstddef>
+#include <new>
 
 // Memory for `bytes` bytes, suitably aligned for any sample type; throws std::bad_alloc.
 void* AllocateSampleMemory(std::size_t bytes);
@@ -18,6 +19,9 @@ template <typename T> struct TSampleAllocator {
 
     T* allocate(std::size_t count) { return static_cast<T*>(AllocateSampleMemory(count * sizeof(T))); }
     void deallocate(T* memory, std::size_t count) { FreeSampleMemory(memory, count * sizeof(T)); }
+    // Elements made without a value are left unwritten (default-initialised): resize() only reserves
+    // room that the caller fills right after.
+    template <typename U> void construct(U* place) { ::new (static_cast<void*>(place)) U; }
 
     friend bool operator==(const TSampleAllocator&, const TSampleAllocator&) { return true; }
 };
