@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 const char* const Caption = "Manage connections";
@@ -163,20 +165,30 @@ bool TConnectionsDialog::Validate() {
     return accepted;
 }
 
+// Storing a record encrypts its password, which fails only when the system has no random bytes or cipher;
+// that is reported and nothing is stored.
 void TConnectionsDialog::Add() {
-    if (Validate()) {
-        Connections.Add(RecordFromEdits());
-        ConnectionBox->addItem(ConnectionEdit->text());
-        ConnectionBox->setCurrentRow(ConnectionBox->count() - 1);
+    try {
+        if (Validate()) {
+            Connections.Add(RecordFromEdits());
+            ConnectionBox->addItem(ConnectionEdit->text());
+            ConnectionBox->setCurrentRow(ConnectionBox->count() - 1);
+        }
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), Caption, TMessageKind::Error);
     }
     DisableEditButtons();
 }
 
 void TConnectionsDialog::Apply() {
     const int index = ConnectionBox->currentRow();
-    if (index >= 0 && Validate()) {
-        Connections.Replace(index, RecordFromEdits());
-        ConnectionBox->item(index)->setText(ConnectionEdit->text());
+    try {
+        if (index >= 0 && Validate()) {
+            Connections.Replace(index, RecordFromEdits());
+            ConnectionBox->item(index)->setText(ConnectionEdit->text());
+        }
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), Caption, TMessageKind::Error);
     }
     DisableEditButtons();
 }

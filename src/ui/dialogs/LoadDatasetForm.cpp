@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -343,10 +344,16 @@ void TLoadDatasetForm::Load() {
     }
     const std::string connection =
         ConnectionBox->currentIndex() > 0 ? ConnectionBox->currentText().toStdString() : "";
-    Requests.push_back(
-        DownloadRequestText(connection, Fields->Parameters(), Animals[static_cast<std::size_t>(animal)],
-                            Modes[static_cast<std::size_t>(mode)], DayNumber(StartDatePicker->date()),
-                            DayNumber(EndDatePicker->date())));
+    // The request carries the password encrypted, which fails only without random bytes or a cipher.
+    try {
+        Requests.push_back(DownloadRequestText(connection, Fields->Parameters(),
+                                               Animals[static_cast<std::size_t>(animal)],
+                                               Modes[static_cast<std::size_t>(mode)],
+                                               DayNumber(StartDatePicker->date()), DayNumber(EndDatePicker->date())));
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), Caption, TMessageKind::Error);
+        return;
+    }
     RefreshList();
     DatasetsList->item(DatasetsList->count() - 1)->setSelected(true);
     EnableConnectionGroup(false);
