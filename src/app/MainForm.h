@@ -131,6 +131,18 @@ public:
     // check is reported and the current workspace stays as it was.
     bool OpenWorkspace(const std::string& path);
 
+    // Chart editing. The window shows a chart's settings dialog through showDialog (modal); the dialog
+    // reports through UpdateChart. At most one chart is edited at a time.
+    using TShowDialog = std::function<void(TActivityChart&)>;
+    // A new chart and its first dialog: it enters the workspace with the first report at which it can
+    // draw; a chart that still cannot draw when the dialog has closed is freed.
+    void InitNewChart(std::unique_ptr<TActivityChart> chart, const TShowDialog& showDialog);
+    // Opens the dialog of the chart at `index` unless a chart is being edited; false when it did not.
+    bool EditChart(int index, const TShowDialog& showDialog);
+    // A settings dialog applied ("") or finished ("Finished").
+    void UpdateChart(const std::string& text);
+    TActivityChart* EditedChart() const { return Edited; }
+
     // "Clear defaults": after the user agrees, "Charts" becomes empty and "default.cfg" is written at once.
     void ClearDefaults();
 
@@ -153,6 +165,9 @@ private:
     std::string Workspace;
     TValueList Values;
     TChartList Charts;
+    TActivityChart* Edited = nullptr;
+    // A new chart while it is not in the chart list yet.
+    std::unique_ptr<TActivityChart> NewChart;
     // Pictures of charts that have no panel of the view.
     std::map<const TActivityChart*, std::unique_ptr<TOffscreenImage>> OffscreenImages;
     // Whether "default.cfg" was there and readable at start: only then are unnamed cache files orphans.

@@ -62,3 +62,13 @@ std::vector<std::string> TScriptedDialogs::AskOpenFileNames(const TFileDialogReq
     OpenFileNames.pop_front();
     return names;
 }
+
+std::optional<std::uint32_t> TScriptedDialogs::AskColor(std::uint32_t initial) {
+    ColorRequests.push_back(initial);
+    if (ColorAnswers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::uint32_t> colour = ColorAnswers.front();
+    ColorAnswers.pop_front();
+    return colour;
+}

@@ -25,6 +25,7 @@ public:
                        const std::vector<std::string>& buttons) override;
     std::optional<std::string> AskSaveFileName(const TFileDialogRequest& request) override;
     std::vector<std::string> AskOpenFileNames(const TFileDialogRequest& request) override;
+    std::optional<std::uint32_t> AskColor(std::uint32_t initial) override;
     void BeginBusy() override { ++BusyDepth; }
     void EndBusy() override { --BusyDepth; }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
@@ -40,6 +41,9 @@ public:
     std::deque<int> ButtonAnswers;
     std::deque<std::optional<std::string>> SaveFileNames;
     std::deque<std::vector<std::string>> OpenFileNames;
+    std::deque<std::optional<std::uint32_t>> ColorAnswers;
+    // The colours the colour questions started from.
+    std::vector<std::uint32_t> ColorRequests;
 
     int BusyDepth = 0;
     int BeepCount = 0;

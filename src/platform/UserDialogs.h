@@ -2,6 +2,7 @@
 // How the core talks to the user: message boxes, questions, file dialogs, busy cursor, clipboard.
 // The Qt program installs a widget-based implementation; tests and lumeroc-cli use TScriptedDialogs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     // Empty when the user cancelled.
     virtual std::optional<std::string> AskSaveFileName(const TFileDialogRequest& request) = 0;
     virtual std::vector<std::string> AskOpenFileNames(const TFileDialogRequest& request) = 0;
+    // A colour (red in the lowest byte) chosen starting from `initial`; empty when the user cancelled.
+    virtual std::optional<std::uint32_t> AskColor(std::uint32_t initial) = 0;
 
     // Nested: the cursor is busy while the count is above zero.
     virtual void BeginBusy() = 0;

@@ -102,6 +102,14 @@ void TChartPicture::mousePressEvent(QMouseEvent* event) {
     PictureChart.MouseDown(ButtonOf(event), ShiftOf(event), position.x(), position.y());
 }
 
+void TChartPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !InHandle(event->position().toPoint())) {
+        emit EditRequested();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void TChartPicture::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     if (Dragging) {

@@ -33,6 +33,8 @@ signals:
     // A resize drag moved (final false) or ended (final true), with the size the mouse asks for.
     void Resized(int width, int height, bool final);
     void MenuRequested(const QPoint& globalPosition);
+    // A double click outside the resize handle asks for the chart's settings dialog.
+    void EditRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

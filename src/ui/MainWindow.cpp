@@ -1,8 +1,9 @@
 #include "ui/MainWindow.h"
 
 #include "app/DatasetListEntry.h"
-#include "charts/ChrActivity.h"
+#include "charts/ChrActogram.h"
 #include "data/ActivityData.h"
+#include "platform/UserDialogs.h"
 #include "ui/AboutDialog.h"
 #include "ui/ChartPanel.h"
 #include "ui/ChartTree.h"
@@ -10,8 +11,9 @@
 #include "ui/EditTextDialog.h"
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
-#include "ui/dialogs/OutputOptionsDialog.h"
+#include "ui/dialogs/DlgActogramSettings.h"
 #include "ui/dialogs/LoadDatasetForm.h"
+#include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,6 +38,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <exception>
+
 namespace {
 
 struct TActionInfo {
@@ -57,7 +61,7 @@ const TActionInfo Actions[] = {
     {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
      "load-database", true},
     {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
-    {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", false},
+    {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
     {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
      false},
     {"NewTimeChartAction", "Statistical by time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
@@ -70,7 +74,7 @@ const TActionInfo Actions[] = {
     {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
     {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", true},
     {"AboutAction", "About\u2026", "", "", "", true},
-    {"ChartSettingsAction", "Settings\u2026", "", "", "", false},
+    {"ChartSettingsAction", "Settings\u2026", "", "", "", true},
     {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", true},
     {"UnloadDatasetAction", "Unload dataset", "", "", "", true},
 };
@@ -82,6 +86,8 @@ const char* const ChartActions[] = {"NewActogramAction",     "NewDateChartAction
 } // namespace
 
 TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), MainForm(this) {
+    // The settings dialogs report to the window of this name.
+    setObjectName(QStringLiteral("MainForm"));
     CreateActions();
     CreateMenusAndToolBar();
     PageControl = new QTabWidget(this);
@@ -130,6 +136,9 @@ void TMainWindow::CreateActions() {
     connect(ActionNamed("LoadADFAction"), &QAction::triggered, this, [this] { MainForm.LoadADF(); });
     connect(ActionNamed("ExitAction"), &QAction::triggered, this, &QWidget::close);
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
+    connect(ActionNamed("NewActogramAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
+    });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
     connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,
@@ -276,6 +285,8 @@ IChartImage* TMainWindow::CreateChartPanel(TActivityChart& chart) {
     });
     connect(picture, &TChartPicture::MenuRequested, this,
             [this, picture](const QPoint& position) { ShowPictureMenu(picture, position); });
+    connect(picture, &TChartPicture::EditRequested, this,
+            [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
     const auto edit = [this, &chart](bool title) {
         QLabel* label = title ? Panels[&chart]->TitleLabel() : Panels[&chart]->DescriptionLabel();
         const std::optional<std::string> text = EditText(label->text(), label->font());
@@ -388,7 +399,8 @@ void TMainWindow::ShowChartTreeMenu(const QPoint& position) {
 void TMainWindow::ShowPictureMenu(TChartPicture* picture, const QPoint& globalPosition) {
     TActivityChart& chart = picture->Chart();
     QMenu menu(this);
-    menu.addAction(ActionNamed("ChartSettingsAction"));
+    menu.addAction(ActionNamed("ChartSettingsAction")->text(), this,
+                   [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
     menu.addAction(QStringLiteral("Save graphic as\u2026"), this, [this, &chart] { SaveGraphic(chart); })
         ->setEnabled(ActionNamed("SaveGraphicAction")->isEnabled());
     if (chart.MenuItemCount() > 0) {
@@ -426,10 +438,34 @@ void TMainWindow::DatasetListChanged() {
         }
     }
     ValueView->Table()->viewport()->update();
+    BroadcastDatasetsChanged();
 }
 
 void TMainWindow::ValueListChanged() {
     ValueView->Refresh();
+}
+
+TMainForm::TShowDialog TMainWindow::ShowDialog() {
+    return [this](TActivityChart& chart) { ShowSettingsDialog(chart, MainForm.Settings(), this); };
+}
+
+bool TMainWindow::EditChart(int index) {
+    bool opened = false;
+    Guarded([this, index, &opened] { opened = MainForm.EditChart(index, ShowDialog()); });
+    return opened;
+}
+
+void TMainWindow::UpdateChart(const QString& text) {
+    Guarded([this, &text] { MainForm.UpdateChart(text.toStdString()); });
+}
+
+void TMainWindow::Guarded(const std::function<void()>& action) {
+    // Called from slots and the event loop: nothing may escape into Qt.
+    try {
+        action();
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
+    }
 }
 
 void TMainWindow::ShowDatasetMenu(const QPoint& position) {

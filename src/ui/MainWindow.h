@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include <map>
 #include <optional>
 
@@ -41,6 +43,11 @@ public:
     // The panel of the chart at `index` of the chart list.
     TChartPanel* ChartPanelAt(int index);
 
+    // Opens the settings dialog of the chart at index unless a chart is being edited.
+    bool EditChart(int index);
+    // The report of a chart's settings dialog: "" after Apply, "Finished" when it closes.
+    Q_INVOKABLE void UpdateChart(const QString& text);
+
     void CaptionChanged(const std::string& caption) override;
     void DatasetListChanged() override;
     void ValueListChanged() override;
@@ -73,6 +80,9 @@ private:
     std::optional<std::string> EditText(const QString& text, const QFont& font);
     void ScrollToChart(int index);
     void ShowAbout();
+    TMainForm::TShowDialog ShowDialog();
+    // Runs a command; an error it raises is reported.
+    void Guarded(const std::function<void()>& action);
     void ScrollChartBox(Qt::Orientation orientation, int increments);
     // Database commands (MainWindowDatabase.cpp).
     void ConnectDatabaseActions();

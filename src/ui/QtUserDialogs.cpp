@@ -1,7 +1,10 @@
 #include "ui/QtUserDialogs.h"
 
+#include "ui/QtColor.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -131,6 +134,14 @@ std::vector<std::string> TQtUserDialogs::AskOpenFileNames(const TFileDialogReque
         }
     }
     return names;
+}
+
+std::optional<std::uint32_t> TQtUserDialogs::AskColor(std::uint32_t initial) {
+    const QColor colour = QColorDialog::getColor(QtColor(initial), QApplication::activeWindow());
+    if (!colour.isValid()) {
+        return std::nullopt;
+    }
+    return ColorValue(colour);
 }
 
 void TQtUserDialogs::BeginBusy() {

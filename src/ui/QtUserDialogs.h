@@ -15,6 +15,7 @@ public:
                        const std::vector<std::string>& buttons) override;
     std::optional<std::string> AskSaveFileName(const TFileDialogRequest& request) override;
     std::vector<std::string> AskOpenFileNames(const TFileDialogRequest& request) override;
+    std::optional<std::uint32_t> AskColor(std::uint32_t initial) override;
     void BeginBusy() override;
     void EndBusy() override;
     void SetClipboardText(const std::string& text) override;

@@ -2,6 +2,7 @@
 #include "platform/UserDialogs.h"
 #include "ui/LocaleFormats.h"
 #include "ui/MainWindow.h"
+#include "ui/QtTimer.h"
 #include "ui/QtUserDialogs.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     TQtUserDialogs dialogs;
     SetUserDialogs(&dialogs);
     SetFormatSettings(FormatSettingsFromLocale(QLocale::system()));
+    SetTimerFactory(CreateQtTimer);
 
     TMainWindow window;
     try {

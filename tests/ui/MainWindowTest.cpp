@@ -95,9 +95,9 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
         }
     }
     EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
-                                    "LoadADFAction", "LoadFromDatabaseAction", "ExitAction",
+                                    "LoadADFAction", "LoadFromDatabaseAction", "ExitAction", "NewActogramAction",
                                     "ClearDefaultsAction", "ManageConnectionsAction", "AboutAction",
-                                    "SaveGraphicAction", "UnloadDatasetAction"}));
+                                    "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);

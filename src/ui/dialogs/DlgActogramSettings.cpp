@@ -1,0 +1,109 @@
+#include "ui/dialogs/DlgActogramSettings.h"
+
+#include "charts/ChrActivity.h"
+#include "ui/frames/FrameControls.h"
+#include "ui/frames/FrmAxesSettings.h"
+#include "ui/frames/FrmAxisSettings.h"
+#include "ui/frames/FrmBackgroundSettings.h"
+#include "ui/frames/FrmCanvasSettings.h"
+#include "ui/frames/FrmDataSettings.h"
+#include "ui/frames/FrmLabelSettings.h"
+#include "ui/frames/FrmLegendSettings.h"
+#include "ui/frames/FrmLineSettings.h"
+#include "ui/frames/FrmOverlaySettings.h"
+#include "ui/frames/FrmPaletteSettings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QStringList TimeFormats{"HH:mm",          "HH:mm:ss",           "hh:mm t", "hh:mm:ss t", "nn:mm:ss",
+                              "DD.MM.YY HH:mm", "DD.MM.YYYY HH:mm:ss"};
+const QStringList DateFormats{
+    "DD.MM.YY", "DD.MM.YYYY", "D. MMM YY",  "D. MMM YYYY",    "D. MMM. YYYY",       "D. MMMM YYYY",
+    "MM-DD",    "YY-MM-DD",   "YYYY-MM-DD", "DD.MM.YY HH:mm", "DD.MM.YYYY HH:mm:ss"};
+
+} // namespace
+
+TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSettings& appSettings,
+                                                 QWidget* parent)
+    : TSettingsDialog(chart, appSettings, parent) {
+    setWindowTitle(QStringLiteral("Actogram settings"));
+    DataFrame = new TDataSettingsFrm;
+    AddSection(nullptr, DataFrame, QStringLiteral("Data"));
+    QTreeWidgetItem* canvas = AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
+    AddSection(canvas, new TLabelSettingsFrm, QStringLiteral("Labels"));
+    AddSection(canvas, new TLineSettingsFrm, QStringLiteral("Lines"));
+    QTreeWidgetItem* axes = AddSection(nullptr, new TAxesSettingsFrm, QStringLiteral("Axes"));
+    for (const char* side : {"Bottom", "Left", "Top", "Right"}) {
+        const QString name = QString::fromLatin1(side);
+        auto* axis = new TAxisSettingsFrm(QStringLiteral("Axis") + name);
+        const bool time = name == QLatin1String("Bottom") || name == QLatin1String("Top");
+        axis->SetAxisKind(time ? QStringLiteral("Time") : QStringLiteral("Date"));
+        axis->SetFormats(time ? TimeFormats : DateFormats);
+        axis->ShowVisibility(true);
+        axis->ShowScaleAndMarkers(false);
+        AddSection(axes, axis, name);
+    }
+    AddSection(nullptr, new TPaletteSettingsFrm, QStringLiteral("Palette"));
+    AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
+    OverlayFrame = new TOverlaySettingsFrm;
+    AddSection(nullptr, OverlayFrame, QStringLiteral("Overlays"));
+    AddSection(nullptr, new TLegendSettingsFrm, QStringLiteral("Legend"));
+    ShowFrame(DataFrame);
+
+    connect(SectionTree(), &QTreeWidget::currentItemChanged, this, [this] {
+        if (auto* axis = qobject_cast<TAxisSettingsFrm*>(CurrentFrame())) {
+            axis->FormatBox->lineEdit()->deselect();
+        }
+    });
+}
+
+void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
+    if (frame == DataFrame) {
+        OverlayFrame->FirstDay = DataFrame->FirstDay();
+        const int chosen =
+            DataFrame->DatasetBox->currentIndex() < 0 ? 0 : DataFrame->DatasetBox->currentData().toInt();
+        const TActivityData* dataset = DatasetOfIdentity(chosen);
+        if (dataset && dataset != LocatedDataset) {
+            OverlayFrame->SetLocation(*dataset);
+        }
+        LocatedDataset = dataset;
+    }
+    if (auto* canvas = qobject_cast<TCanvasSettingsFrm*>(frame)) {
+        qobject_cast<TLegendSettingsFrm*>(FindFrame(QStringLiteral("Legend")))
+            ->SetPictureWidth(canvas->WidthEdit->value());
+    }
+    UpdateValidity();
+}
+
+void TActogramSettingsDialog::UpdateValidity() {
+    if (!Ready) {
+        return;
+    }
+    const bool overlays = CheckSection(QStringLiteral("Overlays"));
+    const bool data = CheckSection(QStringLiteral("Data"));
+    EnableConfirm(overlays && data);
+}
+
+void TActogramSettingsDialog::RefreshDatasets() {
+    DataFrame->RefreshDatasets();
+    UpdateValidity();
+}
+
+void TActogramSettingsDialog::ApplyClicked() {
+    if (Apply(false) && !ChartSettings.IsNull("Data.StartDate")) {
+        OverlayFrame->FirstDay = ChartSettings.Get("Data.StartDate").AsDouble() + SettingsDayBase;
+    }
+}
+
+bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent) {
+    if (chart.ChartKind != ChartActogram) {
+        return false;
+    }
+    TActogramSettingsDialog dialog(chart, appSettings, parent);
+    dialog.exec();
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The settings dialog of the actogram.
+
+#include "ui/dialogs/DlgSettings.h"
+
+class TActivityData;
+class TDataSettingsFrm;
+class TOverlaySettingsFrm;
+
+class TActogramSettingsDialog : public TSettingsDialog {
+    Q_OBJECT
+public:
+    TActogramSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent = nullptr);
+
+    void FrameChanged(TSettingsFrame* frame) override;
+    void UpdateValidity() override;
+    void RefreshDatasets() override;
+
+    TDataSettingsFrm* DataFrame = nullptr;
+    TOverlaySettingsFrm* OverlayFrame = nullptr;
+
+protected:
+    void ApplyClicked() override;
+
+private:
+    const TActivityData* LocatedDataset = nullptr;
+};
+
+// Opens the settings dialog of the chart's kind modally; false for a kind without one.
+bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent);

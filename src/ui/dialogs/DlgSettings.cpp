@@ -1,0 +1,303 @@
+#include "ui/dialogs/DlgSettings.h"
+
+#include "charts/ChrActivity.h"
+#include "platform/UserDialogs.h"
+#include "ui/frames/FrmSettings.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <exception>
+
+namespace {
+
+QString SectionName(const QTreeWidgetItem* item) {
+    QString name = item->text(0);
+    if (name.endsWith('*')) {
+        name.chop(1);
+    }
+    return name;
+}
+
+} // namespace
+
+void BroadcastDatasetsChanged() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QApplication::postEvent(window, new QEvent(DatasetsChangedEvent));
+    }
+}
+
+TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent)
+    : QDialog(parent), Chart(chart), AppSettings(appSettings), ChartSettings(chart.SettingsHandle) {
+    setWindowTitle(QStringLiteral("Settings"));
+    setMinimumSize(590, 300);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    Tree = new QTreeWidget(splitter);
+    Tree->setObjectName(QStringLiteral("SettingsTreeView"));
+    Tree->setHeaderHidden(true);
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Panel = new QScrollArea(splitter);
+    Panel->setObjectName(QStringLiteral("SettingsPanel"));
+    Panel->setWidgetResizable(true);
+    Panel->setContentsMargins(5, 5, 5, 5);
+    Panel->viewport()->installEventFilter(this);
+    splitter->addWidget(Tree);
+    splitter->addWidget(Panel);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({140, 434});
+
+    auto* templateButton = new QPushButton(QStringLiteral("Template\u2026"));
+    templateButton->setObjectName(QStringLiteral("SettingsBtn"));
+    templateButton->setEnabled(false);
+    ApplyBtn = new QPushButton(QStringLiteral("Apply"));
+    ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
+    OKBtn = new QPushButton(QStringLiteral("OK"));
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    for (QPushButton* button : {templateButton, ApplyBtn, OKBtn, CancelBtn}) {
+        button->setAutoDefault(false);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(templateButton);
+    buttons->addStretch(1);
+    buttons->addWidget(ApplyBtn);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(new QStatusBar);
+    resize(574, 353);
+
+    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) {
+            ShowFrame(FindFrame(SectionName(item)));
+        }
+    });
+    connect(ApplyBtn, &QPushButton::clicked, this, [this] { ApplyClicked(); });
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSettingsDialog::~TSettingsDialog() = default;
+
+QTreeWidgetItem* TSettingsDialog::AddSection(QTreeWidgetItem* parent, TSettingsFrame* frame,
+                                             const QString& name) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree);
+    item->setText(0, name);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(frame)));
+    frame->setParent(this);
+    frame->hide();
+    frame->Dialog = this;
+    if (parent) {
+        parent->setExpanded(true);
+    }
+    return item;
+}
+
+QTreeWidgetItem* TSettingsDialog::FindNode(const QString& name) const {
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if (SectionName(*it) == name) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+TSettingsFrame* TSettingsDialog::FindFrame(const QString& name) const {
+    const QTreeWidgetItem* node = FindNode(name);
+    return node ? qobject_cast<TSettingsFrame*>(node->data(0, Qt::UserRole).value<QObject*>()) : nullptr;
+}
+
+bool TSettingsDialog::CheckSection(const QString& name) {
+    QTreeWidgetItem* node = FindNode(name);
+    TSettingsFrame* frame = FindFrame(name);
+    if (!node || !frame) {
+        return true;
+    }
+    const bool valid = frame->IsValid();
+    node->setText(0, valid ? name : name + '*');
+    return valid;
+}
+
+void TSettingsDialog::ShowFrame(TSettingsFrame* frame) {
+    if (!frame || frame == Current) {
+        return;
+    }
+    // The scroll area owns its widget: take the old frame out before another goes in.
+    if (QWidget* previous = Panel->takeWidget()) {
+        previous->hide();
+        previous->setParent(this);
+        previous->hide();
+    }
+    Panel->setWidget(frame);
+    frame->show();
+    Current = frame;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).value<QObject*>() == frame && Tree->currentItem() != *it) {
+            Tree->setCurrentItem(*it);
+        }
+    }
+}
+
+void TSettingsDialog::PreviewFragment(const std::string& json) {
+    try {
+        Chart.ApplySettings(json);
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
+    }
+}
+
+void TSettingsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!Shown) {
+        Shown = true;
+        try {
+            FormShow();
+        } catch (const std::exception& error) {
+            UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
+        }
+    }
+}
+
+void TSettingsDialog::FormShow() {
+    if (!AppSettings.IsObject("Dialogs")) {
+        AppSettings.Set("Dialogs", "{}");
+    }
+    const std::string sizeKey = "Dialogs." + Chart.KindName;
+    if (!AppSettings.IsObject(sizeKey)) {
+        AppSettings.Set(sizeKey, "{}");
+    }
+    if (AppSettings.Exists(sizeKey + ".Height") && AppSettings.Exists(sizeKey + ".Width")) {
+        resize(AppSettings.Get(sizeKey + ".Width").AsInteger(),
+               AppSettings.Get(sizeKey + ".Height").AsInteger());
+    }
+    const std::string defaultsKey = "Charts." + Chart.KindName;
+    if (!Chart.CanDraw() && AppSettings.IsObject(defaultsKey)) {
+        Chart.MergeSettings(AppSettings.Get(defaultsKey).AsString());
+    }
+    LoadFrames();
+    Ready = true;
+    UpdateValidity();
+}
+
+void TSettingsDialog::LoadFrames() {
+    if (!ChartSettings.Settings()) {
+        throw std::runtime_error("No settings found");
+    }
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if (auto* frame = qobject_cast<TSettingsFrame*>((*it)->data(0, Qt::UserRole).value<QObject*>())) {
+            frame->ReadSettings(ChartSettings);
+            frame->Loaded = true;
+        }
+    }
+}
+
+bool TSettingsDialog::Apply(bool final) {
+    const TBusyCursor busy;
+    TSettingsFragment all;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if (auto* frame = qobject_cast<TSettingsFrame*>((*it)->data(0, Qt::UserRole).value<QObject*>())) {
+            all.Append(frame->GetFragment());
+        }
+    }
+    try {
+        Chart.ApplySettings(all.Object());
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
+        return false;
+    }
+    SendUpdateChart(final ? "Finished" : "", Qt::DirectConnection);
+    return true;
+}
+
+void TSettingsDialog::ApplyClicked() {
+    Apply(false);
+}
+
+void TSettingsDialog::EnableConfirm(bool enabled) {
+    OKBtn->setEnabled(enabled);
+    ApplyBtn->setEnabled(enabled);
+}
+
+void TSettingsDialog::accept() {
+    if (Closed || !OKBtn->isEnabled() || !Apply(true)) {
+        return;
+    }
+    Closed = true;
+    StoreSize();
+    QDialog::accept();
+}
+
+void TSettingsDialog::reject() {
+    if (Closed) {
+        return;
+    }
+    Closed = true;
+    SendUpdateChart("Finished", Qt::QueuedConnection);
+    StoreSize();
+    QDialog::reject();
+}
+
+void TSettingsDialog::StoreSize() {
+    const std::string key = "Dialogs." + Chart.KindName;
+    if (AppSettings.IsObject(key)) {
+        AppSettings.Set(key + ".Height", std::to_string(height()));
+        AppSettings.Set(key + ".Width", std::to_string(width()));
+    }
+}
+
+void TSettingsDialog::SendUpdateChart(const std::string& text, Qt::ConnectionType connection) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("MainForm")) {
+            QMetaObject::invokeMethod(window, "UpdateChart", connection,
+                                      Q_ARG(QString, QString::fromStdString(text)));
+            return;
+        }
+    }
+}
+
+void TSettingsDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter commits the value of the field that has it; it must not press a button as well.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TSettingsDialog::event(QEvent* event) {
+    if (event->type() == DatasetsChangedEvent) {
+        RefreshDatasets();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool TSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int steps = delta.y() != 0 ? delta.y() : delta.x();
+        if (steps != 0) {
+            QScrollBar* bar = wheel->modifiers() & Qt::ShiftModifier ? Panel->horizontalScrollBar()
+                                                                     : Panel->verticalScrollBar();
+            bar->setValue(bar->value() + (steps > 0 ? -3 : 3) * bar->singleStep());
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

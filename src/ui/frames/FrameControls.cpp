@@ -1,0 +1,129 @@
+#include "ui/frames/FrameControls.h"
+
+#include "platform/UserDialogs.h"
+#include "ui/QtColor.h"
+
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TSpinBox::TSpinBox(int minimum, int maximum, int value, QWidget* parent) : QSpinBox(parent) {
+    setRange(minimum, maximum);
+    setValue(value);
+    setKeyboardTracking(false);
+    setAccelerated(false);
+}
+
+void TSpinBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A text that is no value within the limits goes back to the last value.
+        int position = 0;
+        QString text = lineEdit()->text();
+        if (validate(text, position) == QValidator::Acceptable) {
+            interpretText();
+            emit Committed(value());
+        } else {
+            lineEdit()->setText(textFromValue(value()));
+        }
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        lineEdit()->setText(textFromValue(value()));
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void TSpinBox::stepBy(int steps) {
+    const int before = value();
+    QSpinBox::stepBy(steps);
+    if (value() != before) {
+        emit Stepped(value());
+    }
+}
+
+void TSpinBox::mousePressEvent(QMouseEvent* event) {
+    ValueAtPress = value();
+    QSpinBox::mousePressEvent(event);
+}
+
+void TSpinBox::mouseReleaseEvent(QMouseEvent* event) {
+    QSpinBox::mouseReleaseEvent(event);
+    if (value() != ValueAtPress) {
+        emit Released(value());
+    }
+}
+
+TColorPanel::TColorPanel(QWidget* parent) : QPushButton(parent) {
+    setFlat(false);
+    setFixedSize(60, 22);
+    SetColor(0);
+    connect(this, &QPushButton::clicked, this, &TColorPanel::Choose);
+}
+
+void TColorPanel::SetColor(TColor color) {
+    Value = color & 0xFFFFFF;
+    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(QtColor(Value).name()));
+}
+
+void TColorPanel::Choose() {
+    if (const std::optional<std::uint32_t> chosen = UserDialogs().AskColor(Value)) {
+        SetColor(*chosen);
+        emit ColorChosen(Value);
+    }
+}
+
+TFontNameBox::TFontNameBox(QWidget* parent) : QComboBox(parent) {
+    addItems(QFontDatabase::families());
+}
+
+void TFontNameBox::SelectName(const QString& name) {
+    if (name.isEmpty()) {
+        return;
+    }
+    int index = findText(name, Qt::MatchFixedString);
+    if (index < 0) {
+        insertItem(0, name);
+        index = 0;
+    }
+    setCurrentIndex(index);
+}
+
+TFontStyleBox::TFontStyleBox(QWidget* parent) : QComboBox(parent) {
+    addItems({QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
+              QStringLiteral("Bold Italic")});
+}
+
+TFontControls::TFontControls(const std::string& prefix, int minimumSize, int maximumSize, int size)
+    : Prefix(prefix), NameBox(new TFontNameBox), StyleBox(new TFontStyleBox),
+      SizeUpDown(new TSpinBox(minimumSize, maximumSize, size)), ColorPanel(new TColorPanel) {
+    NameBox->setObjectName(QStringLiteral("FontNameBox"));
+    NameBox->SelectName(QStringLiteral("Arial"));
+    StyleBox->setObjectName(QStringLiteral("FontStyleBox"));
+    SizeUpDown->setObjectName(QStringLiteral("FontSizeUpDown"));
+    ColorPanel->setObjectName(QStringLiteral("FontColorPanel"));
+}
+
+void TFontControls::AddRows(QFormLayout& form) const {
+    form.addRow(QStringLiteral("Font"), NameBox);
+    form.addRow(QStringLiteral("Style"), StyleBox);
+    form.addRow(QStringLiteral("Size"), SizeUpDown);
+    form.addRow(QStringLiteral("Font color"), ColorPanel);
+}
+
+void TFontControls::Read(const TSettingsHandle& settings) {
+    NameBox->SelectName(QString::fromStdString(settings.Get(Key("FontName")).AsString()));
+    SizeUpDown->setValue(settings.Get(Key("FontSize")).AsInteger());
+    const int style = StyleBox->findText(QString::fromStdString(settings.Get(Key("FontStyle")).AsString()));
+    StyleBox->setCurrentIndex(style < 0 ? 0 : style);
+    ColorPanel->SetColor(static_cast<TColor>(settings.Get(Key("FontColor")).AsDouble()));
+}
+
+void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {
+    fragment.String(Key("FontName"), NameBox->currentText().toStdString())
+        .Number(Key("FontSize"), SizeUpDown->value())
+        .String(Key("FontStyle"), StyleBox->currentText().toStdString());
+}

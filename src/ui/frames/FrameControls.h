@@ -1,0 +1,90 @@
+#pragma once
+// Controls the settings frames share: a spin box that tells committed, stepped and released values
+// apart, a colour panel that asks for a colour, and a font name list.
+
+#include "data/Tools.h"
+#include "settings/SettingsFragment.h"
+#include "settings/SettingsManager.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <string>
+
+class QFormLayout;
+
+// Keyboard tracking is off: typing alone changes nothing. Enter commits the typed value (a text outside
+// the limits is put back to the last value), Escape puts the last value back, leaving the field keeps a
+// valid value without committing it, and the arrows step within the limits.
+class TSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    TSpinBox(int minimum, int maximum, int value, QWidget* parent = nullptr);
+    void stepBy(int steps) override;
+
+signals:
+    void Committed(int value);
+    void Stepped(int value);
+    // The mouse button was released after the arrows changed the value.
+    void Released(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int ValueAtPress = 0;
+};
+
+// A flat button filled with its colour; clicking it asks the user for another.
+class TColorPanel : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TColorPanel(QWidget* parent = nullptr);
+    TColor Color() const { return Value; }
+    void SetColor(TColor color);
+
+signals:
+    // The user chose a colour.
+    void ColorChosen(TColor color);
+
+private:
+    void Choose();
+
+    TColor Value = 0;
+};
+
+// The installed font families.
+class TFontNameBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TFontNameBox(QWidget* parent = nullptr);
+    // A name the system does not have is shown at the top of the list, so that it is kept.
+    void SelectName(const QString& name);
+};
+
+// "Regular", "Bold", "Italic", "Bold Italic".
+class TFontStyleBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TFontStyleBox(QWidget* parent = nullptr);
+};
+
+// The font rows of the title and tick-label sections: name, style, size and colour under one key prefix
+// ("AxisLabel", "Axes").
+struct TFontControls {
+    TFontControls(const std::string& prefix, int minimumSize, int maximumSize, int size);
+    void AddRows(QFormLayout& form) const;
+    void Read(const TSettingsHandle& settings);
+    // Name, size and style; each section writes the colour where its key order puts it.
+    void WriteNameSizeStyle(TSettingsFragment& fragment) const;
+    std::string Key(const char* property) const { return Prefix + "." + property; }
+
+    std::string Prefix;
+    TFontNameBox* NameBox;
+    TFontStyleBox* StyleBox;
+    TSpinBox* SizeUpDown;
+    TColorPanel* ColorPanel;
+};

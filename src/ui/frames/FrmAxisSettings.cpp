@@ -1,0 +1,398 @@
+#include "ui/frames/FrmAxisSettings.h"
+
+#include "charts/ChrActivity.h"
+#include "data/DateTimeFormats.h"
+#include "ui/frames/FrameControls.h"
+#include "ui/frames/FrameDates.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyledItemDelegate>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum { RowMin, RowMax, RowStart, RowStep };
+const std::array<const char*, 4> RowNames{"Min", "Max", "Start", "Step"};
+constexpr double DaySeconds = 86400;
+
+double RoundedDayFraction(double seconds) {
+    return std::round(seconds / DaySeconds * 1e9) / 1e9;
+}
+
+// "2h", "30m" or "90s": the largest unit that divides the step.
+std::string StepText(int seconds) {
+    if (seconds % 3600 == 0) {
+        return std::to_string(seconds / 3600) + "h";
+    }
+    if (seconds % 60 == 0) {
+        return std::to_string(seconds / 60) + "m";
+    }
+    return std::to_string(seconds) + "s";
+}
+
+int StepSeconds(const std::string& text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const int value = static_cast<int>(StrToFloatTolerant(text.substr(0, text.size() - 1)));
+    switch (text.back()) {
+    case 'h':
+        return value * 3600;
+    case 'm':
+        return value * 60;
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+// Markers are edited in place: a date picker, a time picker or a text edit over the position cell;
+// clicking elsewhere accepts, Escape discards.
+class TMarkerDelegate : public QStyledItemDelegate {
+public:
+    explicit TMarkerDelegate(TAxisSettingsFrm* frame) : QStyledItemDelegate(frame), Frame(frame) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        if (Frame->IsDateKind()) {
+            auto* editor = new QDateEdit(parent);
+            editor->setObjectName(QStringLiteral("PosEdit"));
+            editor->setMinimumDate(FirstPickerDate());
+            return editor;
+        }
+        auto* editor = new QTimeEdit(parent);
+        editor->setObjectName(QStringLiteral("PosEdit"));
+        editor->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const double position = Frame->Markers().at(index.row());
+        if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            date->setDate(DateOfValue(position));
+        } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
+            time->setTime(QTime(0, 0).addSecs(static_cast<int>(position)));
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        double position = 0;
+        if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            position = ValueOfDate(date->date());
+        } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
+            position = QTime(0, 0).secsTo(time->time());
+        }
+        Frame->MarkerPositions.erase(Frame->MarkerPositions.begin() + index.row());
+        // The list is rebuilt after the view has finished with the editor.
+        QMetaObject::invokeMethod(
+            Frame, [frame = Frame, position] { frame->InsertMarker(position); }, Qt::QueuedConnection);
+    }
+
+private:
+    TAxisSettingsFrm* Frame;
+};
+
+TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : TSettingsFrame(parent) {
+    setObjectName(keyPrefix);
+    VisibleCheck = new QCheckBox(QStringLiteral("Visible"));
+    VisibleCheck->setObjectName(QStringLiteral("VisibleCheck"));
+    VisibleCheck->hide();
+    FormatBox = new QComboBox;
+    FormatBox->setObjectName(QStringLiteral("FormatBox"));
+    FormatBox->setEditable(true);
+    FormatBox->setInsertPolicy(QComboBox::NoInsert);
+    AngleSlider = new QSlider(Qt::Horizontal);
+    AngleSlider->setObjectName(QStringLiteral("AngleSlider"));
+    AngleSlider->setRange(-90, 90);
+    AngleSlider->setTickInterval(15);
+    AngleSlider->setTickPosition(QSlider::TicksBelow);
+    AngleEdit = new TSpinBox(-90, 90, 0);
+    AngleEdit->setObjectName(QStringLiteral("AngleEdit"));
+    AngleEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+
+    ScaleBox = new QGroupBox(QStringLiteral(" Scale"));
+    auto* scale = new QGridLayout(ScaleBox);
+    for (int row = 0; row < 4; ++row) {
+        TScaleRow& r = ScaleRows[row];
+        r.Caption = new QLabel(QString::fromLatin1(RowNames[row]));
+        r.Auto = new QRadioButton(QStringLiteral("Auto"));
+        r.Auto->setChecked(true);
+        r.Custom = new QRadioButton;
+        auto* group = new QButtonGroup(this);
+        group->addButton(r.Auto);
+        group->addButton(r.Custom);
+        scale->addWidget(r.Caption, row, 0);
+        scale->addWidget(r.Auto, row, 1);
+        scale->addWidget(r.Custom, row, 2);
+        if (row != RowStep) {
+            r.Date = new QDateEdit(FirstPickerDate());
+            r.Date->setMinimumDate(FirstPickerDate());
+            r.Date->setCalendarPopup(true);
+            scale->addWidget(r.Date, row, 3);
+            connect(r.Date, &QDateEdit::dateChanged, r.Custom,
+                    [custom = r.Custom] { custom->setChecked(true); });
+        }
+        if (row == RowStart || row == RowStep) {
+            r.Time = new QTimeEdit;
+            r.Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+            scale->addWidget(r.Time, row, 4);
+            connect(r.Time, &QTimeEdit::timeChanged, r.Custom,
+                    [custom = r.Custom] { custom->setChecked(true); });
+        }
+    }
+    StepBox = new QComboBox;
+    StepBox->addItems({QStringLiteral("1d"), QStringLiteral("7d"), QStringLiteral("10d"),
+                       QStringLiteral("1M"), QStringLiteral("3M"), QStringLiteral("6M"),
+                       QStringLiteral("1y")});
+    scale->addWidget(StepBox, RowStep, 3);
+    connect(StepBox, &QComboBox::activated, ScaleRows[RowStep].Custom,
+            [this] { ScaleRows[RowStep].Custom->setChecked(true); });
+
+    MarkerBox = new QGroupBox(QStringLiteral("Markers"));
+    MarkerList = new QTreeWidget;
+    MarkerList->setObjectName(QStringLiteral("MarkerList"));
+    MarkerList->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Position")});
+    MarkerList->setRootIsDecorated(false);
+    MarkerList->setItemDelegateForColumn(1, new TMarkerDelegate(this));
+    MarkerList->setEditTriggers(QAbstractItemView::DoubleClicked);
+    AddBtn = new QPushButton(QStringLiteral("Add"));
+    AddBtn->setObjectName(QStringLiteral("AddBtn"));
+    DeleteBtn = new QPushButton(QStringLiteral("Delete"));
+    DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
+    auto* markerButtons = new QVBoxLayout;
+    markerButtons->addWidget(AddBtn);
+    markerButtons->addWidget(DeleteBtn);
+    markerButtons->addStretch(1);
+    auto* markers = new QHBoxLayout(MarkerBox);
+    markers->addWidget(MarkerList, 1);
+    markers->addLayout(markerButtons);
+
+    auto* angle = new QHBoxLayout;
+    angle->addWidget(AngleSlider, 1);
+    angle->addWidget(AngleEdit);
+    auto* top = new QGridLayout;
+    top->addWidget(VisibleCheck, 0, 0, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Data format")), 1, 0);
+    top->addWidget(FormatBox, 1, 1);
+    top->addWidget(new QLabel(QStringLiteral("Text angle")), 2, 0);
+    top->addLayout(angle, 2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ScaleBox);
+    layout->addWidget(MarkerBox);
+    layout->addStretch(1);
+
+    connect(VisibleCheck, &QCheckBox::clicked, this, [this](bool checked) {
+        SendPreview(TSettingsFragment().Boolean(Key("Visible").toStdString(), checked));
+    });
+    connect(AngleSlider, &QSlider::valueChanged, this, [this](int value) {
+        const QSignalBlocker blocker(AngleEdit);
+        AngleEdit->setValue(value);
+        PreviewAngle(value);
+    });
+    connect(AngleEdit, &TSpinBox::Committed, this, [this](int value) {
+        const QSignalBlocker blocker(AngleSlider);
+        AngleSlider->setValue(value);
+        PreviewAngle(value);
+    });
+    const auto previewFormat = [this] {
+        SendPreview(TSettingsFragment().String(Key("DataFormat").toStdString(),
+                                               FormatBox->currentText().toStdString()));
+    };
+    connect(FormatBox, &QComboBox::activated, this, previewFormat);
+    connect(FormatBox->lineEdit(), &QLineEdit::returnPressed, this, previewFormat);
+    connect(AddBtn, &QPushButton::clicked, this, &TAxisSettingsFrm::AddMarker);
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] {
+        const int row = MarkerList->indexOfTopLevelItem(MarkerList->currentItem());
+        if (row >= 0) {
+            MarkerPositions.erase(MarkerPositions.begin() + row);
+            ShowMarkers();
+        }
+    });
+    SetAxisKind(QStringLiteral("time"));
+}
+
+QString TAxisSettingsFrm::Key(const char* property) const {
+    return objectName() + '.' + QString::fromLatin1(property);
+}
+
+void TAxisSettingsFrm::PreviewAngle(int angle) {
+    SendPreview(TSettingsFragment().Number(Key("TextAngle").toStdString(), angle).String("StopAt", "Axes"));
+}
+
+void TAxisSettingsFrm::SetAxisKind(const QString& kind) {
+    const QString lower = kind.toLower();
+    DateKind = lower != QLatin1String("time");
+    SetFormats(DateKind ? QStringList{QStringLiteral("DD.MM.YY"), QStringLiteral("MMM YY")}
+                        : QStringList{QStringLiteral("HH:mm")});
+    ShowKindControls();
+}
+
+void TAxisSettingsFrm::ShowKindControls() {
+    for (int row = 0; row < 4; ++row) {
+        const TScaleRow& r = ScaleRows[row];
+        // The time kind has neither minimum nor maximum.
+        const bool rowShown = DateKind || row == RowStart || row == RowStep;
+        for (QWidget* widget : {r.Caption, static_cast<QWidget*>(r.Auto), static_cast<QWidget*>(r.Custom)}) {
+            widget->setVisible(rowShown);
+        }
+        if (r.Date) {
+            r.Date->setVisible(DateKind);
+        }
+        if (r.Time) {
+            r.Time->setVisible(!DateKind);
+        }
+    }
+    StepBox->setVisible(DateKind);
+}
+
+void TAxisSettingsFrm::SetFormats(const QStringList& formats) {
+    FormatBox->clear();
+    FormatBox->addItems(formats);
+    FormatBox->setCurrentIndex(0);
+}
+
+void TAxisSettingsFrm::ShowVisibility(bool shown) {
+    VisibleCheck->setVisible(shown);
+}
+
+void TAxisSettingsFrm::ShowScaleAndMarkers(bool shown) {
+    ScaleBox->setVisible(shown);
+    MarkerBox->setVisible(shown);
+}
+
+QString TAxisSettingsFrm::MarkerText(double position) const {
+    if (DateKind) {
+        return QString::fromStdString(FormatShortDate(position));
+    }
+    return QTime(0, 0).addSecs(static_cast<int>(position)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+void TAxisSettingsFrm::ShowMarkers() {
+    MarkerList->clear();
+    for (std::size_t i = 0; i < MarkerPositions.size(); ++i) {
+        auto* item =
+            new QTreeWidgetItem(MarkerList, {QString::number(i + 1), MarkerText(MarkerPositions[i])});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+}
+
+int TAxisSettingsFrm::InsertMarker(double position) {
+    const auto place = std::lower_bound(MarkerPositions.begin(), MarkerPositions.end(), position);
+    const int row = static_cast<int>(place - MarkerPositions.begin());
+    MarkerPositions.insert(place, position);
+    ShowMarkers();
+    MarkerList->setCurrentItem(MarkerList->topLevelItem(row));
+    return row;
+}
+
+void TAxisSettingsFrm::AddMarker() {
+    MarkerPositions.push_back(DateKind ? SettingsDayBase : 0);
+    ShowMarkers();
+    QTreeWidgetItem* item = MarkerList->topLevelItem(MarkerList->topLevelItemCount() - 1);
+    MarkerList->setCurrentItem(item);
+    MarkerList->scrollToItem(item);
+    MarkerList->editItem(item, 1);
+}
+
+std::string TAxisSettingsFrm::MarkersJson() const {
+    std::string json = "[";
+    for (std::size_t i = 0; i < MarkerPositions.size(); ++i) {
+        json += (i ? ",{" : "{") + TSettingsFragment().Number("Position", MarkerPositions[i]).Members() + "}";
+    }
+    return json + "]";
+}
+
+double TAxisSettingsFrm::RowDay(int row) const {
+    const TScaleRow& r = ScaleRows[row];
+    return r.Custom->isChecked() ? ValueOfDate(r.Date->date()) - SettingsDayBase : NoBound;
+}
+
+double TAxisSettingsFrm::RowTime(int row) const {
+    const TScaleRow& r = ScaleRows[row];
+    return r.Custom->isChecked() && r.Time ? RoundedDayFraction(QTime(0, 0).secsTo(r.Time->time())) : NoBound;
+}
+
+TSettingsFragment TAxisSettingsFrm::GetFragment() {
+    TSettingsFragment axis;
+    axis.Number("TextAngle", AngleSlider->value())
+        .String("DataFormat", FormatBox->currentText().toStdString())
+        .Boolean("Visible", VisibleCheck->isChecked());
+    const double min = DateKind ? RowDay(RowMin) : NoBound;
+    const double start = DateKind ? RowDay(RowStart) : RowTime(RowStart);
+    axis.Number("Min", min).Number("Max", DateKind ? RowDay(RowMax) : NoBound);
+    axis.Number("Start", std::isnan(start) ? min : start);
+    if (!ScaleRows[RowStep].Custom->isChecked()) {
+        axis.Null("Step");
+    } else if (DateKind) {
+        axis.String("Step", StepBox->currentText().toStdString());
+    } else {
+        axis.String("Step", StepText(QTime(0, 0).secsTo(ScaleRows[RowStep].Time->time())));
+    }
+    axis.Json("Markers", MarkersJson());
+    return TSettingsFragment().Json(objectName().toStdString(), axis.Object());
+}
+
+void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
+    if (!settings.Enter(objectName().toStdString())) {
+        return;
+    }
+    const int angle = std::clamp(settings.Get("TextAngle").AsInteger(), -90, 90);
+    AngleSlider->blockSignals(true);
+    AngleSlider->setValue(angle);
+    AngleSlider->blockSignals(false);
+    AngleEdit->setValue(angle);
+    if (settings.Exists("DataFormat")) {
+        const QString format = QString::fromStdString(settings.Get("DataFormat").AsString());
+        int index = FormatBox->findText(format);
+        if (index < 0) {
+            FormatBox->insertItem(0, format);
+            index = 0;
+        }
+        FormatBox->setCurrentIndex(index);
+    }
+    VisibleCheck->setChecked(settings.Get("Visible").AsBoolean());
+    for (int row = 0; row < 4; ++row) {
+        TScaleRow& r = ScaleRows[row];
+        const std::string name = RowNames[row];
+        const bool custom = settings.Exists(name) && !settings.IsNull(name);
+        if (custom && row == RowStep && DateKind) {
+            StepBox->setCurrentText(QString::fromStdString(settings.Get(name).AsString()));
+        } else if (custom && row == RowStep) {
+            r.Time->setTime(QTime(0, 0).addSecs(StepSeconds(settings.Get(name).AsString())));
+        } else if (custom && DateKind) {
+            r.Date->setDate(DateOfValue(settings.Get(name).AsDouble() + SettingsDayBase));
+        } else if (custom && r.Time) {
+            r.Time->setTime(QTime(0, 0).addSecs(
+                static_cast<int>(std::lround(settings.Get(name).AsDouble() * DaySeconds))));
+        }
+        (custom ? r.Custom : r.Auto)->setChecked(true);
+    }
+    MarkerPositions.clear();
+    if (settings.IsList("Markers")) {
+        for (int i = 0; i < settings.CountOf("Markers"); ++i) {
+            MarkerPositions.push_back(settings.Get("Markers." + std::to_string(i) + ".Position").AsDouble());
+        }
+        std::sort(MarkerPositions.begin(), MarkerPositions.end());
+    }
+    ShowMarkers();
+    settings.Leave();
+}

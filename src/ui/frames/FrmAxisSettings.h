@@ -1,0 +1,81 @@
+#pragma once
+// One axis section ("Bottom", "Left", …): the frame's object name is the key prefix it writes
+// ("AxisBottom"). Its kind decides the scale controls: dates for "date" axes, times of day for "time"
+// axes; both keep a list of markers edited in place.
+
+#include "ui/frames/FrmSettings.h"
+
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTimeEdit;
+class QTreeWidget;
+class TSpinBox;
+
+class TAxisSettingsFrm : public TSettingsFrame {
+    Q_OBJECT
+public:
+    TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent = nullptr);
+
+    TSettingsFragment GetFragment() override;
+    void ReadSettings(TSettingsHandle& settings) override;
+    // "time" or "date" ("timebudget" and "rhythm" are date axes too), case-insensitive.
+    void SetAxisKind(const QString& kind);
+    // Replaces the offered formats; the first is selected.
+    void SetFormats(const QStringList& formats);
+    void ShowVisibility(bool shown);
+    // The scale box and the marker list.
+    void ShowScaleAndMarkers(bool shown);
+
+    bool IsDateKind() const { return DateKind; }
+    const std::vector<double>& Markers() const { return MarkerPositions; }
+    // Inserts a marker before the first that is not smaller; returns its row.
+    int InsertMarker(double position);
+
+    QCheckBox* VisibleCheck = nullptr;
+    QComboBox* FormatBox = nullptr;
+    QSlider* AngleSlider = nullptr;
+    TSpinBox* AngleEdit = nullptr;
+    QGroupBox* ScaleBox = nullptr;
+    // "Min", "Max", "Start", "Step": each automatic or custom. Date kinds take dates and a step from
+    // StepBox, the time kind a start and a step as times of day.
+    struct TScaleRow {
+        QWidget* Caption = nullptr;
+        QRadioButton* Auto = nullptr;
+        QRadioButton* Custom = nullptr;
+        QDateEdit* Date = nullptr;
+        QTimeEdit* Time = nullptr;
+    };
+    std::array<TScaleRow, 4> ScaleRows{};
+    QComboBox* StepBox = nullptr;
+    QGroupBox* MarkerBox = nullptr;
+    QTreeWidget* MarkerList = nullptr;
+    QPushButton* AddBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+
+private:
+    QString Key(const char* property) const;
+    void PreviewAngle(int angle);
+    void AddMarker();
+    void ShowMarkers();
+    QString MarkerText(double position) const;
+    std::string MarkersJson() const;
+    void ShowKindControls();
+    // A custom date row's day number (date − the settings' day base), or NaN when automatic.
+    double RowDay(int row) const;
+    // A custom time row as a fraction of a day, or NaN when automatic.
+    double RowTime(int row) const;
+
+    bool DateKind = false;
+    std::vector<double> MarkerPositions;
+    friend class TMarkerDelegate;
+};

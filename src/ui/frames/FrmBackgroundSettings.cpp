@@ -1,0 +1,20 @@
+#include "ui/frames/FrmBackgroundSettings.h"
+
+#include "ui/frames/FrameControls.h"
+
+#include <QFormLayout>
+
+TBackgroundSettingsFrm::TBackgroundSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
+    FillColorPanel = new TColorPanel;
+    FillColorPanel->setObjectName(QStringLiteral("FillColorPanel"));
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Fill color"), FillColorPanel);
+}
+
+TSettingsFragment TBackgroundSettingsFrm::GetFragment() {
+    return TSettingsFragment().Number("Axes.BackgroundColor", FillColorPanel->Color());
+}
+
+void TBackgroundSettingsFrm::ReadSettings(TSettingsHandle& settings) {
+    FillColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.BackgroundColor").AsDouble()));
+}

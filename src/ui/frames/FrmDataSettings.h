@@ -1,0 +1,62 @@
+#pragma once
+// The "Data" section: dataset, channel, thresholds, days per line, gap filling, the period (recording
+// ranges or typed dates) and the UTC correction.
+
+#include "app/DataSelection.h"
+#include "ui/frames/FrmSettings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class TSpinBox;
+
+class TDataSettingsFrm : public TSettingsFrame {
+    Q_OBJECT
+public:
+    explicit TDataSettingsFrm(QWidget* parent = nullptr);
+
+    TSettingsFragment GetFragment() override;
+    bool IsValid() override;
+    void ReadSettings(TSettingsHandle& settings) override;
+    // Refills the dataset list with the loaded datasets, keeping the chosen one when it is still there.
+    void RefreshDatasets();
+    // The first day of the chosen period (a date-time value).
+    double FirstDay() const;
+
+    QComboBox* DatasetBox = nullptr;
+    QComboBox* ChannelBox = nullptr;
+    TSpinBox* LowerUpDown = nullptr;
+    TSpinBox* UpperUpDown = nullptr;
+    QPushButton* SelectBtn = nullptr;
+    QPushButton* AutoBtn = nullptr;
+    QComboBox* NumDaysBox = nullptr;
+    QCheckBox* GapLenCheck = nullptr;
+    TSpinBox* GapLenUpDown = nullptr;
+    QListWidget* TimerangeBox = nullptr;
+    QRadioButton* ContinuousRadio = nullptr;
+    QRadioButton* ManualRadio = nullptr;
+    QDateEdit* FromDate = nullptr;
+    QDateEdit* ToDate = nullptr;
+    QLineEdit* UTCDeltaEdit = nullptr;
+
+private:
+    TActivityData* Dataset() const;
+    TDataSelection Selection() const;
+    void DatasetChosen(bool withDefaults);
+    void RebuildRanges();
+    void RefillChannels(int previousMode);
+    void ChannelChosen();
+    void MarkRange(int index);
+    void RangesClicked();
+    void LowerCommitted(int value);
+    void UpperCommitted(int value);
+    void AutoClicked();
+    void PreviewDaysPerLine();
+    void UpdateThresholdButtons();
+
+    int ChannelMode = -1;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The "Overlays" section: day grid, hour grid and sun lines over the actogram, with the location the
+// sun lines are computed for.
+
+#include "ui/frames/FrmSettings.h"
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class TActivityData;
+class TColorPanel;
+class TSpinBox;
+
+class TOverlaySettingsFrm : public TSettingsFrame {
+    Q_OBJECT
+public:
+    explicit TOverlaySettingsFrm(QWidget* parent = nullptr);
+
+    TSettingsFragment GetFragment() override;
+    bool IsValid() override;
+    void ReadSettings(TSettingsHandle& settings) override;
+    // Takes the position the dataset remembers, where it knows one.
+    void SetLocation(const TActivityData& dataset);
+
+    // Day grid, hour grid, sun lines.
+    struct TOverlayControls {
+        QCheckBox* Check = nullptr;
+        TColorPanel* Color = nullptr;
+        TSpinBox* Opacity = nullptr;
+        QSlider* Slider = nullptr;
+        QPushButton* Edit = nullptr;
+        // The texts of the overlay editors, kept as read.
+        std::string Data;
+    };
+    std::array<TOverlayControls, 3> Overlays;
+    QLineEdit* LatitudeEdit = nullptr;
+    QLineEdit* LongitudeEdit = nullptr;
+    // The date from which the day grid editor counts days.
+    double FirstDay = 0;
+};

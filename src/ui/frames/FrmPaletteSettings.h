@@ -1,0 +1,25 @@
+#pragma once
+// The "Palette" section: the palettes of the session, each drawn as bands of its colours.
+
+#include "ui/frames/FrmSettings.h"
+
+class QListWidget;
+class QPushButton;
+
+class TPaletteSettingsFrm : public TSettingsFrame {
+    Q_OBJECT
+public:
+    explicit TPaletteSettingsFrm(QWidget* parent = nullptr);
+
+    TSettingsFragment GetFragment() override;
+    void ReadSettings(TSettingsHandle& settings) override;
+
+    QListWidget* PaletteBox = nullptr;
+    QPushButton* CreateBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+
+private:
+    void AddEntry(const std::string& text);
+    void UpdateButtons();
+};

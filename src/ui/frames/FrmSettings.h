@@ -1,0 +1,42 @@
+#pragma once
+// The base of the pages of a chart's settings dialog: one frame per section reads its part of the
+// chart's settings, previews single changes on the chart, and writes its whole section when the dialog
+// applies. Previews come only from what the user does (Enter, a spin step, a click on a choice), never
+// from values set by code, and none is sent before the dialog has filled the frame (`Loaded`).
+
+#include "settings/SettingsFragment.h"
+#include "settings/SettingsManager.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class TSettingsDialog;
+
+class TSettingsFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSettingsFrame(QWidget* parent = nullptr);
+
+    // The whole section; empty when the frame contributes nothing.
+    virtual TSettingsFragment GetFragment() = 0;
+    // Whether every value shown is acceptable; offending controls are painted pale red.
+    virtual bool IsValid() { return true; }
+    // Fills the controls from the chart's settings; the handle is at the root and is left there.
+    virtual void ReadSettings(TSettingsHandle& settings) = 0;
+
+    // Hands the members to the dialog, which passes them to the chart; nothing until Loaded.
+    void SendPreview(const TSettingsFragment& members);
+    // Paints control in the window colour or pale red and returns valid, for checks over several controls.
+    static bool MarkValid(bool valid, QWidget* control);
+
+    TSettingsDialog* Dialog = nullptr;
+    bool Loaded = false;
+
+protected:
+    // Tells the dialog that validity or another section may have changed.
+    void Changed();
+    // Runs a handler of a user action; an error is reported and the dialog stays as it is.
+    void Guarded(const std::function<void()>& action);
+};

@@ -1,0 +1,118 @@
+#include "ui/MainWindow.h"
+
+#include "ui/ChartPanel.h"
+
+#include "app/AppTestSupport.h"
+#include "charts/ChrActivity.h"
+#include "charts/TestDataset.h"
+#include "data/DateTimeFormats.h"
+#include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/frames/FrameControls.h"
+#include "ui/frames/FrmCanvasSettings.h"
+#include "ui/frames/FrmDataSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class ChartEditingTest : public ::testing::Test {
+protected:
+    ChartEditingTest() { Window.StartUp({}); }
+
+    // Runs `steps` on the settings dialog once it is open and modal.
+    void WhenDialogOpens(std::function<void(TActogramSettingsDialog&)> steps) {
+        QTimer::singleShot(0, [steps = std::move(steps)] {
+            auto* dialog = qobject_cast<TActogramSettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            steps(*dialog);
+        });
+    }
+    static void ChooseDatasetAndChannel(TActogramSettingsDialog& dialog) {
+        QComboBox* datasets = dialog.DataFrame->DatasetBox;
+        datasets->setCurrentIndex(0);
+        emit datasets->activated(0);
+        QComboBox* channels = dialog.DataFrame->ChannelBox;
+        channels->setCurrentIndex(1);
+        emit channels->activated(1);
+    }
+    QAction* NewActogram() const { return Window.findChild<QAction*>(QStringLiteral("NewActogramAction")); }
+
+    TAppEnvironment Environment;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300,
+                           [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
+    TMainWindow Window;
+};
+
+TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
+    EXPECT_EQ(NewActogram()->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+    WhenDialogOpens([](TActogramSettingsDialog& dialog) {
+        EXPECT_FALSE(dialog.OKButton()->isEnabled());
+        ChooseDatasetAndChannel(dialog);
+        EXPECT_TRUE(dialog.OKButton()->isEnabled());
+        dialog.OKButton()->click();
+    });
+    NewActogram()->trigger();
+    ASSERT_EQ(Window.Form().ChartList().Count(), 1);
+    const TActivityChart& chart = Window.Form().ChartList()[0];
+    EXPECT_EQ(chart.Dataset, Recording.Dataset);
+    EXPECT_EQ(chart.Integer("Data.Channel"), 1);
+    // The longest recording range, the second.
+    EXPECT_EQ(chart.Integer("Data.RangeIndex"), 1);
+    EXPECT_EQ(chart.Number("Data.StartDate"),
+              std::floor(Recording.Dataset->SegmentStart(1)) - SettingsDayBase);
+    EXPECT_TRUE(chart.HasImage);
+    ASSERT_NE(Window.ChartPanelAt(0), nullptr);
+    EXPECT_EQ(Window.Form().EditedChart(), nullptr);
+    EXPECT_TRUE(Window.Form().IsModified());
+
+    // A double click on the picture edits it again: its settings are shown; Cancel keeps it.
+    WhenDialogOpens([](TActogramSettingsDialog& dialog) {
+        EXPECT_EQ(dialog.DataFrame->DatasetBox->currentText(), "Test fox");
+        EXPECT_EQ(dialog.DataFrame->ChannelBox->currentIndex(), 1);
+        qobject_cast<TCanvasSettingsFrm*>(dialog.FindFrame("Canvas"))->WidthEdit->setValue(500);
+        dialog.ApplyButton()->click();
+        dialog.CancelButton()->click();
+    });
+    Window.show();
+    Window.Pages()->setCurrentIndex(1);
+    QTest::mouseDClick(Window.ChartPanelAt(0)->Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.Form().ChartList().Count(), 1);
+    EXPECT_EQ(Window.Form().ChartList()[0].Integer("Canvas.Width"), 500);
+    EXPECT_EQ(Window.Form().EditedChart(), nullptr);
+}
+
+TEST_F(ChartEditingTest, ANewActogramWithoutDataIsDroppedOnCancel) {
+    WhenDialogOpens([](TActogramSettingsDialog& dialog) { dialog.CancelButton()->click(); });
+    NewActogram()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.Form().ChartList().Count(), 0);
+    EXPECT_EQ(Window.Form().EditedChart(), nullptr);
+}
+
+TEST_F(ChartEditingTest, ApplyPutsTheNewChartIntoTheWorkspaceAtOnce) {
+    int chartsAfterApply = -1;
+    WhenDialogOpens([this, &chartsAfterApply](TActogramSettingsDialog& dialog) {
+        ChooseDatasetAndChannel(dialog);
+        dialog.ApplyButton()->click();
+        chartsAfterApply = Window.Form().ChartList().Count();
+        dialog.CancelButton()->click();
+    });
+    NewActogram()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chartsAfterApply, 1);
+    EXPECT_EQ(Window.Form().ChartList().Count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "ui/SettingsDialogSupport.h"
+
+#include "ui/frames/FrameControls.h"
+#include "ui/frames/FrmBackgroundSettings.h"
+#include "ui/frames/FrmCanvasSettings.h"
+#include "ui/frames/FrmDataSettings.h"
+#include "ui/frames/FrmLabelSettings.h"
+#include "ui/frames/FrmLegendSettings.h"
+#include "ui/frames/FrmLineSettings.h"
+#include "ui/frames/FrmOverlaySettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class SettingsDialogTest : public ::testing::Test, public SettingsDialogFixture {
+protected:
+    QString NodeText(const char* name) const { return Dialog->FindNode(QString::fromLatin1(name))->text(0); }
+};
+
+TEST_F(SettingsDialogTest, SectionsComeInTheirOrderWithDataFirst) {
+    ChooseRecording();
+    Open();
+    EXPECT_EQ(Dialog->windowTitle(), "Actogram settings");
+    QStringList names;
+    for (QTreeWidgetItemIterator it(Dialog->SectionTree()); *it; ++it) {
+        names << (*it)->text(0);
+    }
+    EXPECT_EQ(names.join(','), "Data,Canvas,Labels,Lines,Axes,Bottom,Left,Top,Right,Palette,Background,"
+                               "Overlays,Legend");
+    EXPECT_EQ(Dialog->SettingsPanel()->widget(), Dialog->FindFrame("Data"));
+
+    // Choosing a section swaps the frame in the scroll area; the frames stay the dialog's.
+    Dialog->SectionTree()->setCurrentItem(Dialog->FindNode("Legend"));
+    EXPECT_EQ(Dialog->SettingsPanel()->widget(), Dialog->FindFrame("Legend"));
+    EXPECT_EQ(Dialog->FindFrame("Data")->parent(), Dialog.get());
+}
+
+TEST_F(SettingsDialogTest, ANewChartStartsFromTheStoredDefaultsOfItsKind) {
+    ASSERT_TRUE(AppSettings.LoadFromText(
+        R"({"Charts":{"Actogram":{"Canvas":{"Width":800},"Legend":{"Width":"20%"}}}})"));
+    Open();
+    EXPECT_EQ(Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->value(), 800);
+    const auto* legend = Frame<TLegendSettingsFrm>("Legend");
+    EXPECT_TRUE(legend->PercentRadio->isChecked());
+    EXPECT_EQ(legend->PercentUpDown->value(), 20);
+    EXPECT_EQ(legend->PixelsUpDown->value(), 160);
+}
+
+TEST_F(SettingsDialogTest, AChartThatDrawsKeepsItsOwnSettings) {
+    ASSERT_TRUE(AppSettings.LoadFromText(R"({"Charts":{"Actogram":{"Canvas":{"Width":800}}}})"));
+    ChooseRecording();
+    const std::string before = Chart->Settings.ToText();
+    Open();
+    EXPECT_EQ(Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->value(), 600);
+    // Filling the frames previews nothing.
+    EXPECT_EQ(Chart->Settings.ToText(), before);
+    const auto* data = Frame<TDataSettingsFrm>("Data");
+    EXPECT_EQ(data->DatasetBox->currentText(), "Test fox");
+    EXPECT_EQ(data->ChannelBox->currentIndex(), 0);
+}
+
+TEST_F(SettingsDialogTest, APreviewChangesTheChartsPicture) {
+    ChooseRecording();
+    Chart->Redraw();
+    const int x = Chart->Bitmap.GetWidth() - 30;
+    const int y = Chart->Bitmap.GetHeight() / 2;
+    const std::uint32_t legendPixel = Chart->Bitmap.Pixel(x, y);
+    Open();
+    Dialog->SectionTree()->setCurrentItem(Dialog->FindNode("Legend"));
+    Frame<TLegendSettingsFrm>("Legend")->ShowCheck->click();
+    EXPECT_FALSE(Chart->Boolean("Legend.Visible"));
+    EXPECT_NE(Chart->Bitmap.Pixel(x, y), legendPixel);
+
+    // A new colour of the axis lines is previewed at once, through the colour question.
+    Environment.Dialogs.ColorAnswers.push_back(0x0000FF);
+    Frame<TLineSettingsFrm>("Lines")->AxisColorPanel->click();
+    EXPECT_EQ(Environment.Dialogs.ColorRequests, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(Chart->Integer("Axes.LineColor"), 0x0000FF);
+    EXPECT_TRUE(Receiver.Reports.isEmpty());
+}
+
+TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
+    ChooseRecording();
+    Open();
+    auto* data = Frame<TDataSettingsFrm>("Data");
+    auto* overlays = Frame<TOverlaySettingsFrm>("Overlays");
+    const auto daysPerLine = [data](const char* text) {
+        data->NumDaysBox->setEditText(QString::fromLatin1(text));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> spoil{
+        {"no days", [&] { daysPerLine("0"); }},
+        {"too many days", [&] { daysPerLine("100.5"); }},
+        {"days not a number", [&] { daysPerLine("2x"); }},
+        {"UTC beyond 12 hours", [&] { data->UTCDeltaEdit->setText("12,5"); }},
+        {"lower threshold above upper",
+         [&] { data->LowerUpDown->setValue(200), data->UpperUpDown->setValue(100); }},
+        {"no range marked", [&] { data->TimerangeBox->clearSelection(), data->ContinuousRadio->click(); }},
+    };
+    for (const auto& [name, action] : spoil) {
+        SCOPED_TRACE(name);
+        action();
+        EXPECT_EQ(NodeText("Data"), "Data*");
+        EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+        EXPECT_FALSE(Dialog->ApplyButton()->isEnabled());
+        // Mend everything again.
+        daysPerLine("2,5");
+        data->UTCDeltaEdit->setText("-1.5");
+        data->UpperUpDown->setValue(255);
+        data->LowerUpDown->setValue(0);
+        data->TimerangeBox->item(1)->setSelected(true);
+        data->NumDaysBox->setEditText("1");
+        EXPECT_EQ(NodeText("Data"), "Data");
+        EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+    }
+    EXPECT_TRUE(data->NumDaysBox->property("invalid").isValid());
+
+    overlays->Overlays[2].Check->click();
+    EXPECT_EQ(NodeText("Overlays"), "Overlays*");
+    EXPECT_TRUE(overlays->LatitudeEdit->property("invalid").toBool());
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    overlays->LatitudeEdit->setText("51.3");
+    overlays->LongitudeEdit->setText("9,5");
+    EXPECT_EQ(NodeText("Overlays"), "Overlays");
+    EXPECT_FALSE(overlays->LatitudeEdit->property("invalid").toBool());
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+    EXPECT_EQ(overlays->GetFragment().Members().find("\"Data.Latitude\":51.3,\"Data.Longitude\":9.5,"
+                                                     "\"Overlay.SunLinesVisible\":true") != std::string::npos,
+              true);
+}
+
+TEST_F(SettingsDialogTest, ApplySendsEverySectionAndReportsWithAnEmptyText) {
+    ChooseRecording();
+    Open();
+    Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->setValue(640);
+    Frame<TLabelSettingsFrm>("Labels")->TitleEdits[0]->setText("Fox \"Reinhard\"");
+    Frame<TBackgroundSettingsFrm>("Background")->FillColorPanel->SetColor(0x00FF00);
+    Frame<TDataSettingsFrm>("Data")->UTCDeltaEdit->setText("1,5");
+    Dialog->ApplyButton()->click();
+    EXPECT_EQ(Receiver.Reports, QStringList{""});
+    EXPECT_EQ(Chart->Integer("Canvas.Width"), 640);
+    EXPECT_EQ(Chart->Bitmap.GetWidth(), 640);
+    EXPECT_EQ(Chart->Text("Axes.Left.Label"), "Fox \"Reinhard\"");
+    EXPECT_EQ(Chart->Integer("Axes.BackgroundColor"), 0x00FF00);
+    // The chart showed the whole recording, and still does.
+    EXPECT_EQ(Chart->Integer("Data.RangeIndex"), -1);
+    EXPECT_EQ(Chart->Number("Data.StartDate"), RecordingStart - SettingsDayBase);
+    EXPECT_TRUE(Dialog->isVisible());
+
+    // Apply with nothing changed still reports.
+    Dialog->ApplyButton()->click();
+    EXPECT_EQ(Receiver.Reports, QStringList({"", ""}));
+}
+
+TEST_F(SettingsDialogTest, CancelKeepsThePreviewsAndReportsFinishedLater) {
+    ChooseRecording();
+    Open();
+    Frame<TLegendSettingsFrm>("Legend")->ShowCheck->click();
+    Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->setValue(640);
+    Dialog->CancelButton()->click();
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_TRUE(Receiver.Reports.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Receiver.Reports, QStringList{"Finished"});
+    EXPECT_FALSE(Chart->Boolean("Legend.Visible"));
+    EXPECT_EQ(Chart->Integer("Canvas.Width"), 600);
+}
+
+TEST_F(SettingsDialogTest, OKAppliesEverythingAndReportsFinished) {
+    ChooseRecording();
+    Open();
+    Frame<TCanvasSettingsFrm>("Canvas")->HeightEdit->setValue(420);
+    Dialog->OKButton()->click();
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_EQ(Receiver.Reports, QStringList{"Finished"});
+    EXPECT_EQ(Chart->Integer("Canvas.Height"), 420);
+}
+
+TEST_F(SettingsDialogTest, AFailingChartIsReportedAndTheDialogStaysOpen) {
+    ChooseRecording();
+    Open();
+    Frame<TCanvasSettingsFrm>("Canvas")->HeightEdit->setValue(420);
+    Chart->Fail = true;
+    Dialog->OKButton()->click();
+    EXPECT_TRUE(Dialog->isVisible());
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), "The chart refused the settings.");
+    EXPECT_TRUE(Receiver.Reports.isEmpty());
+
+    // A failing preview is reported as well.
+    Frame<TLegendSettingsFrm>("Legend")->ShowCheck->click();
+    EXPECT_EQ(Environment.Dialogs.Messages.size(), 2u);
+
+    Chart->Fail = false;
+    Dialog->OKButton()->click();
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_EQ(Receiver.Reports, QStringList{"Finished"});
+}
+
+TEST_F(SettingsDialogTest, TheDialogSizeIsRememberedPerKind) {
+    Open();
+    Dialog->resize(700, 420);
+    Dialog->CancelButton()->click();
+    TSettingsHandle settings(AppSettings);
+    EXPECT_EQ(settings.Get("Dialogs.Actogram.Width").AsInteger(), 700);
+    EXPECT_EQ(settings.Get("Dialogs.Actogram.Height").AsInteger(), 420);
+    Open();
+    EXPECT_EQ(Dialog->size(), QSize(700, 420));
+}
+
+TEST_F(SettingsDialogTest, ChangedDatasetsRefreshTheDatasetChoice) {
+    Open();
+    auto* data = Frame<TDataSettingsFrm>("Data");
+    EXPECT_EQ(data->DatasetBox->count(), 1);
+    EXPECT_EQ(NodeText("Data"), "Data*");
+    TTestDataset second(RecordingStart, 3, 300, [](int, int) { return 5; });
+    second.Dataset->SetTitle("Another fox");
+    BroadcastDatasetsChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data->DatasetBox->count(), 2);
+}
+
+} // namespace
