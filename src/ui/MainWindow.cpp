@@ -2,6 +2,7 @@
 
 #include "app/DatasetListEntry.h"
 #include "charts/ChrActogram.h"
+#include "charts/ChrStatistical.h"
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
 #include "ui/AboutDialog.h"
@@ -63,11 +64,11 @@ const TActionInfo Actions[] = {
     {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
     {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
     {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
-     false},
+     true},
     {"NewTimeChartAction", "Statistical by time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
-     false},
+     true},
     {"NewRhythmicChartAction", "Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
-     false},
+     true},
     {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", false},
     {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      false},
@@ -139,6 +140,13 @@ void TMainWindow::CreateActions() {
     connect(ActionNamed("NewActogramAction"), &QAction::triggered, this, [this] {
         Guarded([this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
     });
+    const std::pair<const char*, const char*> statisticalCharts[] = {
+        {"NewDateChartAction", "Date"}, {"NewTimeChartAction", "Time"}, {"NewRhythmicChartAction", "Rhythm"}};
+    for (const auto& [action, variant] : statisticalCharts) {
+        connect(ActionNamed(action), &QAction::triggered, this, [this, variant] {
+            Guarded([this, variant] { MainForm.InitNewChart(std::make_unique<TStatisticalChart>(variant), ShowDialog()); });
+        });
+    }
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
     connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,

@@ -1,6 +1,7 @@
 #include "ui/dialogs/DlgActogramSettings.h"
 
 #include "charts/ChrActivity.h"
+#include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmAxesSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -100,10 +103,14 @@ void TActogramSettingsDialog::ApplyClicked() {
 }
 
 bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent) {
-    if (chart.ChartKind != ChartActogram) {
+    std::unique_ptr<TSettingsDialog> dialog;
+    if (chart.ChartKind == ChartActogram) {
+        dialog = std::make_unique<TActogramSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartStatistical) {
+        dialog = std::make_unique<TStatChartSettingsDialog>(chart, appSettings, parent);
+    } else {
         return false;
     }
-    TActogramSettingsDialog dialog(chart, appSettings, parent);
-    dialog.exec();
+    dialog->exec();
     return true;
 }

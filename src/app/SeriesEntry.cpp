@@ -1,0 +1,143 @@
+#include "app/SeriesEntry.h"
+
+#include "data/ActivityData.h"
+#include "data/Tools.h"
+#include "settings/SettingsFragment.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// A typed number with a full stop, or the fallback when the text is none.
+std::string NumberText(const std::string& text, const std::string& fallback) {
+    if (!IsNumber(text, false)) {
+        return fallback;
+    }
+    std::string written = text;
+    std::replace(written.begin(), written.end(), ',', '.');
+    return written;
+}
+
+double TypedNumber(const std::string& text, double fallback) {
+    return IsNumber(text, false) ? StrToFloatTolerant(text) : fallback;
+}
+
+bool MeanOrMedian(const TSeriesEntry& entry) {
+    return entry.Analysis == "Mean" || entry.Analysis == "Median";
+}
+
+} // namespace
+
+bool HasStatisticsOptions(const std::string& seriesType) {
+    return seriesType != "Cosinor";
+}
+
+std::string SeriesChannelName(const TActivityData* dataset, int channel) {
+    if (!dataset || dataset->Mode < 0 || dataset->Mode >= ActivityModeCount || channel < 0 ||
+        channel >= ChannelCount) {
+        return std::string();
+    }
+    return ChannelShortNames[dataset->Mode * ChannelCount + channel];
+}
+
+std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
+    if (entry.SeriesType == "Cosinor") {
+        return "cosinor";
+    }
+    if (entry.Analysis == "Count") {
+        return "count";
+    }
+    if (entry.Analysis == "DFC") {
+        return "dfc";
+    }
+    if (entry.Analysis == "Harm. part") {
+        return "harm";
+    }
+    std::string code = Lower(entry.Analysis) + ",";
+    if (entry.ErrorBars == "Conf. interval") {
+        return code + "alpha," + NumberText(entry.Alpha, "0.05");
+    }
+    if (entry.ErrorBars == "Std. deviation") {
+        return code + "sigma," + NumberText(entry.Factor, "1");
+    }
+    return code + (entry.ErrorBars == "Std. error" ? "stderr" : "none");
+}
+
+std::string SeriesAnalysisText(const TSeriesEntry& entry) {
+    if (entry.SeriesType == "Cosinor") {
+        return "cosinor";
+    }
+    std::string text = entry.Analysis;
+    if (MeanOrMedian(entry)) {
+        if (entry.ErrorBars == "Conf. interval") {
+            text += " \u00b1 alpha " + entry.Alpha;
+        } else if (entry.ErrorBars == "Std. deviation") {
+            text += " \u00b1 " + entry.Factor + " StdDev";
+        } else if (entry.ErrorBars == "Std. error") {
+            text += " StdErr";
+        } else {
+            text += ", no error bars";
+        }
+    }
+    return Lower(text);
+}
+
+std::string AutomaticDescription(const TSeriesEntry& entry) {
+    if (!entry.Dataset) {
+        return std::string();
+    }
+    const std::string& title = entry.Dataset->Title();
+    const std::size_t slash = title.find_last_of("/\\");
+    std::string text = (slash == std::string::npos ? title : title.substr(slash + 1)) + ", " +
+                       SeriesChannelName(entry.Dataset, entry.Channel);
+    if (entry.SeriesType == "Cosinor") {
+        return text;
+    }
+    if (MeanOrMedian(entry)) {
+        text += ", " + Lower(entry.Analysis);
+        if (entry.ErrorBars == "Conf. interval") {
+            text += " \u00b1 alpha " + entry.Alpha;
+        } else if (entry.ErrorBars == "Std. deviation") {
+            text += " \u00b1 " + entry.Factor + " SD";
+        } else if (entry.ErrorBars == "Std. error") {
+            text += " SE";
+        }
+    } else if (entry.Analysis == "Count") {
+        text += ", count";
+    } else if (entry.Analysis == "DFC") {
+        text += ", DFC";
+    } else if (entry.Analysis == "Harm. part") {
+        text += ", harm. part";
+    }
+    return text;
+}
+
+std::string SeriesDescription(const TSeriesEntry& entry) {
+    return entry.CustomDescription.empty() ? AutomaticDescription(entry) : entry.CustomDescription;
+}
+
+std::string SeriesEntryMembers(const TSeriesEntry& entry, int datasetIdentity) {
+    TSettingsFragment members;
+    members.Number("StartDate", entry.StartDay)
+        .Number("EndDate", entry.EndDay)
+        .Number("UTCDelta", TypedNumber(entry.UTCDelta, 0))
+        .String("Description", SeriesDescription(entry))
+        .String("Analysis", SeriesAnalysisCode(entry))
+        .Number("Dataset", datasetIdentity)
+        .Number("Channel", entry.Channel)
+        .Number("Color", entry.Color)
+        .String("Display", entry.Bars ? "bars" : "line")
+        .Number("LineWidth", TypedNumber(entry.LineWidth, 1));
+    if (HasStatisticsOptions(entry.SeriesType)) {
+        members.Number("DotShape", entry.DotShape).Number("DotSize", TypedNumber(entry.DotSize, 1));
+        members.Number("Axis", entry.Axis);
+    }
+    return members.Members();
+}
