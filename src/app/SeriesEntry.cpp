@@ -35,6 +35,22 @@ bool MeanOrMedian(const TSeriesEntry& entry) {
 
 } // namespace
 
+const TBudgetAnalysis BudgetAnalyses[7] = {
+    {"actt", "Activity time", true, true},           {"rstt", "Resting time", true, true},
+    {"nump", "Number of peaks", false, true},        {"numb", "Number of breaks", false, true},
+    {"mdrp", "Mean duration of peaks", false, true}, {"mdrb", "Mean duration of breaks", false, true},
+    {"duid", "Diurnality index", false, false},
+};
+
+const TBudgetAnalysis* FindBudgetAnalysis(const std::string& code) {
+    for (const TBudgetAnalysis& analysis : BudgetAnalyses) {
+        if (Lower(code) == analysis.Code) {
+            return &analysis;
+        }
+    }
+    return nullptr;
+}
+
 bool HasStatisticsOptions(const std::string& seriesType) {
     return seriesType != "Cosinor";
 }
@@ -50,6 +66,17 @@ std::string SeriesChannelName(const TActivityData* dataset, int channel) {
 std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
     if (entry.SeriesType == "Cosinor") {
         return "cosinor";
+    }
+    if (entry.SeriesType == "Timebudget") {
+        const TBudgetAnalysis* analysis = FindBudgetAnalysis(entry.BudgetCode);
+        std::string code = entry.BudgetCode;
+        if (analysis && analysis->PerShown) {
+            code += "," + std::to_string(entry.PerIndex);
+        }
+        if (analysis && analysis->InShown) {
+            code += entry.Percent ? ",%" : ",h";
+        }
+        return code;
     }
     if (entry.Analysis == "Count") {
         return "count";
@@ -73,6 +100,17 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
 std::string SeriesAnalysisText(const TSeriesEntry& entry) {
     if (entry.SeriesType == "Cosinor") {
         return "cosinor";
+    }
+    if (entry.SeriesType == "Timebudget") {
+        const TBudgetAnalysis* analysis = FindBudgetAnalysis(entry.BudgetCode);
+        std::string text = analysis ? analysis->Name : entry.BudgetCode;
+        if (analysis && analysis->PerShown) {
+            text += ", " + entry.PerText;
+        }
+        if (analysis && analysis->InShown) {
+            text += entry.Percent ? ", percent" : ", hours";
+        }
+        return Lower(text);
     }
     std::string text = entry.Analysis;
     if (MeanOrMedian(entry)) {
@@ -99,6 +137,9 @@ std::string AutomaticDescription(const TSeriesEntry& entry) {
                        SeriesChannelName(entry.Dataset, entry.Channel);
     if (entry.SeriesType == "Cosinor") {
         return text;
+    }
+    if (entry.SeriesType == "Timebudget") {
+        return text + ", " + SeriesAnalysisText(entry);
     }
     if (MeanOrMedian(entry)) {
         text += ", " + Lower(entry.Analysis);
@@ -129,8 +170,15 @@ std::string SeriesEntryMembers(const TSeriesEntry& entry, int datasetIdentity) {
         .Number("EndDate", entry.EndDay)
         .Number("UTCDelta", TypedNumber(entry.UTCDelta, 0))
         .String("Description", SeriesDescription(entry))
-        .String("Analysis", SeriesAnalysisCode(entry))
-        .Number("Dataset", datasetIdentity)
+        .String("Analysis", SeriesAnalysisCode(entry));
+    if (entry.SeriesType == "Timebudget") {
+        members.Number("PeakThreshold", entry.PeakThreshold)
+            .Number("ThresholdType", entry.ThresholdType)
+            .Number("MinLength", entry.MinLengthMinutes * 60)
+            .OptionalNumber("Longitude", entry.Longitude)
+            .OptionalNumber("Latitude", entry.Latitude);
+    }
+    members.Number("Dataset", datasetIdentity)
         .Number("Channel", entry.Channel)
         .Number("Color", entry.Color)
         .String("Display", entry.Bars ? "bars" : "line")

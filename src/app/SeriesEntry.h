@@ -31,7 +31,28 @@ struct TSeriesEntry {
     std::string DotSize = "0";
     // 0 left, 1 right.
     int Axis = 0;
+    // Time budget series: the analysis code ("actt" …), the "per" entry (0 "24h", j + 1 interval j, -1
+    // none) with its text, hours or percent, the peak rules and the place.
+    std::string BudgetCode = "actt";
+    int PerIndex = 0;
+    std::string PerText = "24h";
+    bool Percent = false;
+    int PeakThreshold = 100;
+    int ThresholdType = 1;
+    int MinLengthMinutes = 0;
+    std::string Longitude;
+    std::string Latitude;
 };
+
+// The time budget analyses in their order: code and name.
+struct TBudgetAnalysis {
+    const char* Code;
+    const char* Name;
+    bool InShown;
+    bool PerShown;
+};
+extern const TBudgetAnalysis BudgetAnalyses[7];
+const TBudgetAnalysis* FindBudgetAnalysis(const std::string& code);
 
 // The channel's short name for the dataset's mode ("X"); empty without a dataset or channel.
 std::string SeriesChannelName(const TActivityData* dataset, int channel);

@@ -3,6 +3,7 @@
 #include "app/DatasetListEntry.h"
 #include "charts/ChrActogram.h"
 #include "charts/ChrStatistical.h"
+#include "charts/ChrTimeBudget.h"
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
 #include "ui/AboutDialog.h"
@@ -71,7 +72,7 @@ const TActionInfo Actions[] = {
      true},
     {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", false},
     {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
-     false},
+     true},
     {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
     {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", true},
     {"AboutAction", "About\u2026", "", "", "", true},
@@ -147,6 +148,9 @@ void TMainWindow::CreateActions() {
             Guarded([this, variant] { MainForm.InitNewChart(std::make_unique<TStatisticalChart>(variant), ShowDialog()); });
         });
     }
+    connect(ActionNamed("NewTimeBudgetChartAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TTimeBudgetChart>(), ShowDialog()); });
+    });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
     connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,

@@ -58,4 +58,38 @@ TEST(SeriesEntry, TypedDescriptionWinsAndBadNumbersFallBack) {
               "\"Dataset\":1,\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":1");
 }
 
+TEST(SeriesEntry, TimeBudgetAnalysesWriteTheirUnitAndInterval) {
+    struct TCase {
+        const char* Code;
+        int Per;
+        bool Percent;
+        const char* Written;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"nump", 2, true, "nump,2", "number of peaks, night"},
+        {"actt", 0, true, "actt,0,%", "activity time, night, percent"},
+        {"rstt", 1, false, "rstt,1,h", "resting time, night, hours"},
+        {"duid", 1, true, "duid", "diurnality index"},
+    };
+    for (const TCase& c : cases) {
+        TSeriesEntry entry;
+        entry.SeriesType = "Timebudget";
+        entry.BudgetCode = c.Code;
+        entry.PerIndex = c.Per;
+        entry.PerText = "Night";
+        entry.Percent = c.Percent;
+        EXPECT_EQ(SeriesAnalysisCode(entry), c.Written);
+        EXPECT_EQ(SeriesAnalysisText(entry), c.Text);
+    }
+    TSeriesEntry entry;
+    entry.SeriesType = "Timebudget";
+    entry.MinLengthMinutes = 2;
+    entry.Longitude = "9,5";
+    entry.Latitude = "north";
+    EXPECT_NE(SeriesEntryMembers(entry, 1).find("\"Analysis\":\"actt,0,h\",\"PeakThreshold\":100,\"ThresholdType\":1,"
+                                                "\"MinLength\":120,\"Longitude\":9.5,\"Latitude\":null,\"Dataset\":1"),
+              std::string::npos);
+}
+
 } // namespace

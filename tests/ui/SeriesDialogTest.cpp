@@ -7,6 +7,9 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
+#include "ui/dialogs/DlgTimeBudgetSettings.h"
+#include "charts/ChrTimeBudget.h"
+#include "ui/frames/FrmIntervalSettings.h"
 #include "ui/frames/FrmDataSeries.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmLog.h"
@@ -20,7 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -246,6 +252,117 @@ TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
     EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "fox.adf, X, median \u00b1 1.960 SD");
 }
 
+class TimeBudgetDialogTest : public ::testing::Test {
+protected:
+    TimeBudgetDialogTest() { Chart.AttachImage(&Image); }
+    ~TimeBudgetDialogTest() override { Dialog.reset(); }
+    void Open() {
+        Dialog = std::make_unique<TTimeBudgetSettingsDialog>(Chart, AppSettings);
+        Dialog->show();
+        Intervals = Dialog->IntervalFrame;
+    }
+    TDataSeriesFrm* AddSeries() {
+        TDataSeriesFrm* series = Dialog->AddSeries();
+        series->DatasetBox->setCurrentIndex(0);
+        emit series->DatasetBox->activated(0);
+        series->TBLongEdit->setText("9.5");
+        series->TBLatEdit->setText("51.3");
+        return series;
+    }
+    // Answers the interval editor once it is open: a time of day, or Cancel.
+    static void WhenEditorOpens(std::function<void(QDialog&)> steps) {
+        QTimer::singleShot(0, [steps = std::move(steps)] {
+            auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            steps(*editor);
+        });
+    }
+    TSettingsHandle Written() const { return TSettingsHandle(Intervals->GetFragment().Object()); }
+
+    TAppEnvironment Environment;
+    TScopedScriptedDialogs Dialogs;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300, [](int day, int second) { return day + second / 3600; }};
+    TOffscreenImage Image;
+    TTimeBudgetChart Chart;
+    TSettings AppSettings;
+    TReportReceiver Receiver;
+    std::unique_ptr<TTimeBudgetSettingsDialog> Dialog;
+    TIntervalSettingsFrm* Intervals = nullptr;
+};
+
+TEST_F(TimeBudgetDialogTest, ATimeOfDayIsStoredAsDigitsAndReopensAsOne) {
+    Open();
+    EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Day", "Night"}));
+    Intervals->IntervalBaseBox->setCurrentIndex(1);
+    emit Intervals->IntervalBaseBox->activated(1);
+    EXPECT_TRUE(Intervals->Intervals.empty());
+    for (const QTime start : {QTime(18, 0), QTime(6, 0)}) {
+        WhenEditorOpens([start](QDialog& editor) {
+            editor.findChild<QLineEdit*>("NameEdit")->setText(start.hour() == 6 ? "Morning" : "Evening");
+            editor.findChild<QTimeEdit*>("PosBox")->setTime(start);
+            editor.accept();
+        });
+        Intervals->AddBtn->click();
+    }
+    EXPECT_EQ(Written().Get("Data.Intervals").AsString(),
+              R"([{"Name":"Morning","Position":"21600"},{"Name":"Evening","Position":"64800"}])");
+    // A new interval whose editor is cancelled is gone again.
+    WhenEditorOpens([](QDialog& editor) { editor.reject(); });
+    Intervals->AddBtn->click();
+    EXPECT_EQ(Intervals->Intervals.size(), 2u);
+
+    AddSeries();
+    Intervals->DayIntervalBox->setCurrentIndex(0);
+    Intervals->NightIntervalBox->setCurrentIndex(1);
+    Dialog->OKButton()->click();
+    EXPECT_EQ(Chart.Text("Data.Intervals.0.Position"), "21600");
+    Dialog.reset();
+    Open();
+    EXPECT_EQ(Intervals->IntervalBaseBox->currentText(), "Time of day");
+    EXPECT_EQ(Intervals->IntervalListView->topLevelItem(0)->text(1), "06:00:00");
+    EXPECT_EQ(Dialog->GetSeries(0)->TBIntervalBox->count(), 3);
+}
+
+TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
+    Open();
+    TDataSeriesFrm* series = AddSeries();
+    series->TBAnalysisBox->setCurrentIndex(2);
+    emit series->TBAnalysisBox->activated(2);
+    series->TBIntervalBox->setCurrentIndex(2);
+    emit series->TBIntervalBox->activated(2);
+    EXPECT_NE(Dialog->Overview->GetFragment().Object().find("\"Analysis\":\"nump,2\""), std::string::npos);
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+
+    // Renaming the chosen interval keeps it chosen.
+    Intervals->CommitInterval(1, "Dark", "S");
+    EXPECT_EQ(series->TBIntervalBox->currentText(), "Dark");
+    // A sun interval moved to civil dawn goes before sunrise.
+    Intervals->CommitInterval(1, "Dawn", "R+6d");
+    EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Dawn", "Day"}));
+    EXPECT_EQ(series->TBIntervalBox->currentText(), "Dawn");
+    // Two intervals of one name make the section invalid.
+    Intervals->CommitInterval(0, "Day", "R+6d");
+    EXPECT_EQ(Dialog->FindNode("Intervals")->text(0), "Intervals*");
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    Intervals->CommitInterval(0, "Dawn", "R+6d");
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+    // Deleting the chosen interval leaves "per" empty and the series invalid.
+    Intervals->DeleteInterval(0);
+    EXPECT_EQ(series->TBIntervalBox->currentIndex(), -1);
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+
+    // The diurnality index needs the day/night pair.
+    series->TBAnalysisBox->setCurrentIndex(6);
+    emit series->TBAnalysisBox->activated(6);
+    Intervals->NightIntervalBox->setCurrentIndex(-1);
+    Dialog->UpdateValidity();
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    Intervals->DayIntervalBox->setCurrentIndex(0);
+    Intervals->NightIntervalBox->setCurrentIndex(0);
+    Dialog->UpdateValidity();
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+}
+
 class SeriesChartCommandTest : public ::testing::Test {
 protected:
     SeriesChartCommandTest() { Window.StartUp({}); }
@@ -263,26 +380,31 @@ TEST_F(SeriesChartCommandTest, EachStatisticalCommandMakesItsChart) {
     };
     const TCase cases[] = {{"NewDateChartAction", "Ctrl+2", "Date"},
                            {"NewTimeChartAction", "Ctrl+3", "Time"},
-                           {"NewRhythmicChartAction", "Ctrl+4", "Rhythm"}};
+                           {"NewRhythmicChartAction", "Ctrl+4", "Rhythm"},
+                           {"NewTimeBudgetChartAction", "Ctrl+6", ""}};
     int count = 0;
     for (const TCase& c : cases) {
         QAction* action = Window.findChild<QAction*>(QString::fromLatin1(c.Action));
         ASSERT_TRUE(action->isEnabled());
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.Shortcut)));
         QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<TStatChartSettingsDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             TDataSeriesFrm* series = dialog->AddSeries();
             series->DatasetBox->setCurrentIndex(0);
             emit series->DatasetBox->activated(0);
+            series->TBLongEdit->setText("9.5");
+            series->TBLatEdit->setText("51.3");
             dialog->OKButton()->click();
         });
         action->trigger();
         QCoreApplication::processEvents();
         ASSERT_EQ(Window.Form().ChartList().Count(), ++count) << c.Action;
-        const auto& chart = dynamic_cast<const TStatisticalChart&>(Window.Form().ChartList()[count - 1]);
-        EXPECT_EQ(chart.GroupingName(), c.Grouping);
-        EXPECT_EQ(chart.Text("Data.Grouping.Type"), std::string(c.Grouping) == "Time" ? "Time" : "Date");
+        const TActivityChart& chart = Window.Form().ChartList()[count - 1];
+        if (const auto* statistical = dynamic_cast<const TStatisticalChart*>(&chart)) {
+            EXPECT_EQ(statistical->GroupingName(), c.Grouping);
+        }
+        EXPECT_TRUE(chart.CanDraw()) << c.Action;
         EXPECT_GT(chart.Log.SectionCount(), 0) << c.Action;
     }
 }

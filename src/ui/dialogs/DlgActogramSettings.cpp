@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
+#include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmAxesSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
@@ -108,6 +109,8 @@ bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* 
         dialog = std::make_unique<TActogramSettingsDialog>(chart, appSettings, parent);
     } else if (chart.ChartKind == ChartStatistical) {
         dialog = std::make_unique<TStatChartSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartTimebudget) {
+        dialog = std::make_unique<TTimeBudgetSettingsDialog>(chart, appSettings, parent);
     } else {
         return false;
     }

@@ -39,6 +39,7 @@ TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
         frame->SetSeriesIndex(SeriesCount());
         frame->SetSeriesType(SeriesType);
         frame->RefreshDatasets();
+        PrepareSeries(frame);
         AddSection(SeriesRoot(), frame, QString::number(SeriesCount() + 1));
     } catch (const std::exception&) {
         delete frame;
@@ -208,7 +209,7 @@ void TSeriesChartSettingsDialog::UpdateValidity() {
     for (int i = 0; i < SeriesCount(); ++i) {
         valid = CheckSection(QString::number(i + 1)) && valid;
     }
-    EnableConfirm(valid);
+    EnableConfirm(OtherSectionsValid() && valid);
 }
 
 void TSeriesChartSettingsDialog::RefreshDatasets() {

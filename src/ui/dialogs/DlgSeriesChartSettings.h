@@ -41,6 +41,10 @@ public:
 
 protected:
     void LoadFrames() override;
+    // Prepares a new series frame before it is shown (the time budget gives it the intervals).
+    virtual void PrepareSeries(TDataSeriesFrm*) {}
+    // The dialog's own sections besides the series; checked after them.
+    virtual bool OtherSectionsValid() { return true; }
     // Gives the series nodes the frames in list order and renumbers them; throws when they disagree.
     void RelinkSeriesNodes();
     // Adds or removes the "Left" and "Right" axis sections as the series use them.

@@ -5,6 +5,7 @@
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
 #include "ui/QtColor.h"
+#include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
 
@@ -149,6 +150,55 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     stat->addRow(QStringLiteral("Alpha value"), AlphaBox);
     stat->addRow(QStringLiteral("Factor"), FactorBox);
     form->addRow(StatPanel);
+    TBAnalysisBox = ListBox(QStringLiteral("TBAnalysisBox"), {});
+    for (const TBudgetAnalysis& analysis : BudgetAnalyses) {
+        TBAnalysisBox->addItem(QString::fromLatin1(analysis.Name), QString::fromLatin1(analysis.Code));
+    }
+    TBUnitBox = ListBox(QStringLiteral("TBUnitBox"), {QStringLiteral("hours"), QStringLiteral("percent")});
+    TBIntervalBox = ListBox(QStringLiteral("TBIntervalBox"), {QStringLiteral("24h")});
+    TBLongEdit = new QLineEdit;
+    TBLongEdit->setObjectName(QStringLiteral("TBLongEdit"));
+    TBLatEdit = new QLineEdit;
+    TBLatEdit->setObjectName(QStringLiteral("TBLatEdit"));
+    for (QLineEdit* edit : {TBLongEdit, TBLatEdit}) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.,]?[0-9]*")), edit));
+        connect(edit, &QLineEdit::textChanged, this, [this] { Changed(); });
+        connect(edit, &QLineEdit::editingFinished, this, [edit] { edit->setText(edit->text().replace(',', '.')); });
+    }
+    TBThresholdEdit = new TSpinBox(0, 1000, 100);
+    TBThresholdEdit->setObjectName(QStringLiteral("TBThresholdEdit"));
+    TBThresholdTypeBox = ListBox(QStringLiteral("TBThresholdTypeBox"),
+                                 {QStringLiteral("absolute value"), QStringLiteral("percent of mean"),
+                                  QStringLiteral("percent of median")});
+    TBThresholdTypeBox->setCurrentIndex(1);
+    TBLengthEdit = new TSpinBox(0, 1440, 0);
+    TBLengthEdit->setObjectName(QStringLiteral("TBLengthEdit"));
+    BudgetPanel = new QWidget;
+    auto* budget = new QFormLayout(BudgetPanel);
+    budget->setContentsMargins(0, 0, 0, 0);
+    budget->addRow(QStringLiteral("Analysis"), TBAnalysisBox);
+    budget->addRow(QStringLiteral("in"), TBUnitBox);
+    budget->addRow(QStringLiteral("per"), TBIntervalBox);
+    budget->addRow(QStringLiteral("Longitude"), TBLongEdit);
+    budget->addRow(QStringLiteral("Latitude"), TBLatEdit);
+    auto* threshold = new QHBoxLayout;
+    threshold->addWidget(TBThresholdEdit);
+    threshold->addWidget(TBThresholdTypeBox);
+    budget->addRow(QStringLiteral("Peak threshold"), threshold);
+    budget->addRow(QStringLiteral("Min peak length (minutes)"), TBLengthEdit);
+    BudgetPanel->hide();
+    form->addRow(BudgetPanel);
+    connect(TBAnalysisBox, &QComboBox::activated, this, [this] {
+        UpdateBudgetRows();
+        RowChanged();
+        Changed();
+    });
+    connect(TBIntervalBox, &QComboBox::activated, this, [this] {
+        RowChanged();
+        Changed();
+    });
+    connect(TBUnitBox, &QComboBox::activated, this, [this] { RowChanged(); });
     form->addRow(QStringLiteral("Display as"), DisplayBox);
     form->addRow(QStringLiteral("Line width"), LineWidthBox);
     form->addRow(QStringLiteral("Dot shape"), DotShapeBox);
@@ -207,7 +257,8 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
     AnalysisBox->addItems({QStringLiteral("Mean"), QStringLiteral("Median"), QStringLiteral("Count")});
     AnalysisBox->setCurrentIndex(0);
     const bool statistics = HasStatisticsOptions(type);
-    StatPanel->setVisible(statistics);
+    StatPanel->setVisible(statistics && type != "Timebudget");
+    BudgetPanel->setVisible(type == "Timebudget");
     auto* form = static_cast<QFormLayout*>(layout());
     for (QWidget* control : {static_cast<QWidget*>(YAxisBox), static_cast<QWidget*>(DisplayBox)}) {
         form->setRowVisible(control, statistics);
@@ -281,6 +332,12 @@ void TDataSeriesFrm::ChooseDataset(bool byUser) {
     if (!std::isnan(dataset->LastUTCOffset)) {
         UTCDeltaEdit->setText(QString::fromStdString(FormatFixed(dataset->LastUTCOffset, 2)));
     }
+    if (!std::isnan(dataset->LastLongitude)) {
+        TBLongEdit->setText(QString::fromStdString(FormatFixed(dataset->LastLongitude, 5)));
+    }
+    if (!std::isnan(dataset->LastLatitude)) {
+        TBLatEdit->setText(QString::fromStdString(FormatFixed(dataset->LastLatitude, 5)));
+    }
     RowChanged();
     if (byUser) {
         Changed();
@@ -308,6 +365,15 @@ TSeriesEntry TDataSeriesFrm::Entry() const {
     entry.DotShape = DotShapeBox->currentIndex();
     entry.DotSize = DotSizeBox->currentText().toStdString();
     entry.Axis = YAxisBox->currentIndex() == 1 ? 1 : 0;
+    entry.BudgetCode = TBAnalysisBox->currentData().toString().toStdString();
+    entry.PerIndex = TBIntervalBox->currentIndex();
+    entry.PerText = TBIntervalBox->currentText().toStdString();
+    entry.Percent = TBUnitBox->currentIndex() == 1;
+    entry.PeakThreshold = TBThresholdEdit->value();
+    entry.ThresholdType = TBThresholdTypeBox->currentIndex();
+    entry.MinLengthMinutes = TBLengthEdit->value();
+    entry.Longitude = TBLongEdit->text().toStdString();
+    entry.Latitude = TBLatEdit->text().toStdString();
     return entry;
 }
 
@@ -385,6 +451,9 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
     UTCDeltaEdit->setText(QString::fromStdString(settings.Get("UTCDelta").AsString()));
     const QStringList items =
         QString::fromStdString(settings.Get("Analysis").AsString()).toLower().split(QLatin1Char(','));
+    if (SeriesType == "Timebudget") {
+        ReadBudget(settings, items);
+    }
     const QString first = items.value(0);
     const auto chooseAnalysis = [this](const QString& name) {
         const int index = AnalysisBox->findText(name);
@@ -438,5 +507,65 @@ bool TDataSeriesFrm::IsValid() {
     const bool dataset = MarkValid(DatasetBox->currentIndex() >= 0, DatasetBox);
     const bool channel = MarkValid(ChannelBox->count() == 0 || ChannelBox->currentIndex() >= 0, ChannelBox);
     const bool utc = MarkValid(IsNumber(UTCDeltaEdit->text().toStdString(), false), UTCDeltaEdit);
-    return dataset && channel && utc;
+    bool budget = true;
+    if (SeriesType == "Timebudget") {
+        const TBudgetAnalysis* analysis = FindBudgetAnalysis(TBAnalysisBox->currentData().toString().toStdString());
+        budget = MarkValid(!analysis->PerShown || TBIntervalBox->currentIndex() >= 0, TBIntervalBox);
+        budget = MarkValid(!SunPositions || IsNumber(TBLongEdit->text().toStdString(), false, -180, 180), TBLongEdit) &&
+                 budget;
+        budget =
+            MarkValid(!SunPositions || IsNumber(TBLatEdit->text().toStdString(), false, -90, 90), TBLatEdit) && budget;
+    }
+    return dataset && channel && utc && budget;
+}
+
+void TDataSeriesFrm::UpdateBudgetRows() {
+    const TBudgetAnalysis* analysis = FindBudgetAnalysis(TBAnalysisBox->currentData().toString().toStdString());
+    auto* form = static_cast<QFormLayout*>(BudgetPanel->layout());
+    form->setRowVisible(TBUnitBox, analysis->InShown);
+    form->setRowVisible(TBIntervalBox, analysis->PerShown);
+}
+
+void TDataSeriesFrm::ReadBudget(const TSettingsHandle& settings, const QStringList& items) {
+    const int analysis = TBAnalysisBox->findData(items.value(0));
+    TBAnalysisBox->setCurrentIndex(std::max(analysis, 0));
+    UpdateBudgetRows();
+    if (items.size() > 1) {
+        TBIntervalBox->setCurrentIndex(items.value(1).toInt() < TBIntervalBox->count() ? items.value(1).toInt() : -1);
+    }
+    if (items.size() > 2) {
+        TBUnitBox->setCurrentIndex(items.value(2) == QLatin1String("h") ? 0 : 1);
+    }
+    TBThresholdEdit->setValue(settings.Get("PeakThreshold").AsInteger());
+    const int type = settings.Get("ThresholdType").AsInteger();
+    TBThresholdTypeBox->setCurrentIndex(type == 1 || type == 2 ? type : 0);
+    TBLengthEdit->setValue(settings.Get("MinLength").AsInteger() / 60);
+    for (const auto& [key, edit] : {std::pair{"Longitude", TBLongEdit}, std::pair{"Latitude", TBLatEdit}}) {
+        if (settings.TypeOf(key) == SettingsNumber) {
+            edit->setText(QString::fromStdString(FormatFixed(settings.Get(key).AsDouble(), 5)));
+        }
+    }
+}
+
+void TDataSeriesFrm::SetIntervalNames(const QStringList& names, const QString& oldName, const QString& newName) {
+    QString chosen = TBIntervalBox->currentText();
+    if (!oldName.isNull() && chosen == oldName) {
+        chosen = newName;
+    }
+    const QSignalBlocker blocker(TBIntervalBox);
+    TBIntervalBox->clear();
+    TBIntervalBox->addItem(QStringLiteral("24h"));
+    TBIntervalBox->addItems(names);
+    TBIntervalBox->setCurrentIndex(TBIntervalBox->findText(chosen));
+    RowChanged();
+}
+
+void TDataSeriesFrm::SetSunPositions(bool sunPositions) {
+    SunPositions = sunPositions;
+    TBLongEdit->setEnabled(sunPositions);
+    TBLatEdit->setEnabled(sunPositions);
+}
+
+bool TDataSeriesFrm::UsesDiurnality() const {
+    return SeriesType == "Timebudget" && TBAnalysisBox->currentData().toString() == QLatin1String("duid");
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QRadioButton;
 class TActivityData;
 class TDataSeriesOverviewFrm;
+class TSpinBox;
 
 class TDataSeriesFrm : public TSettingsFrame {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     double RangeStart() const;
     double RangeEnd() const;
     bool UsesRightAxis() const;
+    // Time budget series: the "per" list follows the intervals (a renamed interval stays chosen).
+    void SetIntervalNames(const QStringList& names, const QString& oldName, const QString& newName);
+    void SetSunPositions(bool sunPositions);
+    bool UsesDiurnality() const;
 
     TDataSeriesOverviewFrm* Overview = nullptr;
     int SeriesIndex = 0;
@@ -64,6 +69,15 @@ public:
     QComboBox* LineWidthBox;
     QComboBox* DotShapeBox;
     QComboBox* DotSizeBox;
+    QWidget* BudgetPanel;
+    QComboBox* TBAnalysisBox;
+    QComboBox* TBUnitBox;
+    QComboBox* TBIntervalBox;
+    QLineEdit* TBLongEdit;
+    QLineEdit* TBLatEdit;
+    TSpinBox* TBThresholdEdit;
+    QComboBox* TBThresholdTypeBox;
+    TSpinBox* TBLengthEdit;
 
 private:
     void ChooseDataset(bool byUser);
@@ -72,6 +86,9 @@ private:
     void SelectColor(int value);
     void PaintColorEntries();
     void RowChanged();
+    void UpdateBudgetRows();
+    void ReadBudget(const TSettingsHandle& settings, const QStringList& items);
+    bool SunPositions = true;
 
     int LastMode = 255;
 };

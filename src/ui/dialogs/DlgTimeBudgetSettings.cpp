@@ -1,0 +1,69 @@
+#include "ui/dialogs/DlgTimeBudgetSettings.h"
+
+#include "ui/frames/FrmAxesSettings.h"
+#include "ui/frames/FrmAxisSettings.h"
+#include "ui/frames/FrmBackgroundSettings.h"
+#include "ui/frames/FrmCanvasSettings.h"
+#include "ui/frames/FrmDataSeries.h"
+#include "ui/frames/FrmDataSeriesOverview.h"
+#include "ui/frames/FrmIntervalSettings.h"
+#include "ui/frames/FrmLabelSettings.h"
+#include "ui/frames/FrmLineSettings.h"
+#include "ui/frames/FrmLog.h"
+#include "ui/frames/FrmStatLegendSettings.h"
+
+#include <QGroupBox>
+
+#include <algorithm>
+
+TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent)
+    : TSeriesChartSettingsDialog(chart, appSettings, parent) {
+    SeriesType = "Timebudget";
+    setWindowTitle(QStringLiteral("Time budget chart settings"));
+    Overview->SetGroupingType(SeriesType);
+    IntervalFrame = new TIntervalSettingsFrm;
+    AddSection(nullptr, IntervalFrame, QStringLiteral("Intervals"));
+    AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
+    auto* axes = new TAxesSettingsFrm;
+    axes->ScalePanel->hide();
+    AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
+    auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
+    bottom->SetAxisKind(QStringLiteral("date"));
+    AddSection(AxesNode, bottom, QStringLiteral("Bottom"));
+    AddSection(nullptr, LabelFrame, QStringLiteral("Labels"));
+    auto* lines = new TLineSettingsFrm;
+    lines->FramePanel->hide();
+    AddSection(nullptr, lines, QStringLiteral("Lines"));
+    AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
+    AddSection(nullptr, LegendFrame, QStringLiteral("Legend"));
+    AddSection(nullptr, LogFrame, QStringLiteral("Log"));
+    ShowFrame(Overview);
+
+    connect(IntervalFrame, &TIntervalSettingsFrm::IntervalsChanged, this,
+            [this](const QStringList& names, const QString& oldName, const QString& newName) {
+                for (TDataSeriesFrm* series : Overview->Series) {
+                    series->SetIntervalNames(names, oldName, newName);
+                }
+            });
+}
+
+void TTimeBudgetSettingsDialog::PrepareSeries(TDataSeriesFrm* series) {
+    series->SetIntervalNames(IntervalFrame->IntervalNames(), QString(), QString());
+    series->SetSunPositions(IntervalFrame->UsesSunPositions());
+}
+
+void TTimeBudgetSettingsDialog::FrameChanged(TSettingsFrame* frame) {
+    if (frame == IntervalFrame) {
+        for (TDataSeriesFrm* series : Overview->Series) {
+            series->SetSunPositions(IntervalFrame->UsesSunPositions());
+        }
+    }
+    TSeriesChartSettingsDialog::FrameChanged(frame);
+}
+
+bool TTimeBudgetSettingsDialog::OtherSectionsValid() {
+    const auto& series = Overview->Series;
+    IntervalFrame->DiurnalityUsed =
+        std::any_of(series.begin(), series.end(), [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); });
+    return CheckSection(QStringLiteral("Intervals"));
+}
