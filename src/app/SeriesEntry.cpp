@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -188,4 +189,14 @@ std::string SeriesEntryMembers(const TSeriesEntry& entry, int datasetIdentity) {
         members.Number("Axis", entry.Axis);
     }
     return members.Members();
+}
+
+bool ValidCosinorPeriod(const std::string& text) {
+    if (text.size() < 2) {
+        return false;
+    }
+    const char unit = static_cast<char>(std::tolower(static_cast<unsigned char>(text.back())));
+    const double hours = unit == 'h' ? 1 : unit == 'd' ? 24 : unit == 'y' ? 24 * 365 : 0;
+    const std::optional<double> number = ParseNumber(text.substr(0, text.size() - 1), NoBound, NoBound);
+    return hours > 0 && number && std::isfinite(*number) && *number * hours >= 1;
 }

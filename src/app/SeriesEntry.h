@@ -67,3 +67,6 @@ std::string SeriesDescription(const TSeriesEntry& entry);
 std::string SeriesEntryMembers(const TSeriesEntry& entry, int datasetIdentity);
 // Whether statistics options (error bars, display, dots, axis) belong to the type.
 bool HasStatisticsOptions(const std::string& seriesType);
+
+// A cosinor period length: a positive number with the unit h, d or y, at least one hour ("24h", "7d").
+bool ValidCosinorPeriod(const std::string& text);

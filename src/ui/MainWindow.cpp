@@ -2,6 +2,7 @@
 
 #include "app/DatasetListEntry.h"
 #include "charts/ChrActogram.h"
+#include "charts/ChrCosinor.h"
 #include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
 #include "data/ActivityData.h"
@@ -70,7 +71,7 @@ const TActionInfo Actions[] = {
      true},
     {"NewRhythmicChartAction", "Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
      true},
-    {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", false},
+    {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
     {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      true},
     {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
@@ -148,6 +149,9 @@ void TMainWindow::CreateActions() {
             Guarded([this, variant] { MainForm.InitNewChart(std::make_unique<TStatisticalChart>(variant), ShowDialog()); });
         });
     }
+    connect(ActionNamed("NewCosinorChartAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TCosinorChart>(), ShowDialog()); });
+    });
     connect(ActionNamed("NewTimeBudgetChartAction"), &QAction::triggered, this, [this] {
         Guarded([this] { MainForm.InitNewChart(std::make_unique<TTimeBudgetChart>(), ShowDialog()); });
     });

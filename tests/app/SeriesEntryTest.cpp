@@ -92,4 +92,13 @@ TEST(SeriesEntry, TimeBudgetAnalysesWriteTheirUnitAndInterval) {
               std::string::npos);
 }
 
+TEST(SeriesEntry, CosinorPeriodsArePositiveAndAtLeastAnHour) {
+    for (const char* valid : {"24h", "1h", "7d", "0.5d", "1y", "2,5D"}) {
+        EXPECT_TRUE(ValidCosinorPeriod(valid)) << valid;
+    }
+    for (const char* invalid : {"0h", "-1d", "0.5h", "24", "h", "", "7w", "1e400d", "nand"}) {
+        EXPECT_FALSE(ValidCosinorPeriod(invalid)) << invalid;
+    }
+}
+
 } // namespace

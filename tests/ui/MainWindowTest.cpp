@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
                                     "LoadADFAction", "LoadFromDatabaseAction", "ExitAction", "NewActogramAction",
                                     "NewDateChartAction", "NewTimeChartAction", "NewRhythmicChartAction",
-                                    "NewTimeBudgetChartAction", "ClearDefaultsAction", "ManageConnectionsAction", "AboutAction",
+                                    "NewCosinorChartAction", "NewTimeBudgetChartAction", "ClearDefaultsAction", "ManageConnectionsAction", "AboutAction",
                                     "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");

@@ -7,6 +7,8 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
+#include "ui/dialogs/DlgCosinorSettings.h"
+#include "charts/ChrCosinor.h"
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "charts/ChrTimeBudget.h"
 #include "ui/frames/FrmIntervalSettings.h"
@@ -363,6 +365,37 @@ TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
 }
 
+TEST(CosinorDialog, ThePeriodLengthIsValidated) {
+    TAppEnvironment environment;
+    TScopedScriptedDialogs dialogs;
+    TTestDataset recording{EncodeDate(2011, 5, 3), 6, 300, [](int day, int second) { return day + second / 3600; }};
+    TOffscreenImage image;
+    TCosinorChart chart;
+    chart.AttachImage(&image);
+    TSettings appSettings;
+    TReportReceiver receiver;
+    TCosinorSettingsDialog dialog(chart, appSettings);
+    dialog.show();
+    EXPECT_TRUE(dialog.FindNode("Radius"));
+    EXPECT_FALSE(dialog.FindNode("Left"));
+    TDataSeriesFrm* series = dialog.AddSeries();
+    series->DatasetBox->setCurrentIndex(0);
+    emit series->DatasetBox->activated(0);
+    EXPECT_TRUE(series->YAxisBox->isHidden());
+    QComboBox* period = dialog.Overview->PeriodLengthBox;
+    for (const char* text : {"0h", "-1d", "30m", "x"}) {
+        period->setCurrentText(text);
+        EXPECT_EQ(dialog.FindNode("Data series")->text(0), "Data series*") << text;
+        EXPECT_FALSE(dialog.OKButton()->isEnabled()) << text;
+    }
+    period->setCurrentText("12h");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    dialog.OKButton()->click();
+    EXPECT_EQ(chart.Text("Data.Grouping.Step"), "12h");
+    EXPECT_EQ(chart.Text("Data.Series.0.Analysis"), "cosinor");
+    EXPECT_TRUE(chart.CanDraw());
+}
+
 class SeriesChartCommandTest : public ::testing::Test {
 protected:
     SeriesChartCommandTest() { Window.StartUp({}); }
@@ -372,7 +405,7 @@ protected:
     TMainWindow Window;
 };
 
-TEST_F(SeriesChartCommandTest, EachStatisticalCommandMakesItsChart) {
+TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {
     struct TCase {
         const char* Action;
         const char* Shortcut;
@@ -381,6 +414,7 @@ TEST_F(SeriesChartCommandTest, EachStatisticalCommandMakesItsChart) {
     const TCase cases[] = {{"NewDateChartAction", "Ctrl+2", "Date"},
                            {"NewTimeChartAction", "Ctrl+3", "Time"},
                            {"NewRhythmicChartAction", "Ctrl+4", "Rhythm"},
+                           {"NewCosinorChartAction", "Ctrl+5", ""},
                            {"NewTimeBudgetChartAction", "Ctrl+6", ""}};
     int count = 0;
     for (const TCase& c : cases) {

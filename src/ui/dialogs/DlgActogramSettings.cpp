@@ -1,6 +1,7 @@
 #include "ui/dialogs/DlgActogramSettings.h"
 
 #include "charts/ChrActivity.h"
+#include "ui/dialogs/DlgCosinorSettings.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "ui/frames/FrameControls.h"
@@ -109,6 +110,8 @@ bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* 
         dialog = std::make_unique<TActogramSettingsDialog>(chart, appSettings, parent);
     } else if (chart.ChartKind == ChartStatistical) {
         dialog = std::make_unique<TStatChartSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartCosinor) {
+        dialog = std::make_unique<TCosinorSettingsDialog>(chart, appSettings, parent);
     } else if (chart.ChartKind == ChartTimebudget) {
         dialog = std::make_unique<TTimeBudgetSettingsDialog>(chart, appSettings, parent);
     } else {

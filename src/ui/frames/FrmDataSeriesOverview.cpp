@@ -53,6 +53,14 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     DeleteBtn = Button(QStringLiteral("Delete"), QStringLiteral("DeleteBtn"));
     UpBtn = Button(QStringLiteral("Up"), QStringLiteral("UpBtn"));
     DownBtn = Button(QStringLiteral("Down"), QStringLiteral("DownBtn"));
+    PeriodLengthBox = new QComboBox;
+    PeriodLengthBox->setObjectName(QStringLiteral("PeriodLengthBox"));
+    PeriodLengthBox->setEditable(true);
+    PeriodLengthBox->addItems({QStringLiteral("24h"), QStringLiteral("7d"), QStringLiteral("28d"), QStringLiteral("1y")});
+    PeriodStartDate = new QDateEdit(FirstPickerDate());
+    PeriodStartDate->setObjectName(QStringLiteral("PeriodStartDate"));
+    PeriodStartTime = new QTimeEdit(QTime(0, 0));
+    PeriodStartTime->setObjectName(QStringLiteral("PeriodStartTime"));
     DaysPicker = new QComboBox;
     DaysPicker->setObjectName(QStringLiteral("DaysPicker"));
     DaysPicker->setEditable(true);
@@ -78,7 +86,7 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     FromDate->setObjectName(QStringLiteral("FromDate"));
     ToDate = new QDateEdit(QDate::currentDate());
     ToDate->setObjectName(QStringLiteral("ToDate"));
-    for (QDateEdit* picker : {GroupStartDate, FromDate, ToDate}) {
+    for (QDateEdit* picker : {PeriodStartDate, GroupStartDate, FromDate, ToDate}) {
         picker->setMinimumDate(FirstPickerDate());
         picker->setCalendarPopup(true);
     }
@@ -108,7 +116,13 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     range->addWidget(new QLabel(QStringLiteral("To")));
     range->addWidget(ToDate);
     range->addStretch(1);
+    auto* period = new QHBoxLayout;
+    period->addWidget(PeriodStartDate);
+    period->addWidget(PeriodStartTime);
+    period->addStretch(1);
     auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Period length"), PeriodLengthBox);
+    form->addRow(QStringLiteral("Period start"), period);
     form->addRow(QStringLiteral("Group length"), length);
     form->addRow(QStringLiteral("Group start"), start);
     form->addRow(QStringLiteral("Visible range"), range);
@@ -146,7 +160,9 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
         }
         Changed();
     });
-    connect(DaysPicker, &QComboBox::currentTextChanged, this, [this] { Changed(); });
+    for (QComboBox* box : {DaysPicker, PeriodLengthBox}) {
+        connect(box, &QComboBox::currentTextChanged, this, [this] { Changed(); });
+    }
     for (QDateEdit* picker : {FromDate, ToDate}) {
         connect(picker, &QDateEdit::userDateChanged, this, [this] {
             if (Loaded) {
@@ -164,7 +180,7 @@ TSeriesChartSettingsDialog* TDataSeriesOverviewFrm::SeriesDialog() const {
 void TDataSeriesOverviewFrm::SetGroupingType(const std::string& type) {
     SeriesType = type;
     Overlap = type == "Rhythm";
-    GroupingMode = type == "Time" ? "time" : "date";
+    GroupingMode = type == "Time" ? "time" : type == "Cosinor" ? "cosinor" : "date";
     const QSignalBlocker blocker(DaysPicker);
     DaysPicker->clear();
     if (type == "Rhythm") {
@@ -186,8 +202,10 @@ void TDataSeriesOverviewFrm::ShowGroupingControls() {
     MinutesLabel->setVisible(time);
     GroupStartDate->setVisible(!time);
     GroupStartTime->setVisible(time);
-    form->setRowVisible(0, grouped);
-    form->setRowVisible(1, grouped && SeriesType != "Rhythm");
+    form->setRowVisible(0, GroupingMode == "cosinor");
+    form->setRowVisible(1, GroupingMode == "cosinor");
+    form->setRowVisible(2, grouped);
+    form->setRowVisible(3, grouped && SeriesType != "Rhythm");
 }
 
 void TDataSeriesOverviewFrm::SetAutoStart(double value) {
@@ -266,7 +284,12 @@ void TDataSeriesOverviewFrm::UpdateSeriesRow(TDataSeriesFrm* series) {
 
 TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
     TSettingsFragment grouping;
-    if (GroupingMode == "time") {
+    if (GroupingMode == "cosinor") {
+        grouping.String("Type", "Cosinor")
+            .String("Step", PeriodLengthBox->currentText().toStdString())
+            .Number("Start", ValueOfDate(PeriodStartDate->date()) +
+                                 PeriodStartTime->time().msecsSinceStartOfDay() / 86400000.0);
+    } else if (GroupingMode == "time") {
         grouping.String("Type", "Time")
             .Number("Start", GroupStartTime->time().msecsSinceStartOfDay() / 1000)
             .String("Step", MinutesPicker->currentText().toStdString())
@@ -313,6 +336,12 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
         GroupingMode = "date";
         GroupStartDate->setDate(DateOfValue(settings.Get("Data.Grouping.Start").AsDouble() + SettingsDayBase));
         DaysPicker->setCurrentText(step);
+    } else if (type == "Cosinor") {
+        GroupingMode = "cosinor";
+        PeriodLengthBox->setCurrentText(step);
+        const double start = settings.Get("Data.Grouping.Start").AsDouble();
+        PeriodStartDate->setDate(std::max(DateOfValue(start), FirstPickerDate()));
+        PeriodStartTime->setTime(QTime(0, 0).addMSecs(static_cast<int>(std::lround((start - std::floor(start)) * 86400000))));
     } else if (type == "Time") {
         GroupingMode = "time";
         GroupStartTime->setTime(QTime(0, 0).addSecs(settings.Get("Data.Grouping.Start").AsInteger()));
@@ -323,7 +352,9 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
 
 bool TDataSeriesOverviewFrm::IsValid() {
     bool valid = !Series.empty();
-    if (GroupingMode == "time" && MinutesPicker->isVisibleTo(this)) {
+    if (GroupingMode == "cosinor") {
+        valid = MarkValid(ValidCosinorPeriod(PeriodLengthBox->currentText().toStdString()), PeriodLengthBox) && valid;
+    } else if (GroupingMode == "time" && MinutesPicker->isVisibleTo(this)) {
         const std::string minutes = MinutesPicker->currentText().toStdString();
         valid = MarkValid(IsNumber(minutes, true, 1, 1440), MinutesPicker) && valid;
     } else if (DaysPicker->isVisibleTo(this)) {

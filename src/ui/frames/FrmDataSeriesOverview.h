@@ -50,6 +50,9 @@ public:
     QPushButton* DeleteBtn;
     QPushButton* UpBtn;
     QPushButton* DownBtn;
+    QComboBox* PeriodLengthBox;
+    QDateEdit* PeriodStartDate;
+    QTimeEdit* PeriodStartTime;
     QComboBox* DaysPicker;
     QComboBox* MinutesPicker;
     QDateEdit* GroupStartDate;
