@@ -12,6 +12,7 @@
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "charts/ChrTimeBudget.h"
 #include "ui/frames/FrmIntervalSettings.h"
+#include "ui/frames/FrmAxisSettings.h"
 #include "ui/frames/FrmDataSeries.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmLog.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -252,6 +254,32 @@ TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
     legend->SeriesListView->setCurrentItem(legend->SeriesListView->topLevelItem(0));
     legend->ResetBtn->click();
     EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "fox.adf, X, median \u00b1 1.960 SD");
+}
+
+TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
+    Open();
+    AddSeries();
+    auto* left = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Left"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->FormatBox->itemText(1), "fff");
+    left->ScaleRows[1].Custom->setChecked(true);
+    left->ScaleRows[1].Number->setText("0,5");
+    left->ScaleRows[3].Custom->setChecked(true);
+    left->ScaleRows[3].Number->setText("step");
+    EXPECT_EQ(left->GetFragment().Members(),
+              R"("AxisLeft":{"TextAngle":0,"DataFormat":"f","Visible":false,"Min":null,"Max":0.5,"Start":null,)"
+              R"("Step":null,"Markers":[]})");
+    EXPECT_TRUE(left->ScaleRows[3].Auto->isChecked()) << "a step that is no number is automatic again";
+
+    // A marker added and left with Escape is removed.
+    Dialog->ShowFrame(left);
+    left->InsertMarker(2);
+    left->AddBtn->click();
+    auto* editor = left->MarkerList->findChild<QLineEdit*>("PosEdit");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left->Markers(), std::vector<double>{2});
 }
 
 class TimeBudgetDialogTest : public ::testing::Test {

@@ -169,7 +169,6 @@ void TSeriesChartSettingsDialog::UpdateValueAxes() {
 void TSeriesChartSettingsDialog::AddValueAxis(const QString& side, int position) {
     auto* axis = new TAxisSettingsFrm(QStringLiteral("Axis") + side);
     axis->SetAxisKind(QStringLiteral("real"));
-    axis->SetFormats({QStringLiteral("f"), QStringLiteral("fff")});
     axis->ShowVisibility(true);
     QTreeWidgetItem* node = AddSection(AxesNode, axis, side);
     AxesNode->insertChild(position, AxesNode->takeChild(AxesNode->indexOfChild(node)));
