@@ -3,12 +3,15 @@
 #include "charts/ChrActivity.h"
 #include "ui/frames/FrameDates.h"
 #include "ui/frames/FrmAxisSettings.h"
+#include "ui/frames/FrmBackgroundSettings.h"
 #include "ui/frames/FrmDataSeries.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmLabelSettings.h"
+#include "ui/frames/FrmLineSettings.h"
 #include "ui/frames/FrmLog.h"
 #include "ui/frames/FrmStatLegendSettings.h"
 
+#include <QGroupBox>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -25,6 +28,17 @@ TSeriesChartSettingsDialog::TSeriesChartSettingsDialog(TActivityChart& chart, TS
     LegendFrame = new TStatLegendSettingsFrm;
     LabelFrame = new TLabelSettingsFrm;
     LabelFrame->ShowTitles({QStringLiteral("bottom")});
+}
+
+void TSeriesChartSettingsDialog::AddLabelToLogSections() {
+    AddSection(nullptr, LabelFrame, QStringLiteral("Labels"));
+    auto* lines = new TLineSettingsFrm;
+    lines->FramePanel->hide();
+    AddSection(nullptr, lines, QStringLiteral("Lines"));
+    AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
+    AddSection(nullptr, LegendFrame, QStringLiteral("Legend"));
+    AddSection(nullptr, LogFrame, QStringLiteral("Log"));
+    ShowFrame(Overview);
 }
 
 QTreeWidgetItem* TSeriesChartSettingsDialog::SeriesRoot() const {

@@ -41,6 +41,9 @@ public:
 
 protected:
     void LoadFrames() override;
+    // The sections after "Axes" in the statistical and time budget dialogs: "Labels", "Lines",
+    // "Background", "Legend", "Log"; the overview is shown first.
+    void AddLabelToLogSections();
     // Prepares a new series frame before it is shown (the time budget gives it the intervals).
     virtual void PrepareSeries(TDataSeriesFrm*) {}
     // The dialog's own sections besides the series; checked after them.

@@ -3,13 +3,8 @@
 #include "charts/ChrStatistical.h"
 #include "ui/frames/FrmAxesSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
-#include "ui/frames/FrmBackgroundSettings.h"
 #include "ui/frames/FrmCanvasSettings.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
-#include "ui/frames/FrmLabelSettings.h"
-#include "ui/frames/FrmLineSettings.h"
-#include "ui/frames/FrmLog.h"
-#include "ui/frames/FrmStatLegendSettings.h"
 
 #include <QGroupBox>
 
@@ -29,12 +24,5 @@ TStatChartSettingsDialog::TStatChartSettingsDialog(TActivityChart& chart, TSetti
         bottom->ShowScaleAndMarkers(false);
     }
     AddSection(AxesNode, bottom, QStringLiteral("Bottom"));
-    AddSection(nullptr, LabelFrame, QStringLiteral("Labels"));
-    auto* lines = new TLineSettingsFrm;
-    lines->FramePanel->hide();
-    AddSection(nullptr, lines, QStringLiteral("Lines"));
-    AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
-    AddSection(nullptr, LegendFrame, QStringLiteral("Legend"));
-    AddSection(nullptr, LogFrame, QStringLiteral("Log"));
-    ShowFrame(Overview);
+    AddLabelToLogSections();
 }

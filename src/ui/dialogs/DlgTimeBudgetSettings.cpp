@@ -2,15 +2,10 @@
 
 #include "ui/frames/FrmAxesSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
-#include "ui/frames/FrmBackgroundSettings.h"
 #include "ui/frames/FrmCanvasSettings.h"
 #include "ui/frames/FrmDataSeries.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmIntervalSettings.h"
-#include "ui/frames/FrmLabelSettings.h"
-#include "ui/frames/FrmLineSettings.h"
-#include "ui/frames/FrmLog.h"
-#include "ui/frames/FrmStatLegendSettings.h"
 
 #include <QGroupBox>
 
@@ -30,14 +25,7 @@ TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSet
     auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
     bottom->SetAxisKind(QStringLiteral("date"));
     AddSection(AxesNode, bottom, QStringLiteral("Bottom"));
-    AddSection(nullptr, LabelFrame, QStringLiteral("Labels"));
-    auto* lines = new TLineSettingsFrm;
-    lines->FramePanel->hide();
-    AddSection(nullptr, lines, QStringLiteral("Lines"));
-    AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
-    AddSection(nullptr, LegendFrame, QStringLiteral("Legend"));
-    AddSection(nullptr, LogFrame, QStringLiteral("Log"));
-    ShowFrame(Overview);
+    AddLabelToLogSections();
 
     connect(IntervalFrame, &TIntervalSettingsFrm::IntervalsChanged, this,
             [this](const QStringList& names, const QString& oldName, const QString& newName) {

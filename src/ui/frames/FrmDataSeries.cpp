@@ -267,6 +267,11 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
     UpdateDisplay();
 }
 
+void TDataSeriesFrm::SetSeriesIndex(int index) {
+    SeriesIndex = index;
+    PaintColorEntries();
+}
+
 void TDataSeriesFrm::UpdateErrorBars() {
     const QString analysis = AnalysisBox->currentText();
     const bool bars = analysis == QLatin1String("Mean") || analysis == QLatin1String("Median");
@@ -288,17 +293,7 @@ void TDataSeriesFrm::UpdateDisplay() {
 }
 
 void TDataSeriesFrm::RefreshDatasets() {
-    const int chosen = DatasetBox->currentIndex() < 0 ? 0 : DatasetBox->currentData().toInt();
-    const QSignalBlocker blocker(DatasetBox);
-    DatasetBox->clear();
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        const TActivityData& dataset = DatasetList[i];
-        if (dataset.State == TDatasetState::Loaded) {
-            DatasetBox->addItem(QString::fromStdString(dataset.Title()), DatasetIdentity(&dataset));
-        }
-    }
-    DatasetBox->model()->sort(0);
-    DatasetBox->setCurrentIndex(DatasetBox->findData(chosen));
+    FillDatasetBox(*DatasetBox);
     if (DatasetBox->currentIndex() < 0) {
         ChannelBox->clear();
         LastMode = 255;

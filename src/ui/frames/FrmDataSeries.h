@@ -26,7 +26,8 @@ public:
     void ReadSettings(TSettingsHandle& settings) override;
 
     void SetSeriesType(const std::string& type);
-    void SetSeriesIndex(int index) { SeriesIndex = index; }
+    // The index picks the automatic colour.
+    void SetSeriesIndex(int index);
     void RefreshDatasets();
     // The choices as the editor shows them.
     TSeriesEntry Entry() const;
