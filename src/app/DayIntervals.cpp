@@ -12,10 +12,14 @@ namespace {
 
 int LetterRank(char letter) {
     switch (letter) {
-    case 'R': return 0;
-    case 'D': return 1;
-    case 'S': return 2;
-    default: return 3;
+    case 'R':
+        return 0;
+    case 'D':
+        return 1;
+    case 'S':
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -74,7 +78,8 @@ std::vector<TDayInterval> ReadDayIntervals(const TSettingsHandle& settings) {
 
 bool StoredAsTimesOfDay(const TSettingsHandle& settings) {
     const std::vector<TDayInterval> intervals = ReadDayIntervals(settings);
-    return !intervals.empty() && intervals.front().Position && IsTimeOfDayPosition(*intervals.front().Position);
+    return !intervals.empty() && intervals.front().Position &&
+           IsTimeOfDayPosition(*intervals.front().Position);
 }
 
 int DayOrderIndex(const std::vector<TDayInterval>& intervals, const std::string& position, bool timesOfDay) {

@@ -146,7 +146,9 @@ void TMainWindow::CreateActions() {
         {"NewDateChartAction", "Date"}, {"NewTimeChartAction", "Time"}, {"NewRhythmicChartAction", "Rhythm"}};
     for (const auto& [action, variant] : statisticalCharts) {
         connect(ActionNamed(action), &QAction::triggered, this, [this, variant] {
-            Guarded([this, variant] { MainForm.InitNewChart(std::make_unique<TStatisticalChart>(variant), ShowDialog()); });
+            Guarded([this, variant] {
+                MainForm.InitNewChart(std::make_unique<TStatisticalChart>(variant), ShowDialog());
+            });
         });
     }
     connect(ActionNamed("NewCosinorChartAction"), &QAction::triggered, this, [this] {

@@ -20,7 +20,8 @@ TEST(DayIntervals, PositionsOfDigitsAreTimesOfDay) {
         EXPECT_TRUE(StoredAsTimesOfDay(settings)) << stored;
         EXPECT_EQ(ReadDayIntervals(settings).front().Position, "21600");
     }
-    EXPECT_FALSE(StoredAsTimesOfDay(TSettingsHandle(R"({"Data":{"Intervals":[{"Name":"a","Position":"R+6d"}]}})")));
+    EXPECT_FALSE(
+        StoredAsTimesOfDay(TSettingsHandle(R"({"Data":{"Intervals":[{"Name":"a","Position":"R+6d"}]}})")));
     EXPECT_FALSE(IsTimeOfDayPosition(""));
     const TSettingsHandle unedited(R"({"Data":{"Intervals":[{"Name":"","Position":null}]}})");
     EXPECT_FALSE(ReadDayIntervals(unedited).front().Position.has_value());
@@ -35,14 +36,10 @@ TEST(DayIntervals, NewPositionsGoToTheirPlaceInTheDay) {
         int Index;
     };
     const TCase cases[] = {
-        {Intervals({"R", "S"}), "R+6d", false, 0},
-        {Intervals({"R+18d", "R", "S"}), "R+6d", false, 1},
-        {Intervals({"R", "S", "N"}), "D", false, 1},
-        {Intervals({"R", "S", "S+12d"}), "S+6d", false, 2},
-        {Intervals({"R", "D"}), "D", false, 2},
-        {Intervals({"3600", "43200"}), "21600", true, 1},
-        {Intervals({"3600", "21600"}), "21600", true, 1},
-        {Intervals({"3600"}), "7200", true, 1},
+        {Intervals({"R", "S"}), "R+6d", false, 0},        {Intervals({"R+18d", "R", "S"}), "R+6d", false, 1},
+        {Intervals({"R", "S", "N"}), "D", false, 1},      {Intervals({"R", "S", "S+12d"}), "S+6d", false, 2},
+        {Intervals({"R", "D"}), "D", false, 2},           {Intervals({"3600", "43200"}), "21600", true, 1},
+        {Intervals({"3600", "21600"}), "21600", true, 1}, {Intervals({"3600"}), "7200", true, 1},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(DayOrderIndex(c.Existing, c.Position, c.TimesOfDay), c.Index) << c.Position;

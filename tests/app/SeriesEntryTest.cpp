@@ -12,10 +12,11 @@ TEST(SeriesEntry, NewDateSeriesWritesEveryMemberInOrder) {
     fox.Dataset->SetTitle("fox.adf");
     TSeriesEntry entry;
     entry.Dataset = fox.Dataset;
-    EXPECT_EQ(SeriesEntryMembers(entry, 7),
-              "\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
-              "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":7,\"Channel\":0,\"Color\":-1,"
-              "\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,\"Axis\":0");
+    EXPECT_EQ(
+        SeriesEntryMembers(entry, 7),
+        "\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
+        "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":7,\"Channel\":0,\"Color\":-1,"
+        "\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,\"Axis\":0");
 }
 
 TEST(SeriesEntry, AnalysisCodesAndTexts) {
@@ -53,9 +54,10 @@ TEST(SeriesEntry, TypedDescriptionWinsAndBadNumbersFallBack) {
     entry.CustomDescription = "Fox";
     entry.UTCDelta = "1,5";
     entry.LineWidth = "wide";
-    EXPECT_EQ(SeriesEntryMembers(entry, 1),
-              "\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":1.5,\"Description\":\"Fox\",\"Analysis\":\"cosinor\","
-              "\"Dataset\":1,\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":1");
+    EXPECT_EQ(
+        SeriesEntryMembers(entry, 1),
+        "\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":1.5,\"Description\":\"Fox\",\"Analysis\":\"cosinor\","
+        "\"Dataset\":1,\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":1");
 }
 
 TEST(SeriesEntry, TimeBudgetAnalysesWriteTheirUnitAndInterval) {
@@ -87,8 +89,9 @@ TEST(SeriesEntry, TimeBudgetAnalysesWriteTheirUnitAndInterval) {
     entry.MinLengthMinutes = 2;
     entry.Longitude = "9,5";
     entry.Latitude = "north";
-    EXPECT_NE(SeriesEntryMembers(entry, 1).find("\"Analysis\":\"actt,0,h\",\"PeakThreshold\":100,\"ThresholdType\":1,"
-                                                "\"MinLength\":120,\"Longitude\":9.5,\"Latitude\":null,\"Dataset\":1"),
+    EXPECT_NE(SeriesEntryMembers(entry, 1).find(
+                  "\"Analysis\":\"actt,0,h\",\"PeakThreshold\":100,\"ThresholdType\":1,"
+                  "\"MinLength\":120,\"Longitude\":9.5,\"Latitude\":null,\"Dataset\":1"),
               std::string::npos);
 }
 

@@ -1,36 +1,36 @@
 #include "ui/MainWindow.h"
 
 #include "app/AppTestSupport.h"
+#include "charts/ChrCosinor.h"
 #include "charts/ChrStatistical.h"
+#include "charts/ChrTimeBudget.h"
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/dialogs/DlgStatChartSettings.h"
+#include "ui/SettingsDialogSupport.h"
 #include "ui/dialogs/DlgCosinorSettings.h"
-#include "charts/ChrCosinor.h"
+#include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
-#include "charts/ChrTimeBudget.h"
-#include "ui/frames/FrmIntervalSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
 #include "ui/frames/FrmDataSeries.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
+#include "ui/frames/FrmIntervalSettings.h"
+#include "ui/frames/FrmLabelSettings.h"
 #include "ui/frames/FrmLog.h"
 #include "ui/frames/FrmStatLegendSettings.h"
-#include "ui/frames/FrmLabelSettings.h"
-#include "ui/SettingsDialogSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -75,7 +75,8 @@ protected:
 
     TAppEnvironment Environment;
     TScopedScriptedDialogs Dialogs;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300, [](int day, int second) { return day + second / 3600; }};
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300,
+                           [](int day, int second) { return day + second / 3600; }};
     TOffscreenImage Image;
     std::unique_ptr<TStatisticalChart> Chart;
     TSettings AppSettings;
@@ -86,18 +87,20 @@ protected:
 TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
     Open();
     EXPECT_EQ(Dialog->windowTitle(), "Statistical chart settings");
-    EXPECT_EQ(Dialog->FindNode("Data series")->text(0), "Data series*") << "a dialog without series is invalid";
+    EXPECT_EQ(Dialog->FindNode("Data series")->text(0), "Data series*")
+        << "a dialog without series is invalid";
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
     AddSeries();
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     TSettingsHandle written = Written();
     ASSERT_EQ(written.CountOf("Data.Series"), 1);
-    EXPECT_EQ(written.Get("Data.Series.0").AsString(),
-              "{\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
-              "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":" +
-                  std::to_string(DatasetIdentity(Recording.Dataset)) +
-                  ",\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,"
-                  "\"Axis\":0}");
+    EXPECT_EQ(
+        written.Get("Data.Series.0").AsString(),
+        "{\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
+        "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":" +
+            std::to_string(DatasetIdentity(Recording.Dataset)) +
+            ",\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,"
+            "\"Axis\":0}");
     // The visible range follows the dataset.
     EXPECT_EQ(written.Get("Data.Dates.StartDate").AsInteger(),
               static_cast<int>(std::floor(Recording.Dataset->FirstTime) - SettingsDayBase));
@@ -158,7 +161,8 @@ TEST_F(SeriesDialogTest, ValueAxisSectionsFollowTheSeries) {
     EXPECT_EQ(axes(), (QStringList{"Bottom", "Left", "Right"}));
     Dialog->DeleteSeries(0);
     EXPECT_EQ(axes(), (QStringList{"Bottom", "Left"}));
-    EXPECT_TRUE(TSettingsHandle(Dialog->FindFrame("Left")->GetFragment().Object()).Exists("AxisLeft.Visible"));
+    EXPECT_TRUE(
+        TSettingsHandle(Dialog->FindFrame("Left")->GetFragment().Object()).Exists("AxisLeft.Visible"));
 }
 
 TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
@@ -266,9 +270,10 @@ TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
     left->ScaleRows[1].Number->setText("0,5");
     left->ScaleRows[3].Custom->setChecked(true);
     left->ScaleRows[3].Number->setText("step");
-    EXPECT_EQ(left->GetFragment().Members(),
-              R"("AxisLeft":{"TextAngle":0,"DataFormat":"f","Visible":false,"Min":null,"Max":0.5,"Start":null,)"
-              R"("Step":null,"Markers":[]})");
+    EXPECT_EQ(
+        left->GetFragment().Members(),
+        R"("AxisLeft":{"TextAngle":0,"DataFormat":"f","Visible":false,"Min":null,"Max":0.5,"Start":null,)"
+        R"("Step":null,"Markers":[]})");
     EXPECT_TRUE(left->ScaleRows[3].Auto->isChecked()) << "a step that is no number is automatic again";
 
     // A marker added and left with Escape is removed.
@@ -311,7 +316,8 @@ protected:
 
     TAppEnvironment Environment;
     TScopedScriptedDialogs Dialogs;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300, [](int day, int second) { return day + second / 3600; }};
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300,
+                           [](int day, int second) { return day + second / 3600; }};
     TOffscreenImage Image;
     TTimeBudgetChart Chart;
     TSettings AppSettings;
@@ -346,6 +352,7 @@ TEST_F(TimeBudgetDialogTest, ATimeOfDayIsStoredAsDigitsAndReopensAsOne) {
     Intervals->NightIntervalBox->setCurrentIndex(1);
     Dialog->OKButton()->click();
     EXPECT_EQ(Chart.Text("Data.Intervals.0.Position"), "21600");
+    EXPECT_EQ(Dialogs.LastMessage(), "") << "the chart takes the intervals";
     Dialog.reset();
     Open();
     EXPECT_EQ(Intervals->IntervalBaseBox->currentText(), "Time of day");
@@ -396,7 +403,8 @@ TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
 TEST(CosinorDialog, ThePeriodLengthIsValidated) {
     TAppEnvironment environment;
     TScopedScriptedDialogs dialogs;
-    TTestDataset recording{EncodeDate(2011, 5, 3), 6, 300, [](int day, int second) { return day + second / 3600; }};
+    TTestDataset recording{EncodeDate(2011, 5, 3), 6, 300,
+                           [](int day, int second) { return day + second / 3600; }};
     TOffscreenImage image;
     TCosinorChart chart;
     chart.AttachImage(&image);
@@ -429,7 +437,8 @@ protected:
     SeriesChartCommandTest() { Window.StartUp({}); }
 
     TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300, [](int day, int second) { return day + second / 3600; }};
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300,
+                           [](int day, int second) { return day + second / 3600; }};
     TMainWindow Window;
 };
 

@@ -8,7 +8,8 @@
 
 #include <QGroupBox>
 
-TStatChartSettingsDialog::TStatChartSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent)
+TStatChartSettingsDialog::TStatChartSettingsDialog(TActivityChart& chart, TSettings& appSettings,
+                                                   QWidget* parent)
     : TSeriesChartSettingsDialog(chart, appSettings, parent) {
     SeriesType = dynamic_cast<TStatisticalChart&>(chart).GroupingName();
     setWindowTitle(SeriesType == "Rhythm" ? QStringLiteral("Rhytm analysis chart settings")

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent)
+TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSettings& appSettings,
+                                                     QWidget* parent)
     : TSeriesChartSettingsDialog(chart, appSettings, parent) {
     SeriesType = "Timebudget";
     setWindowTitle(QStringLiteral("Time budget chart settings"));
@@ -51,7 +52,7 @@ void TTimeBudgetSettingsDialog::FrameChanged(TSettingsFrame* frame) {
 
 bool TTimeBudgetSettingsDialog::OtherSectionsValid() {
     const auto& series = Overview->Series;
-    IntervalFrame->DiurnalityUsed =
-        std::any_of(series.begin(), series.end(), [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); });
+    IntervalFrame->DiurnalityUsed = std::any_of(series.begin(), series.end(),
+                                                [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); });
     return CheckSection(QStringLiteral("Intervals"));
 }

@@ -168,7 +168,8 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
         r.Number = new QLineEdit;
         r.Number->setObjectName(QString::fromLatin1(RowNames[row]) + QStringLiteral("Edit"));
         scale->addWidget(r.Number, row, 5);
-        connect(r.Number, &QLineEdit::textEdited, r.Custom, [custom = r.Custom] { custom->setChecked(true); });
+        connect(r.Number, &QLineEdit::textEdited, r.Custom,
+                [custom = r.Custom] { custom->setChecked(true); });
         if (row == RowStart || row == RowStep) {
             r.Time = new QTimeEdit;
             r.Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -282,8 +283,8 @@ void TAxisSettingsFrm::ShowKindControls() {
     for (int row = 0; row < 4; ++row) {
         const TScaleRow& r = ScaleRows[row];
         // The time kind has neither minimum nor maximum, the cosinor radius no minimum.
-        const bool rowShown = (RealKind && !(CosinorKind && row == RowMin)) || DateKind || row == RowStart ||
-                              row == RowStep;
+        const bool rowShown =
+            (RealKind && !(CosinorKind && row == RowMin)) || DateKind || row == RowStart || row == RowStep;
         for (QWidget* widget : {r.Caption, static_cast<QWidget*>(r.Auto), static_cast<QWidget*>(r.Custom)}) {
             widget->setVisible(rowShown);
         }

@@ -53,21 +53,49 @@ QPixmap DotShapePicture(int shape, TColor color) {
     painter.setBrush(QtColor(color));
     const double s = side;
     const double inner = 0.3 * s;
-    const auto polygon = [&](std::initializer_list<QPointF> points) { painter.drawPolygon(QPolygonF(points)); };
+    const auto polygon = [&](std::initializer_list<QPointF> points) {
+        painter.drawPolygon(QPolygonF(points));
+    };
     switch (shape) {
-    case 0: painter.drawRect(QRectF(0, 0, s, s)); break;
-    case 1: painter.drawEllipse(QRectF(0, 0, s, s)); break;
-    case 2: polygon({{s / 2, 0}, {s, s}, {0, s}}); break;
-    case 3: polygon({{0, 0}, {s, s / 2}, {0, s}}); break;
-    case 4: polygon({{0, 0}, {s, 0}, {s / 2, s}}); break;
-    case 5: polygon({{s, 0}, {s, s}, {0, s / 2}}); break;
-    case 6: polygon({{s / 2, 0}, {s, s / 2}, {s / 2, s}, {0, s / 2}}); break;
+    case 0:
+        painter.drawRect(QRectF(0, 0, s, s));
+        break;
+    case 1:
+        painter.drawEllipse(QRectF(0, 0, s, s));
+        break;
+    case 2:
+        polygon({{s / 2, 0}, {s, s}, {0, s}});
+        break;
+    case 3:
+        polygon({{0, 0}, {s, s / 2}, {0, s}});
+        break;
+    case 4:
+        polygon({{0, 0}, {s, 0}, {s / 2, s}});
+        break;
+    case 5:
+        polygon({{s, 0}, {s, s}, {0, s / 2}});
+        break;
+    case 6:
+        polygon({{s / 2, 0}, {s, s / 2}, {s / 2, s}, {0, s / 2}});
+        break;
     case 7:
-        polygon({{s / 2, 0}, {s - inner, inner}, {s, s / 2}, {s - inner, s - inner}, {s / 2, s},
-                 {inner, s - inner}, {0, s / 2}, {inner, inner}});
+        polygon({{s / 2, 0},
+                 {s - inner, inner},
+                 {s, s / 2},
+                 {s - inner, s - inner},
+                 {s / 2, s},
+                 {inner, s - inner},
+                 {0, s / 2},
+                 {inner, inner}});
         break;
     default:
-        polygon({{0, 0}, {s / 2, inner}, {s, 0}, {s - inner, s / 2}, {s, s}, {s / 2, s - inner}, {0, s},
+        polygon({{0, 0},
+                 {s / 2, inner},
+                 {s, 0},
+                 {s - inner, s / 2},
+                 {s, s},
+                 {s / 2, s - inner},
+                 {0, s},
                  {inner, s / 2}});
         break;
     }
@@ -107,23 +135,27 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
                             QStringLiteral("Std. error"), QStringLiteral("None")});
     AlphaBox = ListBox(QStringLiteral("AlphaBox"),
                        {QStringLiteral("0.05"), QStringLiteral("0.01"), QStringLiteral("0.001")}, true);
-    AlphaBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), AlphaBox));
-    FactorBox = ListBox(QStringLiteral("FactorBox"),
-                        {QStringLiteral("1"), QStringLiteral("1.645"), QStringLiteral("1.960"), QStringLiteral("2"),
-                         QStringLiteral("2.576"), QStringLiteral("3"), QStringLiteral("3.291")},
-                        true);
+    AlphaBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), AlphaBox));
+    FactorBox =
+        ListBox(QStringLiteral("FactorBox"),
+                {QStringLiteral("1"), QStringLiteral("1.645"), QStringLiteral("1.960"), QStringLiteral("2"),
+                 QStringLiteral("2.576"), QStringLiteral("3"), QStringLiteral("3.291")},
+                true);
     FactorBox->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), FactorBox));
     DisplayBox = ListBox(QStringLiteral("DisplayBox"), {QStringLiteral("Line"), QStringLiteral("Bars")});
-    LineWidthBox = ListBox(QStringLiteral("LineWidthBox"),
-                           {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, true);
+    LineWidthBox =
+        ListBox(QStringLiteral("LineWidthBox"),
+                {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, true);
     LineWidthBox->setCurrentIndex(2);
     DotShapeBox = ListBox(QStringLiteral("DotShapeBox"), {});
     for (int shape = 0; shape < 9; ++shape) {
         DotShapeBox->addItem(QString());
     }
-    DotSizeBox = ListBox(QStringLiteral("DotSizeBox"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
+    DotSizeBox = ListBox(QStringLiteral("DotSizeBox"),
+                         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4"), QStringLiteral("5")},
                          true);
 
     auto* range = new QHBoxLayout;
@@ -164,7 +196,8 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.,]?[0-9]*")), edit));
         connect(edit, &QLineEdit::textChanged, this, [this] { Changed(); });
-        connect(edit, &QLineEdit::editingFinished, this, [edit] { edit->setText(edit->text().replace(',', '.')); });
+        connect(edit, &QLineEdit::editingFinished, this,
+                [edit] { edit->setText(edit->text().replace(',', '.')); });
     }
     TBThresholdEdit = new TSpinBox(0, 1000, 100);
     TBThresholdEdit->setObjectName(QStringLiteral("TBThresholdEdit"));
@@ -378,7 +411,8 @@ std::string TDataSeriesFrm::WriteSeries() const {
 }
 
 TColor TDataSeriesFrm::EffectiveColor() const {
-    return ColorValue < 0 ? SeriesColor(SeriesIndex, SeriesHueOffset, 0.5, 1) : static_cast<TColor>(ColorValue);
+    return ColorValue < 0 ? SeriesColor(SeriesIndex, SeriesHueOffset, 0.5, 1)
+                          : static_cast<TColor>(ColorValue);
 }
 
 double TDataSeriesFrm::RangeStart() const {
@@ -435,7 +469,8 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
     RefreshDatasets();
     DatasetBox->setCurrentIndex(DatasetBox->findData(settings.Get("Dataset").AsInteger()));
     ChooseDataset(false);
-    ChannelBox->setCurrentIndex(ChannelBox->count() > 0 ? std::clamp(settings.Get("Channel").AsInteger(), 0, 2) : -1);
+    ChannelBox->setCurrentIndex(
+        ChannelBox->count() > 0 ? std::clamp(settings.Get("Channel").AsInteger(), 0, 2) : -1);
     const int start = settings.Get("StartDate").AsInteger();
     OwnRangeRadio->setChecked(settings.TypeOf("StartDate") == SettingsNumber && start != -1);
     SameRangeRadio->setChecked(!OwnRangeRadio->isChecked());
@@ -504,18 +539,22 @@ bool TDataSeriesFrm::IsValid() {
     const bool utc = MarkValid(IsNumber(UTCDeltaEdit->text().toStdString(), false), UTCDeltaEdit);
     bool budget = true;
     if (SeriesType == "Timebudget") {
-        const TBudgetAnalysis* analysis = FindBudgetAnalysis(TBAnalysisBox->currentData().toString().toStdString());
+        const TBudgetAnalysis* analysis =
+            FindBudgetAnalysis(TBAnalysisBox->currentData().toString().toStdString());
         budget = MarkValid(!analysis->PerShown || TBIntervalBox->currentIndex() >= 0, TBIntervalBox);
-        budget = MarkValid(!SunPositions || IsNumber(TBLongEdit->text().toStdString(), false, -180, 180), TBLongEdit) &&
+        budget = MarkValid(!SunPositions || IsNumber(TBLongEdit->text().toStdString(), false, -180, 180),
+                           TBLongEdit) &&
                  budget;
-        budget =
-            MarkValid(!SunPositions || IsNumber(TBLatEdit->text().toStdString(), false, -90, 90), TBLatEdit) && budget;
+        budget = MarkValid(!SunPositions || IsNumber(TBLatEdit->text().toStdString(), false, -90, 90),
+                           TBLatEdit) &&
+                 budget;
     }
     return dataset && channel && utc && budget;
 }
 
 void TDataSeriesFrm::UpdateBudgetRows() {
-    const TBudgetAnalysis* analysis = FindBudgetAnalysis(TBAnalysisBox->currentData().toString().toStdString());
+    const TBudgetAnalysis* analysis =
+        FindBudgetAnalysis(TBAnalysisBox->currentData().toString().toStdString());
     auto* form = static_cast<QFormLayout*>(BudgetPanel->layout());
     form->setRowVisible(TBUnitBox, analysis->InShown);
     form->setRowVisible(TBIntervalBox, analysis->PerShown);
@@ -526,7 +565,8 @@ void TDataSeriesFrm::ReadBudget(const TSettingsHandle& settings, const QStringLi
     TBAnalysisBox->setCurrentIndex(std::max(analysis, 0));
     UpdateBudgetRows();
     if (items.size() > 1) {
-        TBIntervalBox->setCurrentIndex(items.value(1).toInt() < TBIntervalBox->count() ? items.value(1).toInt() : -1);
+        TBIntervalBox->setCurrentIndex(
+            items.value(1).toInt() < TBIntervalBox->count() ? items.value(1).toInt() : -1);
     }
     if (items.size() > 2) {
         TBUnitBox->setCurrentIndex(items.value(2) == QLatin1String("h") ? 0 : 1);
@@ -542,7 +582,8 @@ void TDataSeriesFrm::ReadBudget(const TSettingsHandle& settings, const QStringLi
     }
 }
 
-void TDataSeriesFrm::SetIntervalNames(const QStringList& names, const QString& oldName, const QString& newName) {
+void TDataSeriesFrm::SetIntervalNames(const QStringList& names, const QString& oldName,
+                                      const QString& newName) {
     QString chosen = TBIntervalBox->currentText();
     if (!oldName.isNull() && chosen == oldName) {
         chosen = newName;

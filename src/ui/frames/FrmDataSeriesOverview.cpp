@@ -45,8 +45,8 @@ bool ValidStep(const QString& text, const QString& units) {
 TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame(parent) {
     SeriesListView = new QTreeWidget;
     SeriesListView->setObjectName(QStringLiteral("SeriesListView"));
-    SeriesListView->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Dataset"), QStringLiteral("Channel"),
-                                     QStringLiteral("Analysis")});
+    SeriesListView->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Dataset"),
+                                     QStringLiteral("Channel"), QStringLiteral("Analysis")});
     SeriesListView->setRootIsDecorated(false);
     SeriesListView->header()->resizeSection(0, 30);
     AddBtn = Button(QStringLiteral("Add"), QStringLiteral("AddBtn"));
@@ -56,7 +56,8 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     PeriodLengthBox = new QComboBox;
     PeriodLengthBox->setObjectName(QStringLiteral("PeriodLengthBox"));
     PeriodLengthBox->setEditable(true);
-    PeriodLengthBox->addItems({QStringLiteral("24h"), QStringLiteral("7d"), QStringLiteral("28d"), QStringLiteral("1y")});
+    PeriodLengthBox->addItems(
+        {QStringLiteral("24h"), QStringLiteral("7d"), QStringLiteral("28d"), QStringLiteral("1y")});
     PeriodStartDate = new QDateEdit(FirstPickerDate());
     PeriodStartDate->setObjectName(QStringLiteral("PeriodStartDate"));
     PeriodStartTime = new QTimeEdit(QTime(0, 0));
@@ -67,8 +68,9 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     MinutesPicker = new QComboBox;
     MinutesPicker->setObjectName(QStringLiteral("MinutesPicker"));
     MinutesPicker->setEditable(true);
-    MinutesPicker->addItems({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
-                             QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("120")});
+    MinutesPicker->addItems({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"),
+                             QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("60"),
+                             QStringLiteral("90"), QStringLiteral("120")});
     MinutesPicker->setCurrentText(QStringLiteral("60"));
     // Whole minutes only: a fraction would make bins the chart cannot use.
     MinutesPicker->setValidator(
@@ -152,7 +154,8 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
         }
     });
     connect(MinutesPicker->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const std::optional<double> minutes = ParseNumber(MinutesPicker->currentText().toStdString(), NoBound, NoBound);
+        const std::optional<double> minutes =
+            ParseNumber(MinutesPicker->currentText().toStdString(), NoBound, NoBound);
         if (!minutes || *minutes < 1) {
             MinutesPicker->setCurrentText(QStringLiteral("60"));
         } else if (*minutes > 1440) {
@@ -186,8 +189,9 @@ void TDataSeriesOverviewFrm::SetGroupingType(const std::string& type) {
     if (type == "Rhythm") {
         DaysPicker->addItems({QStringLiteral("7d"), QStringLiteral("10d")});
     } else {
-        DaysPicker->addItems({QStringLiteral("1d"), QStringLiteral("7d"), QStringLiteral("10d"), QStringLiteral("1M"),
-                              QStringLiteral("3M"), QStringLiteral("6M"), QStringLiteral("1y")});
+        DaysPicker->addItems({QStringLiteral("1d"), QStringLiteral("7d"), QStringLiteral("10d"),
+                              QStringLiteral("1M"), QStringLiteral("3M"), QStringLiteral("6M"),
+                              QStringLiteral("1y")});
     }
     DaysPicker->setCurrentIndex(0);
     ShowGroupingControls();
@@ -274,12 +278,14 @@ void TDataSeriesOverviewFrm::UpdateSeriesRow(TDataSeriesFrm* series) {
     const TSeriesEntry entry = series->Entry();
     item->setText(0, QString::number(series->SeriesIndex + 1));
     item->setText(1, entry.Dataset ? QString::fromStdString(entry.Dataset->Title()) : QString());
-    item->setText(2, QString::fromStdString(SeriesChannelName(entry.Dataset, series->ChannelBox->currentIndex())));
+    item->setText(
+        2, QString::fromStdString(SeriesChannelName(entry.Dataset, series->ChannelBox->currentIndex())));
     item->setText(3, QString::fromStdString(SeriesAnalysisText(entry)));
     const TColor color = series->EffectiveColor();
     item->setBackground(0, QtColor(color));
     item->setForeground(0, Luminance(color) <= 0.47 ? Qt::white : Qt::black);
-    item->setBackground(1, SeriesListView->indexOfTopLevelItem(item) % 2 ? QColor(0xEE, 0xEE, 0xEE) : Qt::white);
+    item->setBackground(1,
+                        SeriesListView->indexOfTopLevelItem(item) % 2 ? QColor(0xEE, 0xEE, 0xEE) : Qt::white);
 }
 
 TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
@@ -302,7 +308,9 @@ TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
     }
     const bool automatic = AutoRadio->isChecked();
     TSettingsFragment dates;
-    dates.Number("StartDate", std::floor(automatic ? AutoStart : ValueOfDate(FromDate->date())) - SettingsDayBase)
+    dates
+        .Number("StartDate",
+                std::floor(automatic ? AutoStart : ValueOfDate(FromDate->date())) - SettingsDayBase)
         .Number("EndDate", std::floor(automatic ? AutoEnd : ValueOfDate(ToDate->date())) - SettingsDayBase);
     std::string series;
     for (const TDataSeriesFrm* frame : Series) {
@@ -334,14 +342,16 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
     const QString step = QString::fromStdString(settings.Get("Data.Grouping.Step").AsString());
     if (type == "Date") {
         GroupingMode = "date";
-        GroupStartDate->setDate(DateOfValue(settings.Get("Data.Grouping.Start").AsDouble() + SettingsDayBase));
+        GroupStartDate->setDate(
+            DateOfValue(settings.Get("Data.Grouping.Start").AsDouble() + SettingsDayBase));
         DaysPicker->setCurrentText(step);
     } else if (type == "Cosinor") {
         GroupingMode = "cosinor";
         PeriodLengthBox->setCurrentText(step);
         const double start = settings.Get("Data.Grouping.Start").AsDouble();
         PeriodStartDate->setDate(std::max(DateOfValue(start), FirstPickerDate()));
-        PeriodStartTime->setTime(QTime(0, 0).addMSecs(static_cast<int>(std::lround((start - std::floor(start)) * 86400000))));
+        PeriodStartTime->setTime(
+            QTime(0, 0).addMSecs(static_cast<int>(std::lround((start - std::floor(start)) * 86400000))));
     } else if (type == "Time") {
         GroupingMode = "time";
         GroupStartTime->setTime(QTime(0, 0).addSecs(settings.Get("Data.Grouping.Start").AsInteger()));
@@ -353,7 +363,9 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
 bool TDataSeriesOverviewFrm::IsValid() {
     bool valid = !Series.empty();
     if (GroupingMode == "cosinor") {
-        valid = MarkValid(ValidCosinorPeriod(PeriodLengthBox->currentText().toStdString()), PeriodLengthBox) && valid;
+        valid =
+            MarkValid(ValidCosinorPeriod(PeriodLengthBox->currentText().toStdString()), PeriodLengthBox) &&
+            valid;
     } else if (GroupingMode == "time" && MinutesPicker->isVisibleTo(this)) {
         const std::string minutes = MinutesPicker->currentText().toStdString();
         valid = MarkValid(IsNumber(minutes, true, 1, 1440), MinutesPicker) && valid;

@@ -18,11 +18,16 @@
 #include <cmath>
 
 const std::pair<const char*, const char*> SunPositionPresets[10] = {
-    {"R+18d", "Start of astronimical dawn"}, {"R+12d", "Start of nautical dawn"},
-    {"R+6d", "Start of civil dawn"},         {"R", "Sunrise"},
-    {"D", "Midday"},                         {"S", "Sunset"},
-    {"S+6d", "End of civil dusk"},           {"S+12d", "End of nautical dusk"},
-    {"S+18d", "End of astronomical dusk"},   {"N", "Midnight"},
+    {"R+18d", "Start of astronimical dawn"},
+    {"R+12d", "Start of nautical dawn"},
+    {"R+6d", "Start of civil dawn"},
+    {"R", "Sunrise"},
+    {"D", "Midday"},
+    {"S", "Sunset"},
+    {"S+6d", "End of civil dusk"},
+    {"S+12d", "End of nautical dusk"},
+    {"S+18d", "End of astronomical dusk"},
+    {"N", "Midnight"},
 };
 
 namespace {
@@ -80,8 +85,9 @@ TIntervalSettingsFrm::TIntervalSettingsFrm(QWidget* parent) : TSettingsFrame(par
             DeleteInterval(current.row());
         }
     });
-    connect(IntervalListView, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { EditInterval(IntervalListView->indexOfTopLevelItem(item), false); });
+    connect(IntervalListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        EditInterval(IntervalListView->indexOfTopLevelItem(item), false);
+    });
     connect(IntervalBaseBox, &QComboBox::activated, this, [this] {
         Intervals.clear();
         ShowIntervals();
@@ -112,7 +118,8 @@ QString TIntervalSettingsFrm::PositionText(const std::optional<std::string>& pos
         return QString::fromStdString(FormatLongTime(std::stod(*position) / 86400));
     }
     const int preset = PresetIndex(*position);
-    return preset < 0 ? QString::fromStdString(*position) : QString::fromLatin1(SunPositionPresets[preset].second);
+    return preset < 0 ? QString::fromStdString(*position)
+                      : QString::fromLatin1(SunPositionPresets[preset].second);
 }
 
 void TIntervalSettingsFrm::ShowIntervals() {

@@ -75,8 +75,9 @@ void TLogFrm::Refresh() {
 
 std::string TLogFrm::ChosenText() const {
     const std::string name = SectionBox->currentText().toStdString();
-    return Chart && SectionBox->currentIndex() >= 0 && Chart->Log.HasSection(name) ? Chart->Log.SectionText(name)
-                                                                                    : std::string();
+    return Chart && SectionBox->currentIndex() >= 0 && Chart->Log.HasSection(name)
+               ? Chart->Log.SectionText(name)
+               : std::string();
 }
 
 void TLogFrm::ShowSection() {
