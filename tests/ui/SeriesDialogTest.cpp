@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -101,9 +102,12 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
             std::to_string(DatasetIdentity(Recording.Dataset)) +
             ",\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,"
             "\"Axis\":0}");
-    // The visible range follows the dataset.
+    // The visible range follows the dataset, and so does the automatic bottom axis.
     EXPECT_EQ(written.Get("Data.Dates.StartDate").AsInteger(),
               static_cast<int>(std::floor(Recording.Dataset->FirstTime) - SettingsDayBase));
+    auto* bottom = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Bottom"));
+    EXPECT_EQ(bottom->ScaleRows[0].Date->date(), QDate(2011, 5, 3));
+    EXPECT_TRUE(bottom->ScaleRows[0].Auto->isChecked());
     Dialog->ApplyButton()->click();
     EXPECT_TRUE(Chart->CanDraw());
     EXPECT_EQ(Receiver.Reports, QStringList{""});

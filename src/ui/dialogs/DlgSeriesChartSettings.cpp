@@ -11,7 +11,9 @@
 #include "ui/frames/FrmLog.h"
 #include "ui/frames/FrmStatLegendSettings.h"
 
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -212,6 +214,18 @@ void TSeriesChartSettingsDialog::UpdateAutoRange() {
     }
     Overview->SetAutoStart(start);
     Overview->SetAutoEnd(end);
+    // A date axis left automatic shows the same range.
+    auto* bottom = qobject_cast<TAxisSettingsFrm*>(FindFrame(QStringLiteral("Bottom")));
+    if (!bottom || !bottom->IsDateKind()) {
+        return;
+    }
+    for (const auto& [row, value] : {std::pair{0, start}, std::pair{2, start}, std::pair{1, end}}) {
+        const TAxisSettingsFrm::TScaleRow& scale = bottom->ScaleRows[row];
+        if (scale.Auto->isChecked()) {
+            const QSignalBlocker blocker(scale.Date);
+            scale.Date->setDate(DateOfValue(value));
+        }
+    }
 }
 
 void TSeriesChartSettingsDialog::UpdateValidity() {

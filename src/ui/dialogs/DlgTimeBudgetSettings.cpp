@@ -7,7 +7,9 @@
 #include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmIntervalSettings.h"
 
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -25,6 +27,14 @@ TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSet
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
     auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
     bottom->SetAxisKind(QStringLiteral("date"));
+    // The categories are the series, not dates: only start and step apply.
+    for (const int row : {0, 1}) {
+        const TAxisSettingsFrm::TScaleRow& scale = bottom->ScaleRows[row];
+        for (QWidget* control : {scale.Caption, static_cast<QWidget*>(scale.Auto),
+                                 static_cast<QWidget*>(scale.Custom), static_cast<QWidget*>(scale.Date)}) {
+            control->hide();
+        }
+    }
     AddSection(AxesNode, bottom, QStringLiteral("Bottom"));
     AddLabelToLogSections();
 
