@@ -96,3 +96,34 @@ std::string TMultilog::SectionText(const std::string& name) const {
     }
     return text;
 }
+
+namespace {
+
+std::vector<std::string> SplitAtTabs(const std::string& row) {
+    std::vector<std::string> cells;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type tab = row.find('\t', start);
+        cells.push_back(row.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) {
+            return cells;
+        }
+        start = tab + 1;
+    }
+}
+
+} // namespace
+
+TLogTable MakeLogTable(const std::vector<std::string>& rows) {
+    TLogTable table;
+    if (rows.empty()) {
+        return table;
+    }
+    table.Header = SplitAtTabs(rows.front());
+    for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
+        std::vector<std::string> cells = SplitAtTabs(*row);
+        cells.resize(table.Header.size());
+        table.Rows.push_back(std::move(cells));
+    }
+    return table;
+}

@@ -28,6 +28,7 @@ public:
     void Clear();
 
     int SectionCount() const { return static_cast<int>(Sections.size()); }
+    bool HasSection(const std::string& name) const { return IndexOf(name) >= 0; }
     const std::string& SectionName(int index) const;
     // An empty name means the current section.
     const std::vector<std::string>& SectionRows(const std::string& name = std::string()) const;
@@ -47,6 +48,14 @@ private:
     // Index of the section written to; -1 when there is none.
     int CurrentIndex = -1;
 };
+
+// A section as a table: the header row's cells, and every further row cut or padded with empty cells to
+// as many cells as the header has. Cells are separated by tabs alone.
+struct TLogTable {
+    std::vector<std::string> Header;
+    std::vector<std::vector<std::string>> Rows;
+};
+TLogTable MakeLogTable(const std::vector<std::string>& rows);
 
 // Section names compare without regard to the case of ASCII letters.
 bool SameSectionName(const std::string& a, const std::string& b);

@@ -2,6 +2,9 @@
 
 #include "app/DatasetListEntry.h"
 #include "charts/ChrActogram.h"
+#include "charts/ChrCosinor.h"
+#include "charts/ChrStatistical.h"
+#include "charts/ChrTimeBudget.h"
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
 #include "ui/AboutDialog.h"
@@ -12,8 +15,8 @@
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
 #include "ui/dialogs/DlgActogramSettings.h"
-#include "ui/dialogs/OutputOptionsDialog.h"
 #include "ui/dialogs/LoadDatasetForm.h"
+#include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -63,14 +66,14 @@ const TActionInfo Actions[] = {
     {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
     {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
     {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
-     false},
+     true},
     {"NewTimeChartAction", "Statistical by time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
-     false},
+     true},
     {"NewRhythmicChartAction", "Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
-     false},
-    {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", false},
+     true},
+    {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
     {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
-     false},
+     true},
     {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
     {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", true},
     {"AboutAction", "About\u2026", "", "", "", true},
@@ -138,6 +141,21 @@ void TMainWindow::CreateActions() {
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
     connect(ActionNamed("NewActogramAction"), &QAction::triggered, this, [this] {
         Guarded([this] { MainForm.InitNewChart(std::make_unique<TActogram>(), ShowDialog()); });
+    });
+    const std::pair<const char*, const char*> statisticalCharts[] = {
+        {"NewDateChartAction", "Date"}, {"NewTimeChartAction", "Time"}, {"NewRhythmicChartAction", "Rhythm"}};
+    for (const auto& [action, variant] : statisticalCharts) {
+        connect(ActionNamed(action), &QAction::triggered, this, [this, variant] {
+            Guarded([this, variant] {
+                MainForm.InitNewChart(std::make_unique<TStatisticalChart>(variant), ShowDialog());
+            });
+        });
+    }
+    connect(ActionNamed("NewCosinorChartAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TCosinorChart>(), ShowDialog()); });
+    });
+    connect(ActionNamed("NewTimeBudgetChartAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TTimeBudgetChart>(), ShowDialog()); });
     });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });

@@ -49,4 +49,13 @@ TEST(Multilog, UnknownSectionsAndIndicesAreErrors) {
     EXPECT_THROW(log.AddCell("x"), TMultilogError) << "nothing is current after Clear";
 }
 
+TEST(Multilog, TableColumnsFollowTheHeader) {
+    // Only tabs separate cells; short rows are padded and long ones cut to the header.
+    const TLogTable table = MakeLogTable({"#\tMean", "1\t2.5", "2", "3\t4\t5", "\"a b\"\t"});
+    EXPECT_EQ(table.Header, (TRows{"#", "Mean"}));
+    const std::vector<TRows> expected{{"1", "2.5"}, {"2", ""}, {"3", "4"}, {"\"a b\"", ""}};
+    EXPECT_EQ(table.Rows, expected);
+    EXPECT_TRUE(MakeLogTable({}).Header.empty());
+}
+
 } // namespace

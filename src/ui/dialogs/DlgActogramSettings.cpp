@@ -1,6 +1,9 @@
 #include "ui/dialogs/DlgActogramSettings.h"
 
 #include "charts/ChrActivity.h"
+#include "ui/dialogs/DlgCosinorSettings.h"
+#include "ui/dialogs/DlgStatChartSettings.h"
+#include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmAxesSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
@@ -16,6 +19,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -100,10 +105,18 @@ void TActogramSettingsDialog::ApplyClicked() {
 }
 
 bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent) {
-    if (chart.ChartKind != ChartActogram) {
+    std::unique_ptr<TSettingsDialog> dialog;
+    if (chart.ChartKind == ChartActogram) {
+        dialog = std::make_unique<TActogramSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartStatistical) {
+        dialog = std::make_unique<TStatChartSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartCosinor) {
+        dialog = std::make_unique<TCosinorSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartTimebudget) {
+        dialog = std::make_unique<TTimeBudgetSettingsDialog>(chart, appSettings, parent);
+    } else {
         return false;
     }
-    TActogramSettingsDialog dialog(chart, appSettings, parent);
-    dialog.exec();
+    dialog->exec();
     return true;
 }

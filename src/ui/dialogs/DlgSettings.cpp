@@ -159,6 +159,7 @@ void TSettingsDialog::PreviewFragment(const std::string& json) {
     } catch (const std::exception& error) {
         UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
     }
+    Previewed();
 }
 
 void TSettingsDialog::showEvent(QShowEvent* event) {

@@ -47,6 +47,8 @@ public:
     virtual void FrameChanged(TSettingsFrame* frame) = 0;
     virtual void UpdateValidity() {}
     virtual void RefreshDatasets() {}
+    // Called after a preview reached the chart.
+    virtual void Previewed() {}
 
     QTreeWidget* SectionTree() const { return Tree; }
     QScrollArea* SettingsPanel() const { return Panel; }

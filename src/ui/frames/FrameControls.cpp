@@ -1,5 +1,7 @@
 #include "ui/frames/FrameControls.h"
 
+#include "charts/ChrActivity.h"
+#include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
 #include "ui/QtColor.h"
 
@@ -126,4 +128,17 @@ void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {
     fragment.String(Key("FontName"), NameBox->currentText().toStdString())
         .Number(Key("FontSize"), SizeUpDown->value())
         .String(Key("FontStyle"), StyleBox->currentText().toStdString());
+}
+
+void FillDatasetBox(QComboBox& box) {
+    const int chosen = box.currentIndex() < 0 ? 0 : box.currentData().toInt();
+    const QSignalBlocker blocker(box);
+    box.clear();
+    for (int i = 0; i < DatasetList.Count(); ++i) {
+        const TActivityData& dataset = DatasetList[i];
+        if (dataset.State == TDatasetState::Loaded) {
+            box.addItem(QString::fromStdString(dataset.Title()), DatasetIdentity(&dataset));
+        }
+    }
+    box.setCurrentIndex(box.findData(chosen));
 }

@@ -88,3 +88,7 @@ struct TFontControls {
     TSpinBox* SizeUpDown;
     TColorPanel* ColorPanel;
 };
+
+// Lists the loaded datasets by title, each carrying its identity; the chosen one stays chosen while it is
+// listed. Sends no signal.
+void FillDatasetBox(QComboBox& box);

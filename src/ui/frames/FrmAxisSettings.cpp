@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
+#include "settings/SettingsNode.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
 
@@ -72,6 +73,11 @@ public:
     explicit TMarkerDelegate(TAxisSettingsFrm* frame) : QStyledItemDelegate(frame), Frame(frame) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        if (Frame->IsRealKind()) {
+            auto* editor = new QLineEdit(parent);
+            editor->setObjectName(QStringLiteral("PosEdit"));
+            return editor;
+        }
         if (Frame->IsDateKind()) {
             auto* editor = new QDateEdit(parent);
             editor->setObjectName(QStringLiteral("PosEdit"));
@@ -86,7 +92,9 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const double position = Frame->Markers().at(index.row());
-        if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        if (auto* text = qobject_cast<QLineEdit*>(editor)) {
+            text->setText(QString::fromStdString(FormatGeneralNumber(position, '.')));
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
             date->setDate(DateOfValue(position));
         } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
             time->setTime(QTime(0, 0).addSecs(static_cast<int>(position)));
@@ -95,11 +103,18 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         double position = 0;
-        if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        if (auto* text = qobject_cast<QLineEdit*>(editor)) {
+            const std::optional<double> typed = ParseNumber(text->text().toStdString(), NoBound, NoBound);
+            if (!typed) {
+                return;
+            }
+            position = *typed;
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
             position = ValueOfDate(date->date());
         } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
             position = QTime(0, 0).secsTo(time->time());
         }
+        Frame->NewMarkerPending = false;
         Frame->MarkerPositions.erase(Frame->MarkerPositions.begin() + index.row());
         // The list is rebuilt after the view has finished with the editor.
         QMetaObject::invokeMethod(
@@ -150,6 +165,11 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
             connect(r.Date, &QDateEdit::dateChanged, r.Custom,
                     [custom = r.Custom] { custom->setChecked(true); });
         }
+        r.Number = new QLineEdit;
+        r.Number->setObjectName(QString::fromLatin1(RowNames[row]) + QStringLiteral("Edit"));
+        scale->addWidget(r.Number, row, 5);
+        connect(r.Number, &QLineEdit::textEdited, r.Custom,
+                [custom = r.Custom] { custom->setChecked(true); });
         if (row == RowStart || row == RowStep) {
             r.Time = new QTimeEdit;
             r.Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -171,7 +191,10 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
     MarkerList->setObjectName(QStringLiteral("MarkerList"));
     MarkerList->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Position")});
     MarkerList->setRootIsDecorated(false);
-    MarkerList->setItemDelegateForColumn(1, new TMarkerDelegate(this));
+    auto* delegate = new TMarkerDelegate(this);
+    MarkerList->setItemDelegateForColumn(1, delegate);
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, &TAxisSettingsFrm::MarkerEditorClosed,
+            Qt::QueuedConnection);
     MarkerList->setEditTriggers(QAbstractItemView::DoubleClicked);
     AddBtn = new QPushButton(QStringLiteral("Add"));
     AddBtn->setObjectName(QStringLiteral("AddBtn"));
@@ -240,17 +263,28 @@ void TAxisSettingsFrm::PreviewAngle(int angle) {
 
 void TAxisSettingsFrm::SetAxisKind(const QString& kind) {
     const QString lower = kind.toLower();
-    DateKind = lower != QLatin1String("time");
-    SetFormats(DateKind ? QStringList{QStringLiteral("DD.MM.YY"), QStringLiteral("MMM YY")}
-                        : QStringList{QStringLiteral("HH:mm")});
+    CosinorKind = lower == QLatin1String("cosinor");
+    RealKind = CosinorKind || lower == QLatin1String("real");
+    DateKind = !RealKind && lower != QLatin1String("time");
+    if (RealKind) {
+        SetFormats({QStringLiteral("f"), QStringLiteral("fff")});
+        const std::array<const char*, 4> defaults{"0", "255", "0", "50"};
+        for (int row = 0; row < 4; ++row) {
+            ScaleRows[row].Number->setText(QString::fromLatin1(defaults[row]));
+        }
+    } else {
+        SetFormats(DateKind ? QStringList{QStringLiteral("DD.MM.YY"), QStringLiteral("MMM YY")}
+                            : QStringList{QStringLiteral("HH:mm")});
+    }
     ShowKindControls();
 }
 
 void TAxisSettingsFrm::ShowKindControls() {
     for (int row = 0; row < 4; ++row) {
         const TScaleRow& r = ScaleRows[row];
-        // The time kind has neither minimum nor maximum.
-        const bool rowShown = DateKind || row == RowStart || row == RowStep;
+        // The time kind has neither minimum nor maximum, the cosinor radius no minimum.
+        const bool rowShown =
+            (RealKind && !(CosinorKind && row == RowMin)) || DateKind || row == RowStart || row == RowStep;
         for (QWidget* widget : {r.Caption, static_cast<QWidget*>(r.Auto), static_cast<QWidget*>(r.Custom)}) {
             widget->setVisible(rowShown);
         }
@@ -258,10 +292,15 @@ void TAxisSettingsFrm::ShowKindControls() {
             r.Date->setVisible(DateKind);
         }
         if (r.Time) {
-            r.Time->setVisible(!DateKind);
+            r.Time->setVisible(!DateKind && !RealKind);
         }
+        r.Number->setVisible(RealKind);
     }
     StepBox->setVisible(DateKind);
+    for (QWidget* control : {static_cast<QWidget*>(AngleSlider), static_cast<QWidget*>(AngleEdit)}) {
+        control->setVisible(!CosinorKind);
+    }
+    MarkerBox->setVisible(!CosinorKind);
 }
 
 void TAxisSettingsFrm::SetFormats(const QStringList& formats) {
@@ -276,10 +315,13 @@ void TAxisSettingsFrm::ShowVisibility(bool shown) {
 
 void TAxisSettingsFrm::ShowScaleAndMarkers(bool shown) {
     ScaleBox->setVisible(shown);
-    MarkerBox->setVisible(shown);
+    MarkerBox->setVisible(shown && !CosinorKind);
 }
 
 QString TAxisSettingsFrm::MarkerText(double position) const {
+    if (RealKind) {
+        return QString::fromStdString(FormatGeneralNumber(position, '.'));
+    }
     if (DateKind) {
         return QString::fromStdString(FormatShortDate(position));
     }
@@ -304,7 +346,17 @@ int TAxisSettingsFrm::InsertMarker(double position) {
     return row;
 }
 
+void TAxisSettingsFrm::MarkerEditorClosed() {
+    // A marker whose first edit was cancelled has no position of its own.
+    if (NewMarkerPending && !MarkerPositions.empty()) {
+        MarkerPositions.pop_back();
+        ShowMarkers();
+    }
+    NewMarkerPending = false;
+}
+
 void TAxisSettingsFrm::AddMarker() {
+    NewMarkerPending = true;
     MarkerPositions.push_back(DateKind ? SettingsDayBase : 0);
     ShowMarkers();
     QTreeWidgetItem* item = MarkerList->topLevelItem(MarkerList->topLevelItemCount() - 1);
@@ -326,6 +378,19 @@ double TAxisSettingsFrm::RowDay(int row) const {
     return r.Custom->isChecked() ? ValueOfDate(r.Date->date()) - SettingsDayBase : NoBound;
 }
 
+double TAxisSettingsFrm::RowNumber(int row) {
+    TScaleRow& r = ScaleRows[row];
+    if (!r.Custom->isChecked()) {
+        return NoBound;
+    }
+    const std::optional<double> number = ParseNumber(r.Number->text().toStdString(), NoBound, NoBound);
+    if (!number) {
+        r.Auto->setChecked(true);
+        return NoBound;
+    }
+    return *number;
+}
+
 double TAxisSettingsFrm::RowTime(int row) const {
     const TScaleRow& r = ScaleRows[row];
     return r.Custom->isChecked() && r.Time ? RoundedDayFraction(QTime(0, 0).secsTo(r.Time->time())) : NoBound;
@@ -336,6 +401,19 @@ TSettingsFragment TAxisSettingsFrm::GetFragment() {
     axis.Number("TextAngle", AngleSlider->value())
         .String("DataFormat", FormatBox->currentText().toStdString())
         .Boolean("Visible", VisibleCheck->isChecked());
+    if (RealKind) {
+        axis.Number("Min", CosinorKind ? NoBound : RowNumber(RowMin))
+            .Number("Max", RowNumber(RowMax))
+            .Number("Start", RowNumber(RowStart));
+        const double step = RowNumber(RowStep);
+        if (std::isnan(step)) {
+            axis.Null("Step");
+        } else {
+            axis.String("Step", ScaleRows[RowStep].Number->text().replace(',', '.').toStdString());
+        }
+        axis.Json("Markers", MarkersJson());
+        return TSettingsFragment().Json(objectName().toStdString(), axis.Object());
+    }
     const double min = DateKind ? RowDay(RowMin) : NoBound;
     const double start = DateKind ? RowDay(RowStart) : RowTime(RowStart);
     axis.Number("Min", min).Number("Max", DateKind ? RowDay(RowMax) : NoBound);
@@ -374,7 +452,9 @@ void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
         TScaleRow& r = ScaleRows[row];
         const std::string name = RowNames[row];
         const bool custom = settings.Exists(name) && !settings.IsNull(name);
-        if (custom && row == RowStep && DateKind) {
+        if (custom && RealKind) {
+            r.Number->setText(QString::fromStdString(settings.Get(name).AsString()));
+        } else if (custom && row == RowStep && DateKind) {
             StepBox->setCurrentText(QString::fromStdString(settings.Get(name).AsString()));
         } else if (custom && row == RowStep) {
             r.Time->setTime(QTime(0, 0).addSecs(StepSeconds(settings.Get(name).AsString())));

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -28,7 +29,8 @@ public:
 
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
-    // "time" or "date" ("timebudget" and "rhythm" are date axes too), case-insensitive.
+    // "time", "date" ("timebudget" and "rhythm" are date axes too), "real" or "cosinor" (a real axis
+    // without minimum, text angle and markers), case-insensitive.
     void SetAxisKind(const QString& kind);
     // Replaces the offered formats; the first is selected.
     void SetFormats(const QStringList& formats);
@@ -37,6 +39,7 @@ public:
     void ShowScaleAndMarkers(bool shown);
 
     bool IsDateKind() const { return DateKind; }
+    bool IsRealKind() const { return RealKind; }
     const std::vector<double>& Markers() const { return MarkerPositions; }
     // Inserts a marker before the first that is not smaller; returns its row.
     int InsertMarker(double position);
@@ -54,6 +57,7 @@ public:
         QRadioButton* Custom = nullptr;
         QDateEdit* Date = nullptr;
         QTimeEdit* Time = nullptr;
+        QLineEdit* Number = nullptr;
     };
     std::array<TScaleRow, 4> ScaleRows{};
     QComboBox* StepBox = nullptr;
@@ -75,7 +79,15 @@ private:
     // A custom time row as a fraction of a day, or NaN when automatic.
     double RowTime(int row) const;
 
+    // A custom number of a real row, or NaN when automatic; a text that is no number sets the row back.
+    double RowNumber(int row);
+    void MarkerEditorClosed();
+
     bool DateKind = false;
+    bool RealKind = false;
+    bool CosinorKind = false;
+    // A marker just added whose editor has not been accepted yet.
+    bool NewMarkerPending = false;
     std::vector<double> MarkerPositions;
     friend class TMarkerDelegate;
 };

@@ -165,16 +165,7 @@ TActivityData* TDataSettingsFrm::Dataset() const {
 }
 
 void TDataSettingsFrm::RefreshDatasets() {
-    const int chosen = DatasetBox->currentIndex() < 0 ? 0 : DatasetBox->currentData().toInt();
-    const QSignalBlocker blocker(DatasetBox);
-    DatasetBox->clear();
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        const TActivityData& dataset = DatasetList[i];
-        if (dataset.State == TDatasetState::Loaded) {
-            DatasetBox->addItem(QString::fromStdString(dataset.Title()), DatasetIdentity(&dataset));
-        }
-    }
-    DatasetBox->setCurrentIndex(DatasetBox->findData(chosen));
+    FillDatasetBox(*DatasetBox);
     if (DatasetBox->currentIndex() < 0) {
         // The chosen dataset is gone: its ranges go with it.
         RebuildRanges();

@@ -1,0 +1,258 @@
+#include "ui/dialogs/DlgSeriesChartSettings.h"
+
+#include "charts/ChrActivity.h"
+#include "ui/frames/FrameDates.h"
+#include "ui/frames/FrmAxisSettings.h"
+#include "ui/frames/FrmBackgroundSettings.h"
+#include "ui/frames/FrmDataSeries.h"
+#include "ui/frames/FrmDataSeriesOverview.h"
+#include "ui/frames/FrmLabelSettings.h"
+#include "ui/frames/FrmLineSettings.h"
+#include "ui/frames/FrmLog.h"
+#include "ui/frames/FrmStatLegendSettings.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+TSeriesChartSettingsDialog::TSeriesChartSettingsDialog(TActivityChart& chart, TSettings& appSettings,
+                                                       QWidget* parent)
+    : TSettingsDialog(chart, appSettings, parent) {
+    Overview = new TDataSeriesOverviewFrm;
+    AddSection(nullptr, Overview, QStringLiteral("Data series"));
+    LogFrame = new TLogFrm;
+    LogFrame->Chart = &chart;
+    LegendFrame = new TStatLegendSettingsFrm;
+    LabelFrame = new TLabelSettingsFrm;
+    LabelFrame->ShowTitles({QStringLiteral("bottom")});
+}
+
+void TSeriesChartSettingsDialog::AddLabelToLogSections() {
+    AddSection(nullptr, LabelFrame, QStringLiteral("Labels"));
+    auto* lines = new TLineSettingsFrm;
+    lines->FramePanel->hide();
+    AddSection(nullptr, lines, QStringLiteral("Lines"));
+    AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
+    AddSection(nullptr, LegendFrame, QStringLiteral("Legend"));
+    AddSection(nullptr, LogFrame, QStringLiteral("Log"));
+    ShowFrame(Overview);
+}
+
+QTreeWidgetItem* TSeriesChartSettingsDialog::SeriesRoot() const {
+    return FindNode(QStringLiteral("Data series"));
+}
+
+TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
+    TDataSeriesFrm* frame = nullptr;
+    try {
+        frame = new TDataSeriesFrm;
+        frame->Overview = Overview;
+        frame->SetSeriesIndex(SeriesCount());
+        frame->SetSeriesType(SeriesType);
+        frame->RefreshDatasets();
+        PrepareSeries(frame);
+        AddSection(SeriesRoot(), frame, QString::number(SeriesCount() + 1));
+    } catch (const std::exception&) {
+        delete frame;
+        return nullptr;
+    }
+    Overview->Series.push_back(frame);
+    frame->Loaded = Ready;
+    ShowFrame(frame);
+    FrameChanged(frame);
+    SeriesListChanged();
+    return frame;
+}
+
+bool TSeriesChartSettingsDialog::DeleteSeries(int index) {
+    if (index < 0 || index >= SeriesCount()) {
+        return false;
+    }
+    TDataSeriesFrm* frame = Overview->Series[index];
+    if (CurrentFrame() == frame) {
+        ShowFrame(Overview);
+    }
+    QTreeWidgetItem* root = SeriesRoot();
+    delete root->takeChild(index);
+    Overview->Series.erase(Overview->Series.begin() + index);
+    delete frame;
+    RelinkSeriesNodes();
+    SeriesListChanged();
+    FrameChanged(nullptr);
+    return true;
+}
+
+TDataSeriesFrm* TSeriesChartSettingsDialog::GetSeries(int index) const {
+    return index >= 0 && index < SeriesCount() ? Overview->Series[index] : nullptr;
+}
+
+int TSeriesChartSettingsDialog::SeriesCount() const {
+    return static_cast<int>(Overview->Series.size());
+}
+
+void TSeriesChartSettingsDialog::MoveSeries(int from, int to) {
+    if (from < 0 || to < 0 || from >= SeriesCount() || to >= SeriesCount()) {
+        return;
+    }
+    std::swap(Overview->Series[from], Overview->Series[to]);
+    RelinkSeriesNodes();
+    SeriesListChanged();
+}
+
+void TSeriesChartSettingsDialog::RelinkSeriesNodes() {
+    QTreeWidgetItem* root = SeriesRoot();
+    if (root->childCount() != SeriesCount()) {
+        throw std::runtime_error("Internal data structure error.");
+    }
+    for (int i = 0; i < SeriesCount(); ++i) {
+        TDataSeriesFrm* frame = Overview->Series[i];
+        frame->SetSeriesIndex(i);
+        root->child(i)->setText(0, QString::number(i + 1));
+        root->child(i)->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(frame)));
+    }
+}
+
+void TSeriesChartSettingsDialog::SeriesListChanged() {
+    Overview->RefreshSeriesList();
+    LegendFrame->RefreshSeriesList();
+}
+
+void TSeriesChartSettingsDialog::LoadFrames() {
+    TSettingsDialog::LoadFrames();
+    const int count = ChartSettings.CountOf("Data.Series");
+    TDataSeriesFrm* last = nullptr;
+    for (int i = 0; i < count; ++i) {
+        TDataSeriesFrm* frame = AddSeries();
+        if (!frame) {
+            continue;
+        }
+        ChartSettings.Enter("Data.Series." + std::to_string(i));
+        frame->ReadSettings(ChartSettings);
+        ChartSettings.Leave();
+        frame->Loaded = true;
+        last = frame;
+    }
+    FrameChanged(last);
+    SeriesRoot()->setExpanded(true);
+    Overview->ReadSettings(ChartSettings);
+    SeriesListChanged();
+    ShowFrame(Overview);
+}
+
+void TSeriesChartSettingsDialog::FrameChanged(TSettingsFrame* frame) {
+    // Deleting a series (frame null) may leave an axis unused as well.
+    if (!frame || qobject_cast<TDataSeriesFrm*>(frame)) {
+        UpdateValueAxes();
+    }
+    UpdateAutoRange();
+    UpdateValidity();
+}
+
+void TSeriesChartSettingsDialog::UpdateValueAxes() {
+    if (!AxesNode || !HasStatisticsOptions(SeriesType)) {
+        return;
+    }
+    const auto& series = Overview->Series;
+    const bool right = std::any_of(series.begin(), series.end(), [](auto* s) { return s->UsesRightAxis(); });
+    const bool left = std::any_of(series.begin(), series.end(), [](auto* s) { return !s->UsesRightAxis(); });
+    const bool hasLeft = FindNode(QStringLiteral("Left")) != nullptr;
+    const bool hasRight = FindNode(QStringLiteral("Right")) != nullptr;
+    if (left && !hasLeft) {
+        AddValueAxis(QStringLiteral("Left"), AxesNode->indexOfChild(FindNode(QStringLiteral("Bottom"))) + 1);
+    } else if (!left && hasLeft) {
+        RemoveSection(QStringLiteral("Left"));
+    }
+    if (right && !hasRight) {
+        AddValueAxis(QStringLiteral("Right"), AxesNode->childCount());
+    } else if (!right && hasRight) {
+        RemoveSection(QStringLiteral("Right"));
+    }
+    QStringList titles{QStringLiteral("bottom")};
+    if (left) {
+        titles << QStringLiteral("left");
+    }
+    if (right) {
+        titles << QStringLiteral("right");
+    }
+    LabelFrame->ShowTitles(titles);
+}
+
+void TSeriesChartSettingsDialog::AddValueAxis(const QString& side, int position) {
+    auto* axis = new TAxisSettingsFrm(QStringLiteral("Axis") + side);
+    axis->SetAxisKind(QStringLiteral("real"));
+    axis->ShowVisibility(true);
+    QTreeWidgetItem* node = AddSection(AxesNode, axis, side);
+    AxesNode->insertChild(position, AxesNode->takeChild(AxesNode->indexOfChild(node)));
+    axis->ReadSettings(ChartSettings);
+    axis->Loaded = true;
+}
+
+void TSeriesChartSettingsDialog::RemoveSection(const QString& name) {
+    TSettingsFrame* frame = FindFrame(name);
+    if (CurrentFrame() == frame) {
+        ShowFrame(Overview);
+    }
+    delete FindNode(name);
+    delete frame;
+}
+
+void TSeriesChartSettingsDialog::UpdateAutoRange() {
+    double start = ValueOfDate(FirstPickerDate());
+    double end = ValueOfDate(QDate::currentDate());
+    bool any = false;
+    for (const TDataSeriesFrm* series : Overview->Series) {
+        if (series->Dataset()) {
+            start = any ? std::min(start, series->RangeStart()) : series->RangeStart();
+            end = any ? std::max(end, series->RangeEnd()) : series->RangeEnd();
+            any = true;
+        }
+    }
+    Overview->SetAutoStart(start);
+    Overview->SetAutoEnd(end);
+    // A date axis left automatic shows the same range.
+    auto* bottom = qobject_cast<TAxisSettingsFrm*>(FindFrame(QStringLiteral("Bottom")));
+    if (!bottom || !bottom->IsDateKind()) {
+        return;
+    }
+    for (const auto& [row, value] : {std::pair{0, start}, std::pair{2, start}, std::pair{1, end}}) {
+        const TAxisSettingsFrm::TScaleRow& scale = bottom->ScaleRows[row];
+        if (scale.Auto->isChecked()) {
+            const QSignalBlocker blocker(scale.Date);
+            scale.Date->setDate(DateOfValue(value));
+        }
+    }
+}
+
+void TSeriesChartSettingsDialog::UpdateValidity() {
+    if (!Ready) {
+        return;
+    }
+    bool valid = CheckSection(QStringLiteral("Data series"));
+    for (int i = 0; i < SeriesCount(); ++i) {
+        valid = CheckSection(QString::number(i + 1)) && valid;
+    }
+    EnableConfirm(OtherSectionsValid() && valid);
+}
+
+void TSeriesChartSettingsDialog::RefreshDatasets() {
+    for (TDataSeriesFrm* series : Overview->Series) {
+        series->RefreshDatasets();
+    }
+    SeriesListChanged();
+    UpdateValidity();
+}
+
+bool TSeriesChartSettingsDialog::Apply(bool final) {
+    const bool applied = TSettingsDialog::Apply(final);
+    LogFrame->Refresh();
+    return applied;
+}
+
+void TSeriesChartSettingsDialog::Previewed() {
+    LogFrame->Refresh();
+}

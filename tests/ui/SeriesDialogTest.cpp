@@ -1,0 +1,487 @@
+#include "ui/MainWindow.h"
+
+#include "app/AppTestSupport.h"
+#include "charts/ChrCosinor.h"
+#include "charts/ChrStatistical.h"
+#include "charts/ChrTimeBudget.h"
+#include "charts/TestDataset.h"
+#include "data/DateTimeFormats.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+#include "ui/SettingsDialogSupport.h"
+#include "ui/dialogs/DlgCosinorSettings.h"
+#include "ui/dialogs/DlgStatChartSettings.h"
+#include "ui/dialogs/DlgTimeBudgetSettings.h"
+#include "ui/frames/FrmAxisSettings.h"
+#include "ui/frames/FrmDataSeries.h"
+#include "ui/frames/FrmDataSeriesOverview.h"
+#include "ui/frames/FrmIntervalSettings.h"
+#include "ui/frames/FrmLabelSettings.h"
+#include "ui/frames/FrmLog.h"
+#include "ui/frames/FrmStatLegendSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class SeriesDialogTest : public ::testing::Test {
+protected:
+    SeriesDialogTest() {
+        Recording.Dataset->SetTitle("fox.adf");
+        Chart = std::make_unique<TStatisticalChart>("Date");
+        Chart->AttachImage(&Image);
+    }
+    ~SeriesDialogTest() override {
+        Dialog.reset();
+        Chart.reset();
+    }
+    void Open() {
+        Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
+        Dialog->show();
+    }
+    // Adds a series and gives it the recording.
+    TDataSeriesFrm* AddSeries(int axis = 0) {
+        TDataSeriesFrm* series = Dialog->AddSeries();
+        series->DatasetBox->setCurrentIndex(0);
+        emit series->DatasetBox->activated(0);
+        series->YAxisBox->setCurrentIndex(axis);
+        emit series->YAxisBox->activated(axis);
+        return series;
+    }
+    TSettingsHandle Written() const { return TSettingsHandle(Dialog->Overview->GetFragment().Object()); }
+    QStringList SeriesNodes() const {
+        QStringList names;
+        QTreeWidgetItem* root = Dialog->FindNode("Data series");
+        for (int i = 0; i < root->childCount(); ++i) {
+            names << root->child(i)->text(0);
+        }
+        return names;
+    }
+
+    TAppEnvironment Environment;
+    TScopedScriptedDialogs Dialogs;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300,
+                           [](int day, int second) { return day + second / 3600; }};
+    TOffscreenImage Image;
+    std::unique_ptr<TStatisticalChart> Chart;
+    TSettings AppSettings;
+    TReportReceiver Receiver;
+    std::unique_ptr<TStatChartSettingsDialog> Dialog;
+};
+
+TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
+    Open();
+    EXPECT_EQ(Dialog->windowTitle(), "Statistical chart settings");
+    EXPECT_EQ(Dialog->FindNode("Data series")->text(0), "Data series*")
+        << "a dialog without series is invalid";
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    AddSeries();
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+    TSettingsHandle written = Written();
+    ASSERT_EQ(written.CountOf("Data.Series"), 1);
+    EXPECT_EQ(
+        written.Get("Data.Series.0").AsString(),
+        "{\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
+        "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":" +
+            std::to_string(DatasetIdentity(Recording.Dataset)) +
+            ",\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,"
+            "\"Axis\":0}");
+    // The visible range follows the dataset, and so does the automatic bottom axis.
+    EXPECT_EQ(written.Get("Data.Dates.StartDate").AsInteger(),
+              static_cast<int>(std::floor(Recording.Dataset->FirstTime) - SettingsDayBase));
+    auto* bottom = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Bottom"));
+    EXPECT_EQ(bottom->ScaleRows[0].Date->date(), QDate(2011, 5, 3));
+    EXPECT_TRUE(bottom->ScaleRows[0].Auto->isChecked());
+    Dialog->ApplyButton()->click();
+    EXPECT_TRUE(Chart->CanDraw());
+    EXPECT_EQ(Receiver.Reports, QStringList{""});
+}
+
+TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
+    Open();
+    TDataSeriesOverviewFrm* overview = Dialog->Overview;
+    for (int i = 0; i < 3; ++i) {
+        AddSeries();
+    }
+    Dialog->GetSeries(0)->AnalysisBox->setCurrentText("Count");
+    Dialog->GetSeries(2)->AnalysisBox->setCurrentText("Median");
+    overview->SeriesListView->clearSelection();
+    EXPECT_FALSE(overview->DeleteBtn->isEnabled());
+    EXPECT_FALSE(overview->UpBtn->isEnabled());
+    EXPECT_FALSE(overview->DownBtn->isEnabled());
+    EXPECT_FALSE(Dialog->DeleteSeries(-1));
+    EXPECT_EQ(Dialog->SeriesCount(), 3);
+
+    overview->SelectRow(2);
+    EXPECT_TRUE(overview->UpBtn->isEnabled());
+    EXPECT_FALSE(overview->DownBtn->isEnabled());
+    overview->UpBtn->click();
+    EXPECT_EQ(overview->SelectedRow(), 1);
+    TSettingsHandle written = Written();
+    EXPECT_EQ(written.Get("Data.Series.0.Analysis").AsString(), "count");
+    EXPECT_EQ(written.Get("Data.Series.1.Analysis").AsString(), "median,alpha,0.05");
+    EXPECT_EQ(written.Get("Data.Series.2.Analysis").AsString(), "mean,alpha,0.05");
+    overview->DownBtn->click();
+    EXPECT_EQ(Written().Get("Data.Series.2.Analysis").AsString(), "median,alpha,0.05");
+
+    overview->SelectRow(1);
+    overview->DeleteBtn->click();
+    EXPECT_EQ(SeriesNodes(), (QStringList{"1", "2"}));
+    EXPECT_EQ(Dialog->GetSeries(1)->SeriesIndex, 1);
+    EXPECT_EQ(Dialog->FindFrame("2"), Dialog->GetSeries(1));
+    EXPECT_EQ(Written().Get("Data.Series.1.Analysis").AsString(), "median,alpha,0.05");
+}
+
+TEST_F(SeriesDialogTest, ValueAxisSectionsFollowTheSeries) {
+    Open();
+    const auto axes = [this] {
+        QStringList names;
+        QTreeWidgetItem* node = Dialog->FindNode("Axes");
+        for (int i = 0; i < node->childCount(); ++i) {
+            names << node->child(i)->text(0);
+        }
+        return names;
+    };
+    EXPECT_EQ(axes(), QStringList{"Bottom"});
+    AddSeries(1);
+    EXPECT_EQ(axes(), (QStringList{"Bottom", "Right"}));
+    AddSeries(0);
+    EXPECT_EQ(axes(), (QStringList{"Bottom", "Left", "Right"}));
+    Dialog->DeleteSeries(0);
+    EXPECT_EQ(axes(), (QStringList{"Bottom", "Left"}));
+    EXPECT_TRUE(
+        TSettingsHandle(Dialog->FindFrame("Left")->GetFragment().Object()).Exists("AxisLeft.Visible"));
+}
+
+TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
+    Chart = std::make_unique<TStatisticalChart>("Time");
+    Chart->AttachImage(&Image);
+    Open();
+    AddSeries();
+    QComboBox* minutes = Dialog->Overview->MinutesPicker;
+    EXPECT_TRUE(minutes->isVisibleTo(Dialog->Overview));
+    // The field takes digits only, so a fraction cannot be typed.
+    QTest::keyClicks(minutes->lineEdit(), "7.5");
+    EXPECT_FALSE(minutes->currentText().contains('.'));
+    struct TCase {
+        const char* Typed;
+        const char* Kept;
+    };
+    for (const TCase& c : {TCase{"2000", "1440"}, TCase{"0", "60"}, TCase{"", "60"}, TCase{"45", "45"}}) {
+        minutes->setCurrentText(c.Typed);
+        emit minutes->lineEdit()->editingFinished();
+        EXPECT_EQ(minutes->currentText(), c.Kept) << c.Typed;
+    }
+    minutes->setCurrentText("1441");
+    Dialog->UpdateValidity();
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    EXPECT_EQ(Written().Get("Data.Grouping.Type").AsString(), "Time");
+}
+
+TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
+    Open();
+    AddSeries();
+    TLogFrm* log = Dialog->LogFrame;
+    EXPECT_EQ(log->SectionBox->count(), 0);
+    Dialog->ApplyButton()->click();
+    ASSERT_GE(log->SectionBox->count(), 1);
+    const std::string name = log->SectionBox->itemText(0).toStdString();
+    log->SectionBox->setCurrentIndex(0);
+    emit log->SectionBox->activated(0);
+    const std::vector<std::string>& rows = Chart->Log.SectionRows(name);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(log->LogView->topLevelItemCount(), static_cast<int>(rows.size()) - 1);
+    EXPECT_EQ(log->LogView->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(log->LogView->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    log->CopyBtn->click();
+    EXPECT_EQ(Dialogs.Clipboard, Chart->Log.SectionText(name));
+
+    const TTempFolder folder;
+    const std::string path = folder.File("log.txt");
+    Dialogs.SaveFileNames.push_back(path);
+    log->SaveBtn->click();
+    const std::string saved = ReadTextFile(path);
+    EXPECT_EQ(saved, Chart->Log.SectionText(name));
+    EXPECT_EQ(saved.substr(0, rows[0].size() + 2), rows[0] + "\r\n");
+    EXPECT_EQ(Dialogs.FileRequests.back().DefaultExtension, "txt");
+
+    // A file that cannot be written is reported.
+    Dialogs.SaveFileNames.push_back(folder.File("missing/log.txt"));
+    log->SaveBtn->click();
+    EXPECT_EQ(Dialogs.LastMessage(), "An error occured, could not save the file.");
+
+    // A preview that leaves the chart without its series clears the log: the list follows, and the
+    // section that was shown is simply empty.
+    Dialog->PreviewFragment("{\"Data.Series\":[]}");
+    EXPECT_EQ(log->SectionBox->count(), 0);
+    EXPECT_EQ(log->LogView->topLevelItemCount(), 0);
+    Dialogs.Clipboard = "kept";
+    log->CopyBtn->click();
+    EXPECT_EQ(Dialogs.Clipboard, "kept");
+}
+
+TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
+    Open();
+    TDataSeriesFrm* series = AddSeries(1);
+    series->AnalysisBox->setCurrentText("Median");
+    series->ErrorBarsBox->setCurrentText("Std. deviation");
+    series->FactorBox->setCurrentText("1.960");
+    Dialog->OKButton()->click();
+    Dialog.reset();
+    Open();
+    ASSERT_EQ(Dialog->SeriesCount(), 1);
+    TDataSeriesFrm* reopened = Dialog->GetSeries(0);
+    EXPECT_EQ(reopened->DatasetBox->currentText(), "fox.adf");
+    EXPECT_EQ(reopened->AnalysisBox->currentText(), "Median");
+    EXPECT_EQ(reopened->FactorBox->currentText(), "1.960");
+    EXPECT_EQ(reopened->YAxisBox->currentIndex(), 1);
+    EXPECT_TRUE(reopened->CustomDescription.empty());
+    EXPECT_TRUE(Dialog->FindNode("Right"));
+    EXPECT_EQ(Dialog->Overview->SeriesListView->topLevelItem(0)->text(3), "median \u00b1 1.960 stddev");
+    // A description typed in the legend section is kept as the series' own.
+    TStatLegendSettingsFrm* legend = Dialog->LegendFrame;
+    legend->SeriesListView->topLevelItem(0)->setText(1, "Fox by day");
+    EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "Fox by day");
+    legend->SeriesListView->setCurrentItem(legend->SeriesListView->topLevelItem(0));
+    legend->ResetBtn->click();
+    EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "fox.adf, X, median \u00b1 1.960 SD");
+}
+
+TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
+    Open();
+    AddSeries();
+    auto* left = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Left"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->FormatBox->itemText(1), "fff");
+    left->ScaleRows[1].Custom->setChecked(true);
+    left->ScaleRows[1].Number->setText("0,5");
+    left->ScaleRows[3].Custom->setChecked(true);
+    left->ScaleRows[3].Number->setText("step");
+    EXPECT_EQ(
+        left->GetFragment().Members(),
+        R"("AxisLeft":{"TextAngle":0,"DataFormat":"f","Visible":false,"Min":null,"Max":0.5,"Start":null,)"
+        R"("Step":null,"Markers":[]})");
+    EXPECT_TRUE(left->ScaleRows[3].Auto->isChecked()) << "a step that is no number is automatic again";
+
+    // A marker added and left with Escape is removed.
+    Dialog->ShowFrame(left);
+    left->InsertMarker(2);
+    left->AddBtn->click();
+    auto* editor = left->MarkerList->findChild<QLineEdit*>("PosEdit");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left->Markers(), std::vector<double>{2});
+}
+
+class TimeBudgetDialogTest : public ::testing::Test {
+protected:
+    TimeBudgetDialogTest() { Chart.AttachImage(&Image); }
+    ~TimeBudgetDialogTest() override { Dialog.reset(); }
+    void Open() {
+        Dialog = std::make_unique<TTimeBudgetSettingsDialog>(Chart, AppSettings);
+        Dialog->show();
+        Intervals = Dialog->IntervalFrame;
+    }
+    TDataSeriesFrm* AddSeries() {
+        TDataSeriesFrm* series = Dialog->AddSeries();
+        series->DatasetBox->setCurrentIndex(0);
+        emit series->DatasetBox->activated(0);
+        series->TBLongEdit->setText("9.5");
+        series->TBLatEdit->setText("51.3");
+        return series;
+    }
+    // Answers the interval editor once it is open: a time of day, or Cancel.
+    static void WhenEditorOpens(std::function<void(QDialog&)> steps) {
+        QTimer::singleShot(0, [steps = std::move(steps)] {
+            auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            steps(*editor);
+        });
+    }
+    TSettingsHandle Written() const { return TSettingsHandle(Intervals->GetFragment().Object()); }
+
+    TAppEnvironment Environment;
+    TScopedScriptedDialogs Dialogs;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300,
+                           [](int day, int second) { return day + second / 3600; }};
+    TOffscreenImage Image;
+    TTimeBudgetChart Chart;
+    TSettings AppSettings;
+    TReportReceiver Receiver;
+    std::unique_ptr<TTimeBudgetSettingsDialog> Dialog;
+    TIntervalSettingsFrm* Intervals = nullptr;
+};
+
+TEST_F(TimeBudgetDialogTest, ATimeOfDayIsStoredAsDigitsAndReopensAsOne) {
+    Open();
+    EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Day", "Night"}));
+    Intervals->IntervalBaseBox->setCurrentIndex(1);
+    emit Intervals->IntervalBaseBox->activated(1);
+    EXPECT_TRUE(Intervals->Intervals.empty());
+    for (const QTime start : {QTime(18, 0), QTime(6, 0)}) {
+        WhenEditorOpens([start](QDialog& editor) {
+            editor.findChild<QLineEdit*>("NameEdit")->setText(start.hour() == 6 ? "Morning" : "Evening");
+            editor.findChild<QTimeEdit*>("PosBox")->setTime(start);
+            editor.accept();
+        });
+        Intervals->AddBtn->click();
+    }
+    EXPECT_EQ(Written().Get("Data.Intervals").AsString(),
+              R"([{"Name":"Morning","Position":"21600"},{"Name":"Evening","Position":"64800"}])");
+    // A new interval whose editor is cancelled is gone again.
+    WhenEditorOpens([](QDialog& editor) { editor.reject(); });
+    Intervals->AddBtn->click();
+    EXPECT_EQ(Intervals->Intervals.size(), 2u);
+
+    AddSeries();
+    Intervals->DayIntervalBox->setCurrentIndex(0);
+    Intervals->NightIntervalBox->setCurrentIndex(1);
+    Dialog->OKButton()->click();
+    EXPECT_EQ(Chart.Text("Data.Intervals.0.Position"), "21600");
+    EXPECT_EQ(Dialogs.LastMessage(), "") << "the chart takes the intervals";
+    Dialog.reset();
+    Open();
+    EXPECT_EQ(Intervals->IntervalBaseBox->currentText(), "Time of day");
+    EXPECT_EQ(Intervals->IntervalListView->topLevelItem(0)->text(1), "06:00:00");
+    EXPECT_EQ(Dialog->GetSeries(0)->TBIntervalBox->count(), 3);
+}
+
+TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
+    Open();
+    TDataSeriesFrm* series = AddSeries();
+    series->TBAnalysisBox->setCurrentIndex(2);
+    emit series->TBAnalysisBox->activated(2);
+    series->TBIntervalBox->setCurrentIndex(2);
+    emit series->TBIntervalBox->activated(2);
+    EXPECT_NE(Dialog->Overview->GetFragment().Object().find("\"Analysis\":\"nump,2\""), std::string::npos);
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+
+    // Renaming the chosen interval keeps it chosen.
+    Intervals->CommitInterval(1, "Dark", "S");
+    EXPECT_EQ(series->TBIntervalBox->currentText(), "Dark");
+    // A sun interval moved to civil dawn goes before sunrise.
+    Intervals->CommitInterval(1, "Dawn", "R+6d");
+    EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Dawn", "Day"}));
+    EXPECT_EQ(series->TBIntervalBox->currentText(), "Dawn");
+    // Two intervals of one name make the section invalid.
+    Intervals->CommitInterval(0, "Day", "R+6d");
+    EXPECT_EQ(Dialog->FindNode("Intervals")->text(0), "Intervals*");
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    Intervals->CommitInterval(0, "Dawn", "R+6d");
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+    // Deleting the chosen interval leaves "per" empty and the series invalid.
+    Intervals->DeleteInterval(0);
+    EXPECT_EQ(series->TBIntervalBox->currentIndex(), -1);
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+
+    // The diurnality index needs the day/night pair.
+    series->TBAnalysisBox->setCurrentIndex(6);
+    emit series->TBAnalysisBox->activated(6);
+    Intervals->NightIntervalBox->setCurrentIndex(-1);
+    Dialog->UpdateValidity();
+    EXPECT_FALSE(Dialog->OKButton()->isEnabled());
+    Intervals->DayIntervalBox->setCurrentIndex(0);
+    Intervals->NightIntervalBox->setCurrentIndex(0);
+    Dialog->UpdateValidity();
+    EXPECT_TRUE(Dialog->OKButton()->isEnabled());
+}
+
+TEST(CosinorDialog, ThePeriodLengthIsValidated) {
+    TAppEnvironment environment;
+    TScopedScriptedDialogs dialogs;
+    TTestDataset recording{EncodeDate(2011, 5, 3), 6, 300,
+                           [](int day, int second) { return day + second / 3600; }};
+    TOffscreenImage image;
+    TCosinorChart chart;
+    chart.AttachImage(&image);
+    TSettings appSettings;
+    TReportReceiver receiver;
+    TCosinorSettingsDialog dialog(chart, appSettings);
+    dialog.show();
+    EXPECT_TRUE(dialog.FindNode("Radius"));
+    EXPECT_FALSE(dialog.FindNode("Left"));
+    TDataSeriesFrm* series = dialog.AddSeries();
+    series->DatasetBox->setCurrentIndex(0);
+    emit series->DatasetBox->activated(0);
+    EXPECT_TRUE(series->YAxisBox->isHidden());
+    QComboBox* period = dialog.Overview->PeriodLengthBox;
+    for (const char* text : {"0h", "-1d", "30m", "x"}) {
+        period->setCurrentText(text);
+        EXPECT_EQ(dialog.FindNode("Data series")->text(0), "Data series*") << text;
+        EXPECT_FALSE(dialog.OKButton()->isEnabled()) << text;
+    }
+    period->setCurrentText("12h");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    dialog.OKButton()->click();
+    EXPECT_EQ(chart.Text("Data.Grouping.Step"), "12h");
+    EXPECT_EQ(chart.Text("Data.Series.0.Analysis"), "cosinor");
+    EXPECT_TRUE(chart.CanDraw());
+}
+
+class SeriesChartCommandTest : public ::testing::Test {
+protected:
+    SeriesChartCommandTest() { Window.StartUp({}); }
+
+    TAppEnvironment Environment;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300,
+                           [](int day, int second) { return day + second / 3600; }};
+    TMainWindow Window;
+};
+
+TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {
+    struct TCase {
+        const char* Action;
+        const char* Shortcut;
+        const char* Grouping;
+    };
+    const TCase cases[] = {{"NewDateChartAction", "Ctrl+2", "Date"},
+                           {"NewTimeChartAction", "Ctrl+3", "Time"},
+                           {"NewRhythmicChartAction", "Ctrl+4", "Rhythm"},
+                           {"NewCosinorChartAction", "Ctrl+5", ""},
+                           {"NewTimeBudgetChartAction", "Ctrl+6", ""}};
+    int count = 0;
+    for (const TCase& c : cases) {
+        QAction* action = Window.findChild<QAction*>(QString::fromLatin1(c.Action));
+        ASSERT_TRUE(action->isEnabled());
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.Shortcut)));
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            TDataSeriesFrm* series = dialog->AddSeries();
+            series->DatasetBox->setCurrentIndex(0);
+            emit series->DatasetBox->activated(0);
+            series->TBLongEdit->setText("9.5");
+            series->TBLatEdit->setText("51.3");
+            dialog->OKButton()->click();
+        });
+        action->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Window.Form().ChartList().Count(), ++count) << c.Action;
+        const TActivityChart& chart = Window.Form().ChartList()[count - 1];
+        if (const auto* statistical = dynamic_cast<const TStatisticalChart*>(&chart)) {
+            EXPECT_EQ(statistical->GroupingName(), c.Grouping);
+        }
+        EXPECT_TRUE(chart.CanDraw()) << c.Action;
+        EXPECT_GT(chart.Log.SectionCount(), 0) << c.Action;
+    }
+}
+
+} // namespace
