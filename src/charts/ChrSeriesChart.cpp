@@ -384,6 +384,11 @@ void TSeriesChart::DrawLegendAxesAndSeries(TRenderTarget& target, TRect area) {
     area = DrawLegend(target, area);
     DrawAxisTitles(target, area, area);
     ComputeRanges();
+    // Descendants set labels, which measure their text, before the base lays the axes out; the target
+    // of an earlier drawing (an export's) may be gone by now.
+    for (TAxis& axis : Axes) {
+        axis.SetTarget(&target);
+    }
     TRect dataArea;
     DrawAxes(target, area, dataArea);
     PlotRects = {dataArea};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -238,6 +239,18 @@ TEST_F(StatisticalChart, RangesAndCategoriesComeFromTheSeriesWithPoints) {
     EXPECT_EQ(Chart.CategoryCount(), 0);
     Chart.Draw(target);
     EXPECT_GT(target.Texts.size(), 0u) << "axes and legend without data";
+}
+
+// An export draws on a target of its own and frees it; the next drawing on screen must not measure the
+// axis labels through it (the sanitizers report the use after free).
+TEST_F(StatisticalChart, DrawsAgainAfterTheTargetOfAnEarlierDrawingIsGone) {
+    Apply(R"({"Type":"Date","Start":3653,"Step":"7d","Overlap":false})", 0, 20, {Series("mean")});
+    auto exported = std::make_unique<TRecordingTarget>();
+    Chart.Draw(*exported);
+    exported.reset();
+    TRecordingTarget screen;
+    Chart.Draw(screen);
+    EXPECT_GT(screen.Texts.size(), 0u);
 }
 
 } // namespace
