@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
-const TSunPresetEntry SunPresets[10] = {
-    {"Astronomical dawn", "R+18d"}, {"Nautical dawn", "R+12d"}, {"Civil dawn", "R+6d"},
-    {"Sunrise", "R"},               {"Midday", "D"},           {"Sunset", "S"},
-    {"Civil dusk", "S+6d"},         {"Nautical dusk", "S+12d"}, {"Astronomical dusk", "S+18d"},
-    {"Midnight", "N"}};
+const TSunPresetEntry SunPresets[10] = {{"Astronomical dawn", "R+18d"},
+                                        {"Nautical dawn", "R+12d"},
+                                        {"Civil dawn", "R+6d"},
+                                        {"Sunrise", "R"},
+                                        {"Midday", "D"},
+                                        {"Sunset", "S"},
+                                        {"Civil dusk", "S+6d"},
+                                        {"Nautical dusk", "S+12d"},
+                                        {"Astronomical dusk", "S+18d"},
+                                        {"Midnight", "N"}};
 const char* const SunEventWords[4] = {"Sunrise", "Midday", "Sunset", "Midnight"};
 const char SunEventLetters[4] = {'R', 'D', 'S', 'N'};
 

@@ -42,8 +42,9 @@ TPaletteFillMode ClosestFillMode(const TPalette& palette) {
     const TColor last = palette.GetColor(count - 1);
     TPaletteFillMode best = TPaletteFillMode::Solid;
     float bestSum = static_cast<float>(count) * 196608.0f;
-    for (const TPaletteFillMode mode : {TPaletteFillMode::Solid, TPaletteFillMode::RGB,
-                                        TPaletteFillMode::HSLClockwise, TPaletteFillMode::HSLCounterClockwise}) {
+    for (const TPaletteFillMode mode :
+         {TPaletteFillMode::Solid, TPaletteFillMode::RGB, TPaletteFillMode::HSLClockwise,
+          TPaletteFillMode::HSLCounterClockwise}) {
         const TPalette gradient(count, mode, last, first);
         float sum = 0;
         for (int i = 0; i < count; ++i) {

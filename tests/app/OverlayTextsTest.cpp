@@ -13,9 +13,14 @@ TEST(OverlayTextsTest, SunCodesAreBuiltWithAPointAndWithinTheBounds) {
         bool Degrees;
         std::optional<std::string> Code;
     } const cases[] = {
-        {'S', -30, false, "S-30m"}, {'R', 6.5, true, "R+6.5d"},  {'D', 0.005, false, "D"},
-        {'N', 1440, false, "N+1440m"}, {'R', 1441, false, std::nullopt}, {'S', 90.5, true, std::nullopt},
-        {'R', 1e20, false, std::nullopt}, {'R', -std::numeric_limits<double>::infinity(), false, std::nullopt},
+        {'S', -30, false, "S-30m"},
+        {'R', 6.5, true, "R+6.5d"},
+        {'D', 0.005, false, "D"},
+        {'N', 1440, false, "N+1440m"},
+        {'R', 1441, false, std::nullopt},
+        {'S', 90.5, true, std::nullopt},
+        {'R', 1e20, false, std::nullopt},
+        {'R', -std::numeric_limits<double>::infinity(), false, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SunCode(c.Event, c.Offset, c.Degrees), c.Code) << c.Offset;

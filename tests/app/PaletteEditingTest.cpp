@@ -10,9 +10,17 @@ TEST(PaletteEditingTest, SizesFromTwoTo1024) {
     struct {
         const char* Text;
         std::optional<int> Size;
-    } const cases[] = {{"2", 2},   {"1024", 1024},     {"16", 16},         {"0", std::nullopt},
-                       {"1", std::nullopt}, {"1025", std::nullopt}, {"2000000000", std::nullopt},
-                       {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"2.5", std::nullopt}};
+    } const cases[] = {{"2", 2},
+                       {"1024", 1024},
+                       {"16", 16},
+                       {"0", std::nullopt},
+                       {"1", std::nullopt},
+                       {"1025", std::nullopt},
+                       {"2000000000", std::nullopt},
+                       {"-5", std::nullopt},
+                       {"abc", std::nullopt},
+                       {"", std::nullopt},
+                       {"2.5", std::nullopt}};
     for (const auto& c : cases) {
         EXPECT_EQ(ParsePaletteSize(c.Text), c.Size) << c.Text;
     }
@@ -29,8 +37,8 @@ TEST(PaletteEditingTest, EntriesUnderPixelsAndTheSelectionFrame) {
 }
 
 TEST(PaletteEditingTest, TheClosestFillModeDescribesThePalette) {
-    for (const TPaletteFillMode mode : {TPaletteFillMode::RGB, TPaletteFillMode::HSLClockwise,
-                                        TPaletteFillMode::HSLCounterClockwise}) {
+    for (const TPaletteFillMode mode :
+         {TPaletteFillMode::RGB, TPaletteFillMode::HSLClockwise, TPaletteFillMode::HSLCounterClockwise}) {
         EXPECT_EQ(ClosestFillMode(TPalette(64, mode, Blue, Red)), mode) << static_cast<int>(mode);
     }
     EXPECT_EQ(ClosestFillMode(TPalette(16, TPaletteFillMode::Solid, Red, Red)), TPaletteFillMode::Solid);

@@ -1,11 +1,11 @@
 #include "ui/SettingsDialogSupport.h"
 
+#include "data/DateTimeFormats.h"
 #include "ui/dialogs/DlgDayGrid.h"
 #include "ui/dialogs/DlgHourGrid.h"
 #include "ui/dialogs/DlgSunOverlay.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmOverlaySettings.h"
-#include "data/DateTimeFormats.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -33,15 +33,15 @@ void TDayGridDialog::SetData(const std::string& text) {
     const TDayGridData data = ParseDayGrid(text);
     Positions = data.Days;
     (data.Mode == TDayGridMode::FirstOfMonth ? MonthRadio
-     : data.Mode == TDayGridMode::Custom    ? CustomRadio
-                                            : EachDayRadio)
+     : data.Mode == TDayGridMode::Custom     ? CustomRadio
+                                             : EachDayRadio)
         ->setChecked(true);
     ShowPositions();
 }
 
 std::string TDayGridDialog::GetData() const {
     TDayGridData data;
-    data.Mode = CustomRadio->isChecked() ? TDayGridMode::Custom
+    data.Mode = CustomRadio->isChecked()  ? TDayGridMode::Custom
                 : MonthRadio->isChecked() ? TDayGridMode::FirstOfMonth
                                           : TDayGridMode::EachDay;
     data.Days = Positions;

@@ -151,7 +151,11 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     Color2Panel->Entries = single(Color2);
     SwapBtn = new QPushButton(QStringLiteral("\u2039-\u203a"));
     PreviewImage = new TPaletteImage(QStringLiteral("Preview"), [](QEvent*) {});
-    PreviewImage->Entries = [this] { return &PreviewPalette; };
+    // One entry per pixel of the preview, whatever its width is at the time.
+    PreviewImage->Entries = [this] {
+        PreviewPalette = TPalette(std::max(PreviewImage->width(), 1), FillMode, Color2, Color1);
+        return &PreviewPalette;
+    };
     FillBtn = new QPushButton(QStringLiteral("Fill"));
     auto* fillBox = new QGroupBox(QStringLiteral(" Color fill "));
     auto* fillLayout = new QGridLayout(fillBox);
@@ -166,7 +170,7 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
         connect(ModeRadios[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {
                 FillMode = static_cast<TPaletteFillMode>(i);
-                RefreshPreview();
+                PreviewImage->update();
             }
         });
     }
@@ -232,13 +236,11 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     connect(GreyCheck, &QCheckBox::toggled, PaletteImage, qOverload<>(&QWidget::update));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    RefreshPreview();
 }
 
 void TPaletteDialog::PresetFrom(const TPalette& palette) {
     SetColors(palette.GetColor(0), palette.GetColor(palette.Count() - 1));
     ModeRadios[static_cast<int>(ClosestFillMode(palette))]->setChecked(true);
-    RefreshPreview();
 }
 
 void TPaletteDialog::SetColors(TColor color1, TColor color2) {
@@ -246,11 +248,6 @@ void TPaletteDialog::SetColors(TColor color1, TColor color2) {
     Color2 = color2;
     Color1Panel->update();
     Color2Panel->update();
-    RefreshPreview();
-}
-
-void TPaletteDialog::RefreshPreview() {
-    PreviewPalette = TPalette(std::max(PreviewImage->width(), 1), FillMode, Color2, Color1);
     PreviewImage->update();
 }
 
@@ -322,7 +319,8 @@ QString TPaletteDialog::PaletteHint(int entry) const {
 
 void TPaletteDialog::PaletteMouse(QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const int entry = EntryAtPixel(static_cast<int>(mouse->position().x()), PaletteImage->width(), Palette.Count());
+    const int entry =
+        EntryAtPixel(static_cast<int>(mouse->position().x()), PaletteImage->width(), Palette.Count());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) {

@@ -25,6 +25,7 @@ public:
 
     // The edited palette; the caller takes it on OK.
     TPalette Palette{16};
+    // Refilled from the two colours and the fill mode whenever the preview is drawn.
     TPalette PreviewPalette;
     TPaletteFillMode FillMode = TPaletteFillMode::RGB;
     // The selected entries in the order the user made them; -1 for none.
@@ -63,7 +64,6 @@ public:
 
 private:
     void SetColors(TColor color1, TColor color2);
-    void RefreshPreview();
     void ShowSelection();
     void PaletteMouse(QEvent* event);
     void ChooseColor(TColor& color);

@@ -76,9 +76,8 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
         });
     };
     addTemplateAction("ImportAction", QStringLiteral("Import\u2026"), [this] { ImportTemplateClicked(); });
-    addTemplateAction("ExportAction", QStringLiteral("Export\u2026"), [this] {
-        ExportTemplate(Chart, *AppSettings.Settings(), DialogSectionChooser(this));
-    });
+    addTemplateAction("ExportAction", QStringLiteral("Export\u2026"),
+                      [this] { ExportTemplate(Chart, *AppSettings.Settings(), DialogSectionChooser(this)); });
     addTemplateAction("DefaultAction", QStringLiteral("Set as default\u2026"), [this] {
         SetTemplateAsDefault(Chart, *AppSettings.Settings(), DialogSectionChooser(this));
     });

@@ -147,8 +147,8 @@ void TSunDialog::PresetChosen() {
     }
     FillUnits();
     UnitBox->setCurrentText(Degrees);
-    for (QWidget* control : {static_cast<QWidget*>(BaseBox), static_cast<QWidget*>(DeltaEdit),
-                             static_cast<QWidget*>(UnitBox)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(BaseBox), static_cast<QWidget*>(DeltaEdit), static_cast<QWidget*>(UnitBox)}) {
         control->setEnabled(CustomChosen());
     }
     UpdateButtons();

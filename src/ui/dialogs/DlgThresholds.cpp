@@ -118,28 +118,22 @@ void TThresholdsDialog::SetChannel(int channel) {
 }
 
 void TThresholdsDialog::ResetRange() {
-    if (!HasStats || Channel < 0 || Channel > 2) {
-        return;
+    if (HasStats && Channel >= 0 && Channel <= 2) {
+        ValueOffset = Stats.ValueOffset[static_cast<std::size_t>(Channel)];
+        SetRange(ValueOffset, ValueOffset + 255);
     }
-    ValueOffset = Stats.ValueOffset[static_cast<std::size_t>(Channel)];
-    const QSignalBlocker lowBlocker(LowUpDown);
-    const QSignalBlocker highBlocker(HighUpDown);
-    LowUpDown->setRange(ValueOffset, ValueOffset + 255);
-    HighUpDown->setRange(ValueOffset, ValueOffset + 255);
-    SetRange(ValueOffset, ValueOffset + 255);
 }
 
 void TThresholdsDialog::SetRange(int low, int high) {
     {
         const QSignalBlocker lowBlocker(LowUpDown);
         const QSignalBlocker highBlocker(HighUpDown);
-        LowUpDown->setMaximum(ValueOffset + 255);
-        HighUpDown->setMinimum(ValueOffset);
+        LowUpDown->setRange(ValueOffset, ValueOffset + 255);
+        HighUpDown->setRange(ValueOffset, ValueOffset + 255);
         LowUpDown->setValue(low);
-        HighUpDown->setValue(high);
+        HighUpDown->setValue(std::max(high, LowUpDown->value()));
         Low = LowUpDown->value();
-        High = std::max(HighUpDown->value(), Low);
-        HighUpDown->setValue(High);
+        High = HighUpDown->value();
         HighUpDown->setMinimum(Low);
         LowUpDown->setMaximum(High);
     }

@@ -230,9 +230,9 @@ void TDataSettingsFrm::ChannelChosen() {
 }
 
 void TDataSettingsFrm::UpdateThresholdButtons() {
-    const bool channel = Dataset() && ChannelBox->currentIndex() >= 0;
-    AutoBtn->setEnabled(channel);
-    SelectBtn->setEnabled(channel);
+    const bool hasChannel = Dataset() && ChannelBox->currentIndex() >= 0;
+    AutoBtn->setEnabled(hasChannel);
+    SelectBtn->setEnabled(hasChannel);
 }
 
 void TDataSettingsFrm::MarkRange(int index) {
