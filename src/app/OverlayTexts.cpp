@@ -49,11 +49,11 @@ std::optional<int> WholeNumber(const std::string& text, double min, double max) 
 }
 
 std::string JoinNumbers(const std::vector<int>& numbers) {
-    std::string text;
+    std::vector<std::string> items;
     for (const int number : numbers) {
-        text += (text.empty() ? "" : ";") + std::to_string(number);
+        items.push_back(std::to_string(number));
     }
-    return text;
+    return JoinCodes(items);
 }
 
 } // namespace
@@ -72,7 +72,11 @@ std::optional<std::string> SunCode(char event, double offset, bool degrees) {
     }
     std::string code(1, event);
     if (std::abs(static_cast<float>(offset)) > 0.01f) {
-        code += (offset > 0 ? "+" : "") + FormatGeneralNumber(offset, '.') + (degrees ? "d" : "m");
+        if (offset > 0) {
+            code += '+';
+        }
+        code += FormatGeneralNumber(offset, '.');
+        code += degrees ? 'd' : 'm';
     }
     return code;
 }
@@ -125,7 +129,10 @@ std::vector<std::string> ParseSunLines(const std::string& text) {
 std::string JoinCodes(const std::vector<std::string>& codes) {
     std::string text;
     for (const std::string& code : codes) {
-        text += (text.empty() ? "" : ";") + code;
+        if (!text.empty()) {
+            text += ';';
+        }
+        text += code;
     }
     return text;
 }
@@ -190,8 +197,12 @@ THourGridData ParseHourGrid(const std::string& text) {
 }
 
 std::string HourGridText(const THourGridData& data) {
-    return data.Regular ? "R" + std::to_string(std::clamp(data.Step, MinHourStep, MaxHourStep))
-                        : JoinNumbers(data.Seconds);
+    if (!data.Regular) {
+        return JoinNumbers(data.Seconds);
+    }
+    std::string text = "R";
+    text += std::to_string(std::clamp(data.Step, MinHourStep, MaxHourStep));
+    return text;
 }
 
 void InsertAscending(std::vector<int>& positions, int value) {

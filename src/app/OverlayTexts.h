@@ -34,6 +34,7 @@ bool IsValidSunCode(const std::string& code);
 std::string SunCodeLabel(const std::string& code);
 // The valid codes of a stored text, in order.
 std::vector<std::string> ParseSunLines(const std::string& text);
+// The items joined with ";".
 std::string JoinCodes(const std::vector<std::string>& codes);
 
 // What "Edit…" shows for a code: the event's index in SunEventWords, the offset text without "+" and
