@@ -102,6 +102,10 @@ std::vector<TColor> ReadPaletteFile(const std::string& fileName) {
         LE16(chunk + 8) != PaletteVersion || count != (size - 24) / 4) {
         throw TPaletteFileError("File header corrupted (2)");
     }
+    // A palette without entries has no colour for any value.
+    if (count == 0) {
+        throw TPaletteFileError("No color data");
+    }
     std::vector<unsigned char> entries(4 * std::size_t(count));
     if (!file.read(reinterpret_cast<char*>(entries.data()), static_cast<std::streamsize>(entries.size()))) {
         throw TPaletteFileError("Read error (color data)");

@@ -169,6 +169,9 @@ TEST_F(PaletteFile, DamagedFilesAreRefusedAndChangeNothing) {
     cases.push_back({"wrong chunk size", changed(16, original[16] + 4)});
     cases.push_back({"wrong version", changed(21, 2)});
     cases.push_back({"count disagrees with size", changed(22, 5)});
+    const std::string empty = Folder.File("empty.pal");
+    ASSERT_TRUE(TPalette(0).SaveToFile(empty));
+    cases.push_back({"no entries", ReadBinaryFile(empty)});
     for (const auto& c : cases) {
         const std::string path = Folder.File("damaged.pal");
         WriteBinaryFile(path, c.Bytes);

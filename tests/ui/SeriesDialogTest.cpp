@@ -247,6 +247,9 @@ TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
     Dialog.reset();
     Open();
     ASSERT_EQ(Dialog->SeriesCount(), 1);
+    // Filling the frames again, as after importing a template, must not add the series a second time.
+    Dialog->ReloadFrames();
+    ASSERT_EQ(Dialog->SeriesCount(), 1);
     TDataSeriesFrm* reopened = Dialog->GetSeries(0);
     EXPECT_EQ(reopened->DatasetBox->currentText(), "fox.adf");
     EXPECT_EQ(reopened->AnalysisBox->currentText(), "Median");

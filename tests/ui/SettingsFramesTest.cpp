@@ -57,7 +57,7 @@ TEST_F(SettingsFramesTest, ThresholdButtonsWaitForDatasetAndChannel) {
     EXPECT_EQ(data->ChannelBox->currentIndex(), 0);
     EXPECT_EQ(data->ChannelBox->currentText(), "Activity X");
     EXPECT_TRUE(data->AutoBtn->isEnabled());
-    EXPECT_FALSE(data->SelectBtn->isEnabled());
+    EXPECT_TRUE(data->SelectBtn->isEnabled());
     // The longest range is marked; Auto narrows the thresholds to its values (days 3 and 4: 13 and 14).
     EXPECT_EQ(data->TimerangeBox->selectedItems().size(), 1);
     EXPECT_TRUE(data->TimerangeBox->item(1)->isSelected());
@@ -282,7 +282,6 @@ TEST_F(SettingsFramesTest, AStoredPaletteMissingFromTheListIsAddedAndChosen) {
     ASSERT_EQ(palettes->PaletteBox->count(), PaletteList().Count() + 1);
     EXPECT_EQ(palettes->PaletteBox->currentRow(), PaletteList().Count());
     EXPECT_EQ(Fragment("Palette").Get("Palette").AsString(), TPalette(4).ToText());
-    EXPECT_FALSE(palettes->CreateBtn->isEnabled());
     while (palettes->DeleteBtn->isEnabled()) {
         palettes->DeleteBtn->click();
     }

@@ -144,6 +144,14 @@ void TSeriesChartSettingsDialog::LoadFrames() {
     ShowFrame(Overview);
 }
 
+// The series sections are made again from the chart's series, so they go first.
+void TSeriesChartSettingsDialog::ReloadFrames() {
+    while (SeriesCount() > 0) {
+        DeleteSeries(SeriesCount() - 1);
+    }
+    TSettingsDialog::ReloadFrames();
+}
+
 void TSeriesChartSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     // Deleting a series (frame null) may leave an axis unused as well.
     if (!frame || qobject_cast<TDataSeriesFrm*>(frame)) {

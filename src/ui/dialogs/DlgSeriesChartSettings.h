@@ -32,6 +32,7 @@ public:
     void UpdateValidity() override;
     void RefreshDatasets() override;
     void Previewed() override;
+    void ReloadFrames() override;
 
     std::string SeriesType;
     TDataSeriesOverviewFrm* Overview = nullptr;

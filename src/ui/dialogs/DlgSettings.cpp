@@ -1,13 +1,16 @@
 #include "ui/dialogs/DlgSettings.h"
 
+#include "app/Templates.h"
 #include "charts/ChrActivity.h"
 #include "platform/UserDialogs.h"
+#include "ui/dialogs/TemplateSectionsDialog.h"
 #include "ui/frames/FrmSettings.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,20 +60,38 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({140, 434});
 
-    auto* templateButton = new QPushButton(QStringLiteral("Template\u2026"));
-    templateButton->setObjectName(QStringLiteral("SettingsBtn"));
-    templateButton->setEnabled(false);
+    SettingsBtn = new QPushButton(QStringLiteral("Template\u2026"));
+    SettingsBtn->setObjectName(QStringLiteral("SettingsBtn"));
+    SettingsPopup = new QMenu(this);
+    SettingsPopup->setObjectName(QStringLiteral("SettingsPopup"));
+    const auto addTemplateAction = [this](const char* name, const QString& caption, auto handler) {
+        QAction* action = SettingsPopup->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [handler] {
+            try {
+                handler();
+            } catch (const std::exception& error) {
+                UserDialogs().ShowMessage(error.what(), "", TMessageKind::Error);
+            }
+        });
+    };
+    addTemplateAction("ImportAction", QStringLiteral("Import\u2026"), [this] { ImportTemplateClicked(); });
+    addTemplateAction("ExportAction", QStringLiteral("Export\u2026"),
+                      [this] { ExportTemplate(Chart, *AppSettings.Settings(), DialogSectionChooser(this)); });
+    addTemplateAction("DefaultAction", QStringLiteral("Set as default\u2026"), [this] {
+        SetTemplateAsDefault(Chart, *AppSettings.Settings(), DialogSectionChooser(this));
+    });
     ApplyBtn = new QPushButton(QStringLiteral("Apply"));
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     OKBtn = new QPushButton(QStringLiteral("OK"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     CancelBtn = new QPushButton(QStringLiteral("Cancel"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    for (QPushButton* button : {templateButton, ApplyBtn, OKBtn, CancelBtn}) {
+    for (QPushButton* button : {SettingsBtn, ApplyBtn, OKBtn, CancelBtn}) {
         button->setAutoDefault(false);
     }
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(templateButton);
+    buttons->addWidget(SettingsBtn);
     buttons->addStretch(1);
     buttons->addWidget(ApplyBtn);
     buttons->addWidget(OKBtn);
@@ -87,6 +108,8 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
             ShowFrame(FindFrame(SectionName(item)));
         }
     });
+    connect(SettingsBtn, &QPushButton::clicked, this,
+            [this] { SettingsPopup->popup(SettingsBtn->mapToGlobal(QPoint(0, SettingsBtn->height()))); });
     connect(ApplyBtn, &QPushButton::clicked, this, [this] { ApplyClicked(); });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -204,6 +227,22 @@ void TSettingsDialog::LoadFrames() {
             frame->ReadSettings(ChartSettings);
             frame->Loaded = true;
         }
+    }
+}
+
+void TSettingsDialog::ReloadFrames() {
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if (auto* frame = qobject_cast<TSettingsFrame*>((*it)->data(0, Qt::UserRole).value<QObject*>())) {
+            frame->Loaded = false;
+        }
+    }
+    LoadFrames();
+    UpdateValidity();
+}
+
+void TSettingsDialog::ImportTemplateClicked() {
+    if (ImportTemplateCommand(Chart)) {
+        ReloadFrames();
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTreeWidget;
@@ -49,12 +50,19 @@ public:
     virtual void RefreshDatasets() {}
     // Called after a preview reached the chart.
     virtual void Previewed() {}
+    // Fills every frame again from the chart, as after importing a template. The frames are marked not
+    // loaded first, so that filling them previews nothing; a dialog with series sections removes them
+    // before, or every series would be added a second time.
+    virtual void ReloadFrames();
 
     QTreeWidget* SectionTree() const { return Tree; }
     QScrollArea* SettingsPanel() const { return Panel; }
     QPushButton* OKButton() const { return OKBtn; }
     QPushButton* ApplyButton() const { return ApplyBtn; }
     QPushButton* CancelButton() const { return CancelBtn; }
+    QPushButton* TemplateButton() const { return SettingsBtn; }
+    // "Import…", "Export…", "Set as default…".
+    QMenu* TemplateMenu() const { return SettingsPopup; }
     TSettingsFrame* CurrentFrame() const { return Current; }
 
     void accept() override;
@@ -72,6 +80,7 @@ protected:
     void EnableConfirm(bool enabled);
 
 private:
+    void ImportTemplateClicked();
     void SendUpdateChart(const std::string& text, Qt::ConnectionType connection);
     void StoreSize();
 
@@ -80,6 +89,8 @@ private:
     QPushButton* OKBtn = nullptr;
     QPushButton* ApplyBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    QPushButton* SettingsBtn = nullptr;
+    QMenu* SettingsPopup = nullptr;
     TSettingsFrame* Current = nullptr;
     bool Shown = false;
     bool Closed = false;

@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
+#include "ui/dialogs/DlgThresholds.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
 
@@ -40,6 +41,7 @@ TDataSettingsFrm::TDataSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     UpperUpDown = new TSpinBox(0, 255, 255);
     UpperUpDown->setObjectName(QStringLiteral("UpperUpDown"));
     SelectBtn = new QPushButton(QStringLiteral("Select\u2026"));
+    SelectBtn->setObjectName(QStringLiteral("SelectBtn"));
     SelectBtn->setEnabled(false);
     AutoBtn = new QPushButton(QStringLiteral("Auto"));
     AutoBtn->setObjectName(QStringLiteral("AutoBtn"));
@@ -138,6 +140,7 @@ TDataSettingsFrm::TDataSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
         connect(spin, &QSpinBox::valueChanged, this, [this] { Changed(); });
     }
     connect(AutoBtn, &QPushButton::clicked, this, [this] { Guarded([this] { AutoClicked(); }); });
+    connect(SelectBtn, &QPushButton::clicked, this, [this] { Guarded([this] { SelectClicked(); }); });
     connect(NumDaysBox, &QComboBox::activated, this, &TDataSettingsFrm::PreviewDaysPerLine);
     connect(NumDaysBox->lineEdit(), &QLineEdit::returnPressed, this, &TDataSettingsFrm::PreviewDaysPerLine);
     connect(NumDaysBox, &QComboBox::editTextChanged, this, [this] { Changed(); });
@@ -218,7 +221,9 @@ void TDataSettingsFrm::ChannelChosen() {
 }
 
 void TDataSettingsFrm::UpdateThresholdButtons() {
-    AutoBtn->setEnabled(Dataset() && ChannelBox->currentIndex() >= 0);
+    const bool hasChannel = Dataset() && ChannelBox->currentIndex() >= 0;
+    AutoBtn->setEnabled(hasChannel);
+    SelectBtn->setEnabled(hasChannel);
 }
 
 void TDataSettingsFrm::MarkRange(int index) {
@@ -301,6 +306,32 @@ void TDataSettingsFrm::AutoClicked() {
     LowerUpDown->setValue(lower);
     UpperUpDown->setValue(upper);
     Changed();
+}
+
+void TDataSettingsFrm::SelectClicked() {
+    const int channel = ChannelBox->currentIndex();
+    if (channel < 0) {
+        return;
+    }
+    // A period without samples shows an empty histogram; the thresholds can still be typed there.
+    TActivityStats stats;
+    SelectionStats(Selection(), stats);
+    TThresholdsDialog dialog(this);
+    dialog.SetStats(stats);
+    dialog.SetChannel(channel);
+    dialog.InitialLow = LowerUpDown->value();
+    dialog.InitialHigh = UpperUpDown->value();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QStringList parts = QString::fromStdString(dialog.ResultText).split(';');
+    if (parts.size() == 2) {
+        const QSignalBlocker lowerBlocker(LowerUpDown);
+        const QSignalBlocker upperBlocker(UpperUpDown);
+        LowerUpDown->setValue(parts[0].toInt());
+        UpperUpDown->setValue(parts[1].toInt());
+        Changed();
+    }
 }
 
 void TDataSettingsFrm::PreviewDaysPerLine() {

@@ -55,6 +55,8 @@ private:
     void LowerCommitted(int value);
     void UpperCommitted(int value);
     void AutoClicked();
+    // The thresholds dialog on the histogram of the selection; OK takes its range.
+    void SelectClicked();
     void PreviewDaysPerLine();
     void UpdateThresholdButtons();
 

@@ -1,6 +1,9 @@
 #include "ui/frames/FrmOverlaySettings.h"
 
 #include "data/ActivityData.h"
+#include "ui/dialogs/DlgDayGrid.h"
+#include "ui/dialogs/DlgHourGrid.h"
+#include "ui/dialogs/DlgSunOverlay.h"
 #include "ui/frames/FrameControls.h"
 
 #include <QApplication>
@@ -22,7 +25,7 @@ namespace {
 
 const std::array<const char*, 3> OverlayNames{"DayGrid", "HourGrid", "SunLines"};
 const std::array<const char*, 3> OverlayCaptions{"Day grid", "Hour grid", "Sun lines"};
-enum { SunLines = 2 };
+enum { DayGrid = 0, HourGrid = 1, SunLines = 2 };
 
 std::string OverlayKey(int overlay, const char* property) {
     return std::string("Overlay.") + OverlayNames[overlay] + property;
@@ -49,9 +52,8 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
         o.Slider->setRange(0, 100);
         o.Slider->setFocusPolicy(Qt::StrongFocus);
         o.Slider->hide();
-        // The overlay editors come with a later version of the dialog.
         o.Edit = new QPushButton(QStringLiteral("Edit\u2026"));
-        o.Edit->setEnabled(false);
+        o.Edit->setObjectName(QString::fromLatin1(OverlayNames[i]) + QStringLiteral("EditBtn"));
         auto* box = new QGroupBox;
         auto* grid = new QGridLayout(box);
         grid->addWidget(o.Check, 0, 0, 1, 4);
@@ -96,6 +98,7 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
             }
             Changed();
         });
+        connect(o.Edit, &QPushButton::clicked, this, [this, i] { EditOverlay(i); });
         connect(o.Opacity, &TSpinBox::Committed, this, [this, i](int value) {
             const QSignalBlocker blocker(Overlays[i].Slider);
             Overlays[i].Slider->setValue(value);
@@ -114,6 +117,30 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
                                  (now == o.Slider || o.Opacity->isAncestorOf(now) || now == o.Opacity));
         }
     });
+}
+
+void TOverlaySettingsFrm::EditOverlay(int overlay) {
+    std::string& data = Overlays[overlay].Data;
+    if (overlay == DayGrid) {
+        TDayGridDialog dialog(this);
+        dialog.FirstDay = FirstDay;
+        dialog.SetData(data);
+        if (dialog.exec() == QDialog::Accepted) {
+            data = dialog.GetData();
+        }
+    } else if (overlay == HourGrid) {
+        THourGridDialog dialog(this);
+        dialog.SetData(data);
+        if (dialog.exec() == QDialog::Accepted) {
+            data = dialog.GetData();
+        }
+    } else {
+        TSunDialog dialog(this);
+        dialog.SetLines(data);
+        if (dialog.exec() == QDialog::Accepted) {
+            data = dialog.Lines();
+        }
+    }
 }
 
 void TOverlaySettingsFrm::SetLocation(const TActivityData& dataset) {

@@ -41,4 +41,8 @@ public:
     QLineEdit* LongitudeEdit = nullptr;
     // The date from which the day grid editor counts days.
     double FirstDay = 0;
+
+private:
+    // Opens the editor of the overlay's data text; OK keeps the edited text for the next Apply.
+    void EditOverlay(int overlay);
 };

@@ -2,6 +2,7 @@
 
 #include "charts/Palette.h"
 #include "ui/QtColor.h"
+#include "ui/dialogs/DlgPalette.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -48,11 +49,10 @@ TPaletteSettingsFrm::TPaletteSettingsFrm(QWidget* parent) : TSettingsFrame(paren
     PaletteBox = new QListWidget;
     PaletteBox->setObjectName(QStringLiteral("PaletteBox"));
     PaletteBox->setItemDelegate(new TPaletteDelegate(PaletteBox));
-    // Creating and editing palettes belongs to the palette editor.
     CreateBtn = new QPushButton(QStringLiteral("Create new\u2026"));
-    CreateBtn->setEnabled(false);
+    CreateBtn->setObjectName(QStringLiteral("CreateBtn"));
     EditBtn = new QPushButton(QStringLiteral("Edit\u2026"));
-    EditBtn->setEnabled(false);
+    EditBtn->setObjectName(QStringLiteral("EditBtn"));
     DeleteBtn = new QPushButton(QStringLiteral("Delete"));
     DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
     auto* buttons = new QVBoxLayout;
@@ -74,6 +74,8 @@ TPaletteSettingsFrm::TPaletteSettingsFrm(QWidget* parent) : TSettingsFrame(paren
         SendPreview(
             TSettingsFragment().String("Palette", item->data(PaletteTextRole).toString().toStdString()));
     });
+    connect(CreateBtn, &QPushButton::clicked, this, [this] { EditPalette(false); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditPalette(true); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] {
         delete PaletteBox->currentItem();
         PaletteBox->setCurrentRow(0);
@@ -84,6 +86,31 @@ TPaletteSettingsFrm::TPaletteSettingsFrm(QWidget* parent) : TSettingsFrame(paren
 void TPaletteSettingsFrm::AddEntry(const std::string& text) {
     auto* item = new QListWidgetItem(QString::number(PaletteBox->count()), PaletteBox);
     item->setData(PaletteTextRole, QString::fromStdString(text));
+}
+
+void TPaletteSettingsFrm::EditPalette(bool replace) {
+    QListWidgetItem* item = PaletteBox->currentItem();
+    const TPalette selected =
+        TPalette::FromPaletteText(item ? item->data(PaletteTextRole).toString().toStdString() : "");
+    TPaletteDialog dialog(this);
+    if (selected.Count() > 0) {
+        dialog.PresetFrom(selected);
+        dialog.Palette.Assign(selected);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string text = dialog.Palette.ToText();
+    PaletteList().Add(text);
+    if (replace && item) {
+        item->setData(PaletteTextRole, QString::fromStdString(text));
+        PaletteBox->viewport()->update();
+    } else {
+        AddEntry(text);
+        PaletteBox->setCurrentRow(PaletteBox->count() - 1);
+        UpdateButtons();
+    }
+    SendPreview(TSettingsFragment().String("Palette", text));
 }
 
 void TPaletteSettingsFrm::UpdateButtons() {

@@ -21,5 +21,8 @@ public:
 
 private:
     void AddEntry(const std::string& text);
+    // The palette editor on the selected palette; OK appends the result, or with `replace` puts it in
+    // the selected entry's place.
+    void EditPalette(bool replace);
     void UpdateButtons();
 };
