@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "charts/ChartRegistry.h"
+#include "charts/ChrStatistical.h"
 #include "charts/Palette.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
@@ -67,6 +68,18 @@ bool ResolveSeriesDatasets(int kind, TSettingsHandle& settings, const std::vecto
     return true;
 }
 
+// A new chart of the kind; a statistical chart is made for the variant its grouping names, as the chart
+// commands make it, which titles its bottom axis "Date" or "Time".
+std::unique_ptr<TActivityChart> NewChart(int kind, const TSettingsHandle& settings) {
+    if (kind != ChartStatistical) {
+        return CreateChart(kind);
+    }
+    const std::string variant = settings.Get("Data.Grouping.Type").AsString() == "Time" ? "Time"
+                                : settings.Get("Data.Grouping.Overlap").AsBoolean()     ? "Rhythm"
+                                                                                         : "Date";
+    return std::make_unique<TStatisticalChart>(variant);
+}
+
 int RunRender(const TRenderOptions& options) {
     if (options.Adfs.empty() || options.Chart.Out.empty()) {
         std::cerr << "render: --adf FILE and --out FILE are needed (or --workspace).\n";
@@ -101,8 +114,9 @@ int RunRender(const TRenderOptions& options) {
     // As in the program, whose new charts take the first of the built-in palettes.
     PaletteList().ResetToBuiltIn();
     const int kind = ChartKindOfName(options.Kind);
-    std::unique_ptr<TActivityChart> chart = CreateChart(kind);
+    std::unique_ptr<TActivityChart> chart;
     if (kind == ChartActogram) {
+        chart = CreateChart(kind);
         chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(loaded.front())) +
                              ",\"Data.Channel\":" + std::to_string(options.Channel) + "}");
     } else {
@@ -111,6 +125,7 @@ int RunRender(const TRenderOptions& options) {
             if (!ResolveSeriesDatasets(kind, handle, options.Adfs, loaded)) {
                 return ExitRejected;
             }
+            chart = NewChart(kind, handle);
             settings = handle.ToText();
         } catch (const TSettingsError& error) {
             std::cerr << "render: the settings are not a JSON object: " << error.what() << "\n";

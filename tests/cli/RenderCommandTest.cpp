@@ -87,6 +87,22 @@ TEST(RenderCommand, StatisticalChartOfSeveralFilesWithItsLog) {
     EXPECT_NE(fox.find("\r\n7\t07.04.12\r\n"), std::string::npos) << fox;
 }
 
+// The grouping decides the variant a new statistical chart is made for, as the chart commands do; the
+// variant titles the bottom axis.
+TEST(RenderCommand, StatisticalChartIsMadeForTheVariantOfItsGrouping) {
+    TTempFolder folder;
+    const std::string workspace = folder.File("study.lmr");
+    const std::string settings = R"({"Data.Grouping":{"Type":"Time","Start":0,"Step":"60"},)"
+                                 R"("Data.Dates":{"StartDate":4138,"EndDate":4145},"Data.Series":[{"Channel":0}]})";
+    const TCliResult render =
+        RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --settings '" + settings +
+                                "' --out '" + folder.File("day.png") + "' --add-to-workspace '" + workspace + "'");
+    ASSERT_EQ(render.ExitCode, 0) << render.Err;
+    const TCliResult listed = RunCli(LUMEROC_CLI, "workspace '" + workspace + "'");
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+    EXPECT_NE(listed.Out.find(R"("Bottom":{"Label":"Time")"), std::string::npos) << listed.Out;
+}
+
 TEST(RenderCommand, TimeBudgetWithSunBoundedDayAndNight) {
     TTempFolder folder;
     const std::string out = folder.File("budget.png");
