@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 const std::array<const char*, ActivityModeCount> ActivityModeNames = {
     "No activity available",
@@ -206,6 +208,25 @@ TDecodedBlock DecodeRecords(const std::uint8_t* record, std::size_t count, TActi
     return {kept, apart};
 }
 
+constexpr std::size_t DecodingBlockRecords = 2048;
+
+// Decodes the records from `first` to before `end` of the image into `samples`, block by block, and notes
+// each block's outcome in `blocks`. Its first kept sample always counts as stepping apart, since the
+// sample before it is not known here.
+void DecodeBlocks(const std::uint8_t* image, std::size_t first, std::size_t end, TActivitySample* samples,
+                  const TRecordDecoding& decoding, std::vector<TDecodedBlock>& blocks) {
+    // No sample time reaches 2^31, so every time is at least the gap after this one.
+    std::uint32_t last = 0x80000000u;
+    std::size_t kept = 0;
+    for (TDecodedBlock& block : blocks) {
+        const std::size_t count = std::min(DecodingBlockRecords, end - first);
+        block = DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize, count, samples + kept, decoding,
+                              last);
+        kept += block.Kept;
+        first += count;
+    }
+}
+
 std::string ToLowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
@@ -294,24 +315,50 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
 
     // Sized once from the file, without writing it, and decoded block by block straight into place. A
     // block whose samples step apart is looked at again for the order and the segments while it is still
-    // in the cache.
+    // in the cache. A large file's second half is decoded at the same time on a second thread, into the
+    // room from its first record on (kept samples never outnumber records), and fed in order afterwards.
     TActivitySampleArray samples;
     samples.resize(recordCount);
-    constexpr std::size_t BlockRecords = 2048;
+    const std::size_t half = recordCount >= ParallelDecodingRecords
+                                 ? recordCount / 2 / DecodingBlockRecords * DecodingBlockRecords
+                                 : recordCount;
+    std::vector<TDecodedBlock> secondHalf((recordCount - half + DecodingBlockRecords - 1) /
+                                          DecodingBlockRecords);
+    // Declared after what it writes, so that it is joined before that goes away, whatever happens.
+    std::jthread worker;
+    if (half < recordCount) {
+        worker = std::jthread(
+            [&] { DecodeBlocks(image, half, recordCount, samples.data() + half, decoding, secondHalf); });
+    }
     std::size_t accepted = 0;
-    std::uint32_t last = 0;
     bool ordered = true;
     std::vector<TSampleSegment> segments;
     TSegmentSplitter splitter(segments, ReaderSegmentGapMinutes * 60);
-    for (std::size_t first = 0; first < recordCount; first += BlockRecords) {
-        const TDecodedBlock block = DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
-                                                  std::min(BlockRecords, recordCount - first),
-                                                  samples.data() + accepted, decoding, last);
+    // Takes a decoded block whose samples start at `accepted`.
+    const auto take = [&](const TDecodedBlock& block) {
         const std::size_t blockEnd = accepted + block.Kept;
         if (block.StepsApart) {
             ordered = ordered && splitter.Feed(samples, accepted, blockEnd);
         }
         accepted = blockEnd;
+    };
+    std::uint32_t last = 0;
+    for (std::size_t first = 0; first < half; first += DecodingBlockRecords) {
+        take(DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
+                           std::min(DecodingBlockRecords, half - first), samples.data() + accepted, decoding,
+                           last));
+    }
+    if (worker.joinable()) {
+        worker.join();
+        std::size_t kept = 0;
+        for (const TDecodedBlock& block : secondHalf) {
+            kept += block.Kept;
+        }
+        // Closes the room the first half's dropped records left.
+        std::memmove(samples.data() + accepted, samples.data() + half, kept * sizeof(TActivitySample));
+        for (const TDecodedBlock& block : secondHalf) {
+            take(block);
+        }
     }
     samples.resize(accepted);
     // Shrinking copies every sample: worth it only when many records were dropped.

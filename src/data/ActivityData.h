@@ -73,6 +73,9 @@ std::uint32_t SecondsSince2000(double dateTime);
 // The date-time value of a sample time.
 double SampleDateTime(std::int32_t seconds);
 
+// From this many records on, a file's two halves are decoded at the same time.
+constexpr std::size_t ParallelDecodingRecords = 1'000'000;
+
 class TActivityData {
 public:
     TActivityData();

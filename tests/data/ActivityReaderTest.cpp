@@ -369,3 +369,83 @@ TEST_F(ActivityReader, LoadFromFileTitlesAfterTheFileName) {
         EXPECT_EQ(Dialogs.Messages.back().Caption, Caption);
     }
 }
+
+// A large file's two halves are decoded at the same time and meet at record 2^19 of these 2^20; whatever
+// happens around there, the dataset is the one the records give read one after the other.
+TEST_F(ActivityReader, LargeFileDecodedInHalvesGivesTheSameDataset) {
+    constexpr std::uint32_t Count = 1u << 20;
+    constexpr std::uint32_t Middle = Count / 2;
+    static_assert(Count >= ParallelDecodingRecords);
+    const auto drop = [](TTestRecord& record) { record.TemperatureByte = ADFInvalidRecordMarker; };
+    struct Case {
+        const char* Name;
+        std::function<void(std::vector<TTestRecord>&)> Change;
+    };
+    const Case cases[] = {
+        {"records dropped in both halves, a gap exactly at the middle",
+         [&](auto& records) {
+             for (std::uint32_t k = 0; k < Count; k += 997) {
+                 drop(records[k]);
+             }
+             for (std::uint32_t k = Middle; k < Count; ++k) {
+                 records[k].Index += 100;
+             }
+             records[Middle + 3].Index = ADFMaxSampleIndex; // beyond the last sample time
+         }},
+        {"the second half starting over within the first hour",
+         [](auto& records) {
+             for (std::uint32_t k = Middle; k < Count; ++k) {
+                 records[k].Index = k - Middle;
+             }
+         }},
+        {"most of the first half dropped, the second half's first block too, then a step back",
+         [&](auto& records) {
+             for (std::uint32_t k = 0; k < Middle + 2048; ++k) {
+                 if (k % 7 != 0 || k >= Middle) {
+                     drop(records[k]);
+                 }
+             }
+             for (std::uint32_t k = Middle + 2048; k < Count; ++k) {
+                 records[k].Index = k - Middle - 2048 + 12;
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TTestRecord> records(Count);
+        for (std::uint32_t k = 0; k < Count; ++k) {
+            records[k] = {k, static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8),
+                          static_cast<std::uint8_t>(100 + k % 50)};
+        }
+        c.Change(records);
+
+        TActivityData expected;
+        for (const TTestRecord& r : records) {
+            if (r.TemperatureByte != ADFInvalidRecordMarker && r.Index < 2147483647u / 300) {
+                expected.Samples.push_back({static_cast<std::int32_t>(r.Index * 300), r.Channel1, r.Channel2,
+                                            static_cast<std::int16_t>(r.TemperatureByte - ADFTemperatureBias)});
+            }
+        }
+        expected.SortSamples();
+        expected.BuildSegments(60);
+
+        TActivityData dataset;
+        ASSERT_TRUE(LoadImage(dataset, MakeADFImage(records)));
+        ASSERT_EQ(dataset.SampleCount(), expected.SampleCount());
+        for (std::size_t k = 0; k < expected.Samples.size(); ++k) {
+            const TActivitySample& a = dataset.Samples[k];
+            const TActivitySample& b = expected.Samples[k];
+            ASSERT_TRUE(a.Time == b.Time && a.Channel1 == b.Channel1 && a.Channel2 == b.Channel2 &&
+                        a.Temperature == b.Temperature)
+                << "sample " << k;
+        }
+        ASSERT_EQ(dataset.SegmentCount(), expected.SegmentCount());
+        for (std::size_t k = 0; k < expected.Segments.size(); ++k) {
+            EXPECT_EQ(dataset.Segments[k].First, expected.Segments[k].First) << "segment " << k;
+            EXPECT_EQ(dataset.Segments[k].Last, expected.Segments[k].Last) << "segment " << k;
+        }
+        EXPECT_DOUBLE_EQ(dataset.FirstTime,
+                         std::max(DateOf2000, SampleDateTime(expected.Samples.front().Time - 299)));
+        EXPECT_DOUBLE_EQ(dataset.LastTime, SampleDateTime(expected.Samples.back().Time));
+    }
+}
