@@ -316,19 +316,20 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
     // Sized once from the file, without writing it, and decoded block by block straight into place. A
     // block whose samples step apart is looked at again for the order and the segments while it is still
     // in the cache. A large file's second half is decoded at the same time on a second thread, into the
-    // room from its first record on (kept samples never outnumber records), and fed in order afterwards.
+    // room from its first record `middle` on (kept samples never outnumber records), and taken in order
+    // afterwards; smaller files have no second half.
     TActivitySampleArray samples;
     samples.resize(recordCount);
-    const std::size_t half = recordCount >= ParallelDecodingRecords
-                                 ? recordCount / 2 / DecodingBlockRecords * DecodingBlockRecords
-                                 : recordCount;
-    std::vector<TDecodedBlock> secondHalf((recordCount - half + DecodingBlockRecords - 1) /
+    const std::size_t middle = recordCount >= ParallelDecodingRecords
+                                   ? recordCount / 2 / DecodingBlockRecords * DecodingBlockRecords
+                                   : recordCount;
+    std::vector<TDecodedBlock> secondHalf((recordCount - middle + DecodingBlockRecords - 1) /
                                           DecodingBlockRecords);
     // Declared after what it writes, so that it is joined before that goes away, whatever happens.
     std::jthread worker;
-    if (half < recordCount) {
+    if (middle < recordCount) {
         worker = std::jthread(
-            [&] { DecodeBlocks(image, half, recordCount, samples.data() + half, decoding, secondHalf); });
+            [&] { DecodeBlocks(image, middle, recordCount, samples.data() + middle, decoding, secondHalf); });
     }
     std::size_t accepted = 0;
     bool ordered = true;
@@ -343,10 +344,10 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
         accepted = blockEnd;
     };
     std::uint32_t last = 0;
-    for (std::size_t first = 0; first < half; first += DecodingBlockRecords) {
+    for (std::size_t first = 0; first < middle; first += DecodingBlockRecords) {
         take(DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
-                           std::min(DecodingBlockRecords, half - first), samples.data() + accepted, decoding,
-                           last));
+                           std::min(DecodingBlockRecords, middle - first), samples.data() + accepted,
+                           decoding, last));
     }
     if (worker.joinable()) {
         worker.join();
@@ -355,7 +356,7 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
             kept += block.Kept;
         }
         // Closes the room the first half's dropped records left.
-        std::memmove(samples.data() + accepted, samples.data() + half, kept * sizeof(TActivitySample));
+        std::memmove(samples.data() + accepted, samples.data() + middle, kept * sizeof(TActivitySample));
         for (const TDecodedBlock& block : secondHalf) {
             take(block);
         }
