@@ -357,12 +357,7 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     const double scale = radius / RadiusMax;
     for (int i = 0; i < static_cast<int>(Series.size()) && i < SettingsHandle.CountOf("Data.Series"); ++i) {
         const TCosinorResult& r = Series[i]->Results;
-        // Sections of equal descriptions are numbered, so that no series overwrites another's table.
-        int same = 1;
-        for (int j = 0; j < i; ++j) {
-            same += SameSectionName(Series[j]->Description, Series[i]->Description) ? 1 : 0;
-        }
-        Log.BeginSection(Series[i]->Description + (same == 1 ? "" : " (" + std::to_string(same) + ")"), true);
+        Log.BeginSection(SeriesSectionName(Series, static_cast<std::size_t>(i)), true);
         const bool limits = !std::isnan(r[CosinorAcrophaseEarly]);
         for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
                  {"Parameter", "Value"},

@@ -64,12 +64,7 @@ void TSeriesChart::SetGrouping(int kind, int start, const std::string& step, boo
 }
 
 std::string TSeriesChart::LogSectionName(int index) const {
-    const std::string& name = Series[index]->Description;
-    int same = 1;
-    for (int i = 0; i < index; ++i) {
-        same += SameSectionName(Series[i]->Description, name) ? 1 : 0;
-    }
-    return same == 1 ? name : name + " (" + std::to_string(same) + ")";
+    return SeriesSectionName(Series, static_cast<std::size_t>(index));
 }
 
 std::string TSeriesChart::LogNumber(const char* pattern, double value) {

@@ -59,3 +59,13 @@ TLogTable MakeLogTable(const std::vector<std::string>& rows);
 
 // Section names compare without regard to the case of ASCII letters.
 bool SameSectionName(const std::string& a, const std::string& b);
+// The log section of the index-th of a chart's series: its description, numbered " (2)", " (3)" … after
+// earlier series of the same name, so that no series overwrites another's table.
+template <typename TSeriesList> std::string SeriesSectionName(const TSeriesList& series, std::size_t index) {
+    const std::string& name = series[index]->Description;
+    int same = 1;
+    for (std::size_t i = 0; i < index; ++i) {
+        same += SameSectionName(series[i]->Description, name) ? 1 : 0;
+    }
+    return same == 1 ? name : name + " (" + std::to_string(same) + ")";
+}
