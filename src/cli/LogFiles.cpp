@@ -5,13 +5,18 @@
 #include <filesystem>
 #include <iostream>
 
-std::string LogFileName(const std::string& sectionName) {
-    std::string name = sectionName;
+std::string SafeFileNameText(const std::string& text) {
+    std::string name = text;
     for (char& c : name) {
         if (static_cast<unsigned char>(c) < ' ' || std::string("/\\:*?\"<>|").find(c) != std::string::npos) {
             c = '_';
         }
     }
+    return name;
+}
+
+std::string LogFileName(const std::string& sectionName) {
+    std::string name = SafeFileNameText(sectionName);
     // "." and ".." name folders, not files.
     if (name.empty() || name.find_first_not_of('.') == std::string::npos) {
         name = "_" + name;

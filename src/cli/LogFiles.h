@@ -6,7 +6,9 @@
 
 #include <string>
 
-// The section name with every character that cannot stand in a file name replaced by "_".
+// The text with every character that cannot stand in a file name replaced by "_".
+std::string SafeFileNameText(const std::string& text);
+// The section's file name: its safe text and ".txt".
 std::string LogFileName(const std::string& sectionName);
 // False (with a message on standard error) when the folder or a file cannot be written.
 bool WriteLogSections(const TMultilog& log, const std::string& folder);

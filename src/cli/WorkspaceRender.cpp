@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
+#include "cli/LogFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +16,7 @@ namespace {
 // A file name from the chart's title: characters unsafe in file names become "_"; untitled charts are
 // "chart N"; repeats get " (2)", " (3)" …
 std::string UniqueFileBase(const TActivityChart& chart, int number, std::set<std::string>& used) {
-    std::string base;
-    for (const char c : chart.Title) {
-        const bool unsafe =
-            std::string("/\\:*?\"<>|").find(c) != std::string::npos || static_cast<unsigned char>(c) < 0x20;
-        base += unsafe ? '_' : c;
-    }
+    std::string base = SafeFileNameText(chart.Title);
     while (!base.empty() && (base.back() == ' ' || base.back() == '.')) {
         base.pop_back();
     }
