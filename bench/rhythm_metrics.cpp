@@ -41,7 +41,8 @@ void SlidingTenDayWindows(benchmark::State& state) {
         state.SkipWithError("lumeroc-cli generate failed (build the lumeroc-cli target first)");
         return;
     }
-    const std::vector<TDateWindow> windows = DateWindows(MakeGrouping(GroupingDate, 4018, "10d", true), YearStart, YearEnd);
+    const std::vector<TDateWindow> windows =
+        DateWindows(MakeGrouping(GroupingDate, 4018, "10d", true), YearStart, YearEnd);
     TRestActivityAnalyzer analyzer;
     for (auto _ : state) {
         double sum = 0;
@@ -63,8 +64,8 @@ void RhythmChartOfAllFive(benchmark::State& state) {
     }
     std::string series;
     for (const char* analysis : {"is", "iv", "ra", "l5", "m10"}) {
-        series += std::string(series.empty() ? "" : ",") + R"({"Dataset":)" + std::to_string(DatasetIdentity(data)) +
-                  R"(,"Channel":0,"Analysis":")" + analysis + "\"}";
+        series += std::string(series.empty() ? "" : ",") + R"({"Dataset":)" +
+                  std::to_string(DatasetIdentity(data)) + R"(,"Channel":0,"Analysis":")" + analysis + "\"}";
     }
     TStatisticalChart chart("Rhythm");
     chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},)"

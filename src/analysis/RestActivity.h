@@ -39,8 +39,8 @@ public:
     // (whole days for the metrics to mean what they say). Every metric is NaN with fewer than two days with
     // data; IS and IV are NaN when all hours used are equal, IV also without two consecutive hours used; L5
     // and M10 skip windows over a slot of the day without samples.
-    void Analyze(std::span<const TActivitySample> samples, int channel, int interval, std::int64_t shiftSeconds,
-                 std::int64_t from, std::int64_t to);
+    void Analyze(std::span<const TActivitySample> samples, int channel, int interval,
+                 std::int64_t shiftSeconds, std::int64_t from, std::int64_t to);
 
     const TRestActivityMetrics& Metrics() const { return Result; }
     // The hourly values of the last period from its first hour, NaN for an hour left out: the sums, or the

@@ -161,10 +161,11 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
     series.LastWindowEnd = all.End;
 }
 
-TStatChartPoint TSeriesChart::RestActivityPoint(const TStatChartSeries& series, std::int64_t from, std::int64_t to,
-                                                double x) {
+TStatChartPoint TSeriesChart::RestActivityPoint(const TStatChartSeries& series, std::int64_t from,
+                                                std::int64_t to, double x) {
     const TActivityData& dataset = *series.Dataset;
-    RestActivityAnalyzer.Analyze(dataset.Samples, series.Channel, dataset.Interval, UTCShiftSeconds(series), from, to);
+    RestActivityAnalyzer.Analyze(dataset.Samples, series.Channel, dataset.Interval, UTCShiftSeconds(series),
+                                 from, to);
     const TRestActivityMetrics& metrics = RestActivityAnalyzer.Metrics();
     const std::string first = series.FirstItem();
     TStatChartPoint point;

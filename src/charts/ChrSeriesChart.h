@@ -135,7 +135,8 @@ private:
     void BuildDatePoints(TStatChartSeries& series);
     // The rest–activity metric of the local period [from, to) (seconds since 2000) as a point and its log
     // cells: the value and, for L5 and M10, the clock time the window of the average day starts at.
-    TStatChartPoint RestActivityPoint(const TStatChartSeries& series, std::int64_t from, std::int64_t to, double x);
+    TStatChartPoint RestActivityPoint(const TStatChartSeries& series, std::int64_t from, std::int64_t to,
+                                      double x);
     // The section "<section>; Summary": every metric over the series' whole period, with its days and hours.
     void WriteRestActivitySummary(const TStatChartSeries& series, const std::string& section);
     void BuildTimePoints(TStatChartSeries& series);

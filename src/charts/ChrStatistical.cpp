@@ -30,10 +30,11 @@ void CheckRestActivityGrouping(const TSettingsHandle& source, const TGrouping& g
         TStatChartSeries series;
         series.ParseAnalysis(source.Get("Data.Series." + std::to_string(i) + ".Analysis").AsString());
         if (series.RestActivity) {
-            throw TChartSettingsError("The analysis " + std::string(FindRestActivityAnalysis(series.FirstItem())->Name) +
-                                      " of series " + std::to_string(i + 1) +
-                                      " needs a chart by date or a rhythm analysis chart; a chart by time of day "
-                                      "cannot compute it.");
+            throw TChartSettingsError(
+                "The analysis " + std::string(FindRestActivityAnalysis(series.FirstItem())->Name) +
+                " of series " + std::to_string(i + 1) +
+                " needs a chart by date or a rhythm analysis chart; a chart by time of day "
+                "cannot compute it.");
         }
     }
 }

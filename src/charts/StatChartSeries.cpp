@@ -17,8 +17,10 @@ std::string Lower(std::string text) {
 
 const TRestActivityAnalysis RestActivityAnalyses[5] = {
     {"is", "IS", "Interdaily stability: how closely the days repeat one hourly pattern (0 to 1)"},
-    {"iv", "IV", "Intradaily variability: how fragmented activity is from hour to hour (0 to about 2)"},
-    {"ra", "RA", "Relative amplitude: (M10 \u2212 L5) / (M10 + L5), the contrast between active and rest phase"},
+    {"iv", "IV",
+     "Intradaily variability: how fragmented activity is from hour to hour (0 smooth, about 2 noise)"},
+    {"ra", "RA",
+     "Relative amplitude: (M10 \u2212 L5) / (M10 + L5), the contrast between active and rest phase"},
     {"l5", "L5", "Mean activity of the least active 5 consecutive hours of the average day"},
     {"m10", "M10", "Mean activity of the most active 10 consecutive hours of the average day"},
 };

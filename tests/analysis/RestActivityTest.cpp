@@ -88,30 +88,35 @@ TEST(RestActivity, HandWorkedRecordings) {
     // 46 · 4; the three steps of 4 remain in 44 pairs: IV = 46 · 48 / (44 · 184) = 3 / 11.
     const auto halves = [](int start) { return HourOf(start) < 12 ? 1 : 3; };
     const TExpected gap{1, 3.0 / 11, 1, 0, 3, 12 * 3600, 0.5, 2, 46, 2};
+    // The same hours from half-hour samples 2 and 5, with the stamp of 06:00 recorded twice: the later
+    // record counts. Every 10-slot window holds 32 or more, every 20-slot one 70.
+    const auto twoAndFive = [](int start) { return HourOf(start) % 2 == 1 ? 5 : 2; };
+    const auto recordTwice = [](std::vector<TActivitySample>& samples) {
+        TActivitySample earlier = samples[11];
+        earlier.Channel1 = 1000;
+        samples.insert(samples.begin() + 11, earlier);
+    };
+    const TExpected alternatingHalves{1, 4, 3.2, 0, 3.5, 0, 0.3 / 6.7, 2, 48, 0};
+    // 152-s samples: hours hold 23 or 24 of them, so the hours are means (1 and 3) and the days repeat.
+    // The 118-slot L5 starts at midnight; the 237-slot M10 at slot 285 (43320 s, the first whose samples
+    // all start after noon on both days, as the second day's grid lies 88 s later).
+    const TExpected unequalHours{1, 12.0 / 47, 1, 0, 3, 43320, 0.5, 2, 48, 0};
     const std::vector<TCase> cases = {
         {"repeated day", 3600, 3, 0, hour, nullptr, byHour},
         {"alternating hours", 3600, 2, 0, [](int start) { return HourOf(start) % 2 == 1 ? 10 : 4; }, nullptr,
          alternating},
-        // The same hours from half-hour samples 2 and 5, with a stamp recorded twice: the later record counts.
-        {"duplicated stamp", 1800, 2, 0, [](int start) { return HourOf(start) % 2 == 1 ? 5 : 2; },
-         [](std::vector<TActivitySample>& samples) {
-             TActivitySample earlier = samples[11];
-             earlier.Channel1 = 1000;
-             samples.insert(samples.begin() + 11, earlier);
-         },
-         {1, 4, 3.2, 0, 3.5, 0, 0.3 / 6.7, 2, 48, 0}},
+        {"duplicated stamp", 1800, 2, 0, twoAndFive, recordTwice, alternatingHalves},
         {"flat", 300, 2, 0, [](int) { return 5; }, nullptr, {NaN, NaN, 5, 0, 5, 0, 0, 2, 48, 0}},
         {"all zero", 300, 2, 0, [](int) { return 0; }, nullptr, {NaN, NaN, 0, 0, 0, 0, NaN, 2, 48, 0}},
         {"a gap and a missing last sample", 1800, 2, 0,
-         [&](int start) { return start == 86400 + 5 * 3600 + 1800 || start == 2 * 86400 - 1800 ? -1 : halves(start); },
+         [&](int start) {
+             return start == 86400 + 5 * 3600 + 1800 || start == 2 * 86400 - 1800 ? -1 : halves(start);
+         },
          nullptr, gap},
-        // Stored in UTC an hour and a half ahead of local time (and behind): the bins stay on the local hours.
+        // Local time an hour and a half ahead of UTC (and behind): the bins stay on the local hours.
         {"UTC correction +1:30", 3600, 3, 5400, hour, nullptr, byHour},
         {"UTC correction -1:30", 3600, 3, -5400, hour, nullptr, byHour},
-        // 152-s samples: hours hold 23 or 24 of them, so the hours are means (1 and 3) and the days repeat.
-        // The 118-slot L5 starts at midnight; the 237-slot M10 at slot 285 (43320 s, the first whose
-        // samples all start after noon on both days, as the second day's grid lies 88 s later).
-        {"interval not dividing the hour", 152, 2, 0, halves, nullptr, {1, 12.0 / 47, 1, 0, 3, 43320, 0.5, 2, 48, 0}},
+        {"interval not dividing the hour", 152, 2, 0, halves, nullptr, unequalHours},
         {"one day", 3600, 1, 0, hour, nullptr, {NaN, NaN, NaN, -1, NaN, -1, NaN, 1, 24, 0}},
     };
     TRestActivityAnalyzer analyzer;
@@ -136,10 +141,13 @@ TEST(RestActivity, WindowsWrapAroundMidnight) {
     };
     const std::vector<TCase> cases = {
         // Rest from 21:00 to 02:00, activity from 09:00 to 19:00.
-        {"rest over midnight",
-         [](int h) { return h >= 21 || h <= 1 ? 1 : h >= 9 && h <= 18 ? 8 : 4; }, 1, 21 * 3600, 8, 9 * 3600},
+        {"rest over midnight", [](int h) { return h >= 21 || h <= 1   ? 1
+                                                  : h >= 9 && h <= 18 ? 8
+                                                                      : 4; }, 1,
+         21 * 3600, 8, 9 * 3600},
         // Activity from 19:00 to 05:00; the rest of the day ties, the first window from midnight wins.
-        {"activity over midnight", [](int h) { return h >= 19 || h <= 4 ? 9 : 2; }, 2, 5 * 3600, 9, 19 * 3600},
+        {"activity over midnight", [](int h) { return h >= 19 || h <= 4 ? 9 : 2; }, 2, 5 * 3600, 9,
+         19 * 3600},
     };
     TRestActivityAnalyzer analyzer;
     for (const TCase& c : cases) {

@@ -24,15 +24,18 @@ int StartHour(int, int second) {
 
 class RestActivityChart : public ::testing::Test {
 protected:
-    RestActivityChart() : Data(EncodeDate(2010, 1, 1), 20, 3600, StartHour) { Data.Dataset->SetID("Fox00001"); }
+    RestActivityChart() : Data(EncodeDate(2010, 1, 1), 20, 3600, StartHour) {
+        Data.Dataset->SetID("Fox00001");
+    }
 
     std::string Series(const std::string& analysis, const std::string& more = "") const {
         return R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) +
                R"(,"Channel":0,"Description":"Fox","Analysis":")" + analysis + "\"" + more + "}";
     }
     std::string Settings(const std::string& grouping, int lastDay, const std::string& series) const {
-        return R"({"Data.Grouping":)" + grouping + R"(,"Data.Dates":{"StartDate":)" + std::to_string(January2010) +
-               R"(,"EndDate":)" + std::to_string(January2010 + lastDay) + R"(},"Data.Series":[)" + series + "]}";
+        return R"({"Data.Grouping":)" + grouping + R"(,"Data.Dates":{"StartDate":)" +
+               std::to_string(January2010) + R"(,"EndDate":)" + std::to_string(January2010 + lastDay) +
+               R"(},"Data.Series":[)" + series + "]}";
     }
 
     TTestDataset Data;
@@ -69,10 +72,12 @@ TEST_F(RestActivityChart, EveryWindowIsOnePointWithItsLogRow) {
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(TRows(rows.begin(), rows.begin() + 2), c.Rows) << c.Analysis << " " << c.Grouping;
         EXPECT_EQ(rows.size(), c.Points + 1);
-        EXPECT_EQ(series.Points.back().X, static_cast<double>(c.Points - 1 + (c.Grouping == SlidingFiveDays ? 2 : 0)));
+        EXPECT_EQ(series.Points.back().X,
+                  static_cast<double>(c.Points - 1 + (c.Grouping == SlidingFiveDays ? 2 : 0)));
     }
-    Chart.ApplySettings(Settings(FiveDays, 9, R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) +
-                                                   R"(,"Analysis":"m10"})"));
+    Chart.ApplySettings(
+        Settings(FiveDays, 9,
+                 R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Analysis":"m10"})"));
     EXPECT_EQ(Chart.Series[0]->Description, "Test fox, X, M10");
 }
 
@@ -87,7 +92,8 @@ TEST_F(RestActivityChart, SummaryHoldsTheWholePeriod) {
     EXPECT_EQ(summary[0], "Parameter\tValue");
     EXPECT_EQ(summary[4], "L5 start\t02:00");
     EXPECT_EQ(summary[6], "M10 start\t16:00");
-    EXPECT_EQ(TRows(summary.begin() + 8, summary.end()), (TRows{"Days\t10", "Bins used\t238", "Bins missing\t2"}));
+    EXPECT_EQ(TRows(summary.begin() + 8, summary.end()),
+              (TRows{"Days\t10", "Bins used\t238", "Bins missing\t2"}));
     ASSERT_EQ(Chart.Series[0]->Points.size(), 1u) << "one window: the whole period";
     EXPECT_EQ(summary[1], "IS\t" + FormatPattern("ffffff", 0, Chart.Series[0]->Points[0].Value));
     EXPECT_EQ(summary[3], "L5\t" + FormatPattern("ffffff", 0, Chart.Series[1]->Points[0].Value));

@@ -12,8 +12,8 @@ const std::string Sample = std::string(LUMEROC_SOURCE_DIR) + "/samples/fox-2011.
 
 // The fox in March 2011 with the given grouping and series entries.
 std::string March(const std::string& grouping, const std::string& series) {
-    return R"({"Data.Grouping":)" + grouping + R"(,"Data.Dates":{"StartDate":4077,"EndDate":4107},"Data.Series":[)" +
-           series + "]}";
+    return R"({"Data.Grouping":)" + grouping +
+           R"(,"Data.Dates":{"StartDate":4077,"EndDate":4107},"Data.Series":[)" + series + "]}";
 }
 
 TEST(RestActivityCommand, RhythmChartWritesTheMetricsPerWindowAndTheirSummary) {
@@ -22,9 +22,9 @@ TEST(RestActivityCommand, RhythmChartWritesTheMetricsPerWindowAndTheirSummary) {
     const std::string settings = March(R"({"Type":"Date","Start":4077,"Step":"10d","Overlap":true})",
                                        R"({"Analysis":"is","Description":"fox IS"},)"
                                        R"({"Analysis":"l5","Description":"fox L5","UTCDelta":1})");
-    const TCliResult result = RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --settings '" +
-                                                      settings + "' --out '" + folder.File("fox.png") + "' --log '" +
-                                                      logs + "'");
+    const TCliResult result =
+        RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --settings '" + settings +
+                                "' --out '" + folder.File("fox.png") + "' --log '" + logs + "'");
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     const std::string is = ReadTextFile(logs + "/fox IS.txt");
     EXPECT_EQ(is.rfind("#\tStart\tEnd\tIS\r\n1\t01.03.11\t10.03.11\t", 0), 0u) << is;

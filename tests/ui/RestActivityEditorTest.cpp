@@ -6,6 +6,7 @@
 #include "ui/SettingsDialogSupport.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/frames/FrmDataSeries.h"
+#include "ui/frames/FrmDataSeriesOverview.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QStringList Metrics{QStringLiteral("IS"), QStringLiteral("IV"), QStringLiteral("RA"), QStringLiteral("L5"),
-                          QStringLiteral("M10")};
+const QStringList Metrics{QStringLiteral("IS"), QStringLiteral("IV"), QStringLiteral("RA"),
+                          QStringLiteral("L5"), QStringLiteral("M10")};
 
 class RestActivityEditorTest : public ::testing::Test {
 protected:

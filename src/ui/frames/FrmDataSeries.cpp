@@ -291,7 +291,8 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
     if (type == "Date" || type == "Rhythm") {
         for (const TRestActivityAnalysis& metric : RestActivityAnalyses) {
             AnalysisBox->addItem(QString::fromLatin1(metric.Name));
-            AnalysisBox->setItemData(AnalysisBox->count() - 1, QString::fromUtf8(metric.Explanation), Qt::ToolTipRole);
+            AnalysisBox->setItemData(AnalysisBox->count() - 1, QString::fromUtf8(metric.Explanation),
+                                     Qt::ToolTipRole);
         }
     }
     AnalysisBox->setCurrentIndex(0);
@@ -561,8 +562,9 @@ bool TDataSeriesFrm::IsValid() {
                            TBLatEdit) &&
                  budget;
     }
-    const bool analysis = MarkValid(
-        SeriesType != "Time" || !FindRestActivityAnalysis(AnalysisBox->currentText().toStdString()), AnalysisBox);
+    const bool analysis =
+        MarkValid(SeriesType != "Time" || !FindRestActivityAnalysis(AnalysisBox->currentText().toStdString()),
+                  AnalysisBox);
     return dataset && channel && utc && budget && analysis;
 }
 
