@@ -10,7 +10,7 @@ namespace {
 
 const std::string Sample = std::string(LUMEROC_SOURCE_DIR) + "/samples/fox-2011.adf";
 
-// The fox in March 2011 with the given grouping and series entries.
+// The fox in March 2011 (31 days, the end day included) with the given grouping and series entries.
 std::string March(const std::string& grouping, const std::string& series) {
     return R"({"Data.Grouping":)" + grouping +
            R"(,"Data.Dates":{"StartDate":4077,"EndDate":4107},"Data.Series":[)" + series + "]}";
@@ -28,12 +28,12 @@ TEST(RestActivityCommand, RhythmChartWritesTheMetricsPerWindowAndTheirSummary) {
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     const std::string is = ReadTextFile(logs + "/fox IS.txt");
     EXPECT_EQ(is.rfind("#\tStart\tEnd\tIS\r\n1\t01.03.11\t10.03.11\t", 0), 0u) << is;
-    EXPECT_EQ(std::count(is.begin(), is.end(), '\n'), 1 + 21) << "a row per window of 10 days in 30";
+    EXPECT_EQ(std::count(is.begin(), is.end(), '\n'), 1 + 22) << "a row per window of 10 days in 31";
     const std::string l5 = ReadTextFile(logs + "/fox L5.txt");
     EXPECT_EQ(l5.rfind("#\tStart\tEnd\tL5\tClock\r\n", 0), 0u) << l5;
     const std::string summary = ReadTextFile(logs + "/fox L5; Summary.txt");
     EXPECT_EQ(summary.rfind("Parameter\tValue\r\nIS\t", 0), 0u) << summary;
-    EXPECT_NE(summary.find("\r\nDays\t30\r\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\r\nDays\t31\r\n"), std::string::npos) << summary;
 }
 
 TEST(RestActivityCommand, ChartByTimeOfDayIsRefused) {
