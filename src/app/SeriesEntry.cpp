@@ -1,5 +1,6 @@
 #include "app/SeriesEntry.h"
 
+#include "charts/StatChartSeries.h"
 #include "data/ActivityData.h"
 #include "data/Tools.h"
 #include "settings/SettingsFragment.h"
@@ -82,6 +83,9 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
     if (entry.Analysis == "Count") {
         return "count";
     }
+    if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(entry.Analysis)) {
+        return metric->Code;
+    }
     if (entry.Analysis == "DFC") {
         return "dfc";
     }
@@ -157,6 +161,8 @@ std::string AutomaticDescription(const TSeriesEntry& entry) {
         text += ", DFC";
     } else if (entry.Analysis == "Harm. part") {
         text += ", harm. part";
+    } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(entry.Analysis)) {
+        text += std::string(", ") + metric->Name;
     }
     return text;
 }

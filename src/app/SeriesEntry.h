@@ -16,7 +16,7 @@ struct TSeriesEntry {
     int StartDay = -1;
     int EndDay = -1;
     std::string UTCDelta = "0";
-    // "Mean", "Median", "Count", "DFC", "Harm. part".
+    // "Mean", "Median", "Count", "DFC", "Harm. part", or a rest–activity analysis's name ("IS" …).
     std::string Analysis = "Mean";
     // "Conf. interval", "Std. deviation", "Std. error", "None".
     std::string ErrorBars = "Conf. interval";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,20 @@ std::int64_t SecondsOfDate(double dateTime) {
 
 double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
+}
+
+std::int64_t UTCShiftSeconds(const TStatChartSeries& series) {
+    return static_cast<std::int64_t>(std::nearbyint(series.UTCDelta * 3600.0));
+}
+
+// "HH:MM" of a number of seconds after midnight; "NaN" for a window that does not exist.
+std::string ClockText(int seconds) {
+    return seconds < 0 ? std::string("NaN") : FormatPattern("HH:mm", 0, seconds / SecondsPerDay);
+}
+
+bool HasClockColumn(const TStatChartSeries& series) {
+    const std::string first = series.FirstItem();
+    return first == "l5" || first == "m10";
 }
 
 } // namespace
@@ -86,6 +101,9 @@ void TSeriesChart::BuildSeriesPoints(TStatChartSeries& series) {
     }
     if (Grouping.Kind == GroupingDate) {
         BuildDatePoints(series);
+        if (series.RestActivity) {
+            WriteRestActivitySummary(series, LogSectionName(static_cast<int>(found - Series.begin())));
+        }
     } else {
         BuildTimePoints(series);
     }
@@ -119,6 +137,10 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
             Log.AddCells({FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)),
                           FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.End) - 1)});
         }
+        if (series.RestActivity) {
+            series.Points.push_back(RestActivityPoint(series, window.Start, window.End, window.X));
+            continue;
+        }
         std::span<const double> values = BinValues;
         if (sliced) {
             values = values.subspan(static_cast<std::size_t>((window.Start - all.Start) / interval),
@@ -137,6 +159,58 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
     }
     series.FirstWindowStart = all.Start;
     series.LastWindowEnd = all.End;
+}
+
+TStatChartPoint TSeriesChart::RestActivityPoint(const TStatChartSeries& series, std::int64_t from,
+                                                std::int64_t to, double x) {
+    const TActivityData& dataset = *series.Dataset;
+    RestActivityAnalyzer.Analyze(dataset.Samples, series.Channel, dataset.Interval, UTCShiftSeconds(series),
+                                 from, to);
+    const TRestActivityMetrics& metrics = RestActivityAnalyzer.Metrics();
+    const std::string first = series.FirstItem();
+    TStatChartPoint point;
+    point.X = x;
+    point.N = metrics.BinsUsed;
+    point.Value = first == "is"   ? metrics.IS
+                  : first == "iv" ? metrics.IV
+                  : first == "ra" ? metrics.RA
+                  : first == "l5" ? metrics.L5
+                                  : metrics.M10;
+    Log.AddCell(LogNumber("ffffff", point.Value));
+    if (HasClockColumn(series)) {
+        Log.AddCell(ClockText(first == "l5" ? metrics.L5Start : metrics.M10Start));
+    }
+    return point;
+}
+
+void TSeriesChart::WriteRestActivitySummary(const TStatChartSeries& series, const std::string& section) {
+    const TActivityData& dataset = *series.Dataset;
+    RestActivityAnalyzer.Analyze(dataset.Samples, series.Channel, dataset.Interval, UTCShiftSeconds(series),
+                                 SecondsOfDate(series.StartDate), SecondsOfDate(series.EndDate));
+    const TRestActivityMetrics& metrics = RestActivityAnalyzer.Metrics();
+    Log.BeginSection(section + "; Summary", true);
+    Log.AddRow("Parameter");
+    Log.AddCell("Value");
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"IS", LogNumber("ffffff", metrics.IS)},
+        {"IV", LogNumber("ffffff", metrics.IV)},
+        {"L5", LogNumber("ffffff", metrics.L5)},
+        {"L5 start", ClockText(metrics.L5Start)},
+        {"M10", LogNumber("ffffff", metrics.M10)},
+        {"M10 start", ClockText(metrics.M10Start)},
+        {"RA", LogNumber("ffffff", metrics.RA)},
+        {"Days", std::to_string(metrics.Days)},
+        {"Bins used", std::to_string(metrics.BinsUsed)},
+        {"Bins missing", std::to_string(metrics.BinsMissing)},
+    };
+    for (const auto& [name, value] : rows) {
+        Log.AddRow(name);
+        Log.AddCell(value);
+    }
+    if (metrics.Days < 2) {
+        Log.AddRow("Note");
+        Log.AddCell("fewer than two days with data: the metrics are undefined");
+    }
 }
 
 void TSeriesChart::BuildTimePoints(TStatChartSeries& series) {
@@ -191,6 +265,14 @@ void TSeriesChart::WriteLabelHeader() {
 }
 
 void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
+    if (series.RestActivity) {
+        WriteLabelHeader();
+        Log.AddCell(FindRestActivityAnalysis(series.FirstItem())->Name);
+        if (HasClockColumn(series)) {
+            Log.AddCell("Clock");
+        }
+        return;
+    }
     const std::string first = series.FirstItem();
     if (first != "mean" && first != "median" && first != "count") {
         return;

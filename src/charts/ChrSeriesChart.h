@@ -7,6 +7,7 @@
 // settings and label the axes.
 
 #include "analysis/Binning.h"
+#include "analysis/RestActivity.h"
 #include "analysis/TestSample.h"
 #include "charts/ChrActivity.h"
 #include "charts/StatChartSeries.h"
@@ -121,6 +122,7 @@ protected:
     // Reused for every window of every series.
     TActivitySampleArray Extracted;
     std::vector<double> BinValues;
+    TRestActivityAnalyzer RestActivityAnalyzer;
 
 private:
     void SetValueAxis(int side, int valueAxis);
@@ -131,5 +133,11 @@ private:
     void DrawZoomBand();
     void RestoreZoomBand();
     void BuildDatePoints(TStatChartSeries& series);
+    // The rest–activity metric of the local period [from, to) (seconds since 2000) as a point and its log
+    // cells: the value and, for L5 and M10, the clock time the window of the average day starts at.
+    TStatChartPoint RestActivityPoint(const TStatChartSeries& series, std::int64_t from, std::int64_t to,
+                                      double x);
+    // The section "<section>; Summary": every metric over the series' whole period, with its days and hours.
+    void WriteRestActivitySummary(const TStatChartSeries& series, const std::string& section);
     void BuildTimePoints(TStatChartSeries& series);
 };

@@ -21,6 +21,24 @@ double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
 }
 
+// The rest–activity metrics need whole days in each window: a chart by time of day has none.
+void CheckRestActivityGrouping(const TSettingsHandle& source, const TGrouping& grouping) {
+    if (grouping.Kind != GroupingTime) {
+        return;
+    }
+    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
+        TStatChartSeries series;
+        series.ParseAnalysis(source.Get("Data.Series." + std::to_string(i) + ".Analysis").AsString());
+        if (series.RestActivity) {
+            throw TChartSettingsError(
+                "The analysis " + std::string(FindRestActivityAnalysis(series.FirstItem())->Name) +
+                " of series " + std::to_string(i + 1) +
+                " needs a chart by date or a rhythm analysis chart; a chart by time of day "
+                "cannot compute it.");
+        }
+    }
+}
+
 } // namespace
 
 TStatisticalChart::TStatisticalChart(const std::string& variant) : Variant(variant) {
@@ -59,6 +77,7 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
             grouping = GroupingOf(fragment, groupingText);
         }
         CheckSeriesDatasets(seriesSource);
+        CheckRestActivityGrouping(seriesSource, grouping);
     } catch (const std::runtime_error& error) {
         UserDialogs().ShowMessage(error.what(), "Statistical chart", TMessageKind::Error);
         fragment.Clear();

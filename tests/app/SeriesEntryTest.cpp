@@ -37,6 +37,8 @@ TEST(SeriesEntry, AnalysisCodesAndTexts) {
         {"Count", "Conf. interval", "", "count", "count"},
         {"DFC", "Conf. interval", "", "dfc", "dfc"},
         {"Harm. part", "Conf. interval", "", "harm", "harm. part"},
+        {"IS", "Conf. interval", "", "is", "is"},
+        {"M10", "Std. error", "", "m10", "m10"},
     };
     for (const TCase& c : cases) {
         TSeriesEntry entry;

@@ -288,6 +288,13 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
         AnalysisBox->addItems({QStringLiteral("DFC"), QStringLiteral("Harm. part")});
     }
     AnalysisBox->addItems({QStringLiteral("Mean"), QStringLiteral("Median"), QStringLiteral("Count")});
+    if (type == "Date" || type == "Rhythm") {
+        for (const TRestActivityAnalysis& metric : RestActivityAnalyses) {
+            AnalysisBox->addItem(QString::fromLatin1(metric.Name));
+            AnalysisBox->setItemData(AnalysisBox->count() - 1, QString::fromUtf8(metric.Explanation),
+                                     Qt::ToolTipRole);
+        }
+    }
     AnalysisBox->setCurrentIndex(0);
     const bool statistics = HasStatisticsOptions(type);
     StatPanel->setVisible(statistics && type != "Timebudget");
@@ -497,6 +504,12 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
         chooseAnalysis(QStringLiteral("DFC"));
     } else if (first == QLatin1String("harm")) {
         chooseAnalysis(QStringLiteral("Harm. part"));
+    } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(first.toStdString())) {
+        // A chart by time of day does not offer it: shown as stored, so that the section is marked.
+        if (AnalysisBox->findText(QString::fromLatin1(metric->Name)) < 0) {
+            AnalysisBox->addItem(QString::fromLatin1(metric->Name));
+        }
+        chooseAnalysis(QString::fromLatin1(metric->Name));
     } else if (first == QLatin1String("mean") || first == QLatin1String("median")) {
         chooseAnalysis(first == QLatin1String("mean") ? QStringLiteral("Mean") : QStringLiteral("Median"));
         const QString bars = items.value(1);
@@ -549,7 +562,10 @@ bool TDataSeriesFrm::IsValid() {
                            TBLatEdit) &&
                  budget;
     }
-    return dataset && channel && utc && budget;
+    const bool analysis =
+        MarkValid(SeriesType != "Time" || !FindRestActivityAnalysis(AnalysisBox->currentText().toStdString()),
+                  AnalysisBox);
+    return dataset && channel && utc && budget && analysis;
 }
 
 void TDataSeriesFrm::UpdateBudgetRows() {
