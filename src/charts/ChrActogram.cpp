@@ -184,8 +184,8 @@ void TActogram::LoadSettings(TSettingsHandle& fragment) {
             }
         }
         // Axes without custom dates show the period just selected. Axis dates in the fragment, saved before
-        // the period was clamped to the data, must not overwrite it: whether they were trimmed as equal to the
-        // chart's would otherwise decide the picture.
+        // the period was clamped to the data, must not overwrite it: whether they were trimmed as equal to
+        // the chart's would otherwise decide the picture.
         const bool customDates = fragment.TypeOf("Axes.CustomDates") == SettingsBoolean
                                      ? fragment.Get("Axes.CustomDates").AsBoolean()
                                      : Boolean("Axes.CustomDates");

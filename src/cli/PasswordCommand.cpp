@@ -30,7 +30,8 @@ int RunEncrypt(const std::string& saltText) {
     if (const std::string refusal = PasswordRefusal(plaintext); !refusal.empty()) {
         return RefuseCommand(refusal);
     }
-    std::cout << (salt ? EncryptPasswordWithSalt(plaintext, PassPhrase, *salt) : EncryptPassword(plaintext, PassPhrase))
+    std::cout << (salt ? EncryptPasswordWithSalt(plaintext, PassPhrase, *salt)
+                       : EncryptPassword(plaintext, PassPhrase))
               << '\n';
     return ExitSuccess;
 }

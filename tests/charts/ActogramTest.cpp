@@ -102,8 +102,9 @@ TEST_F(ActogramPicture, DoublePlotShowsTheNextDayOnTheRight) {
 TEST_F(ActogramPicture, GapsShowTheBackground) {
     // Day 2 has no samples from 06:00 to 12:00, the recording ends at 12:00 on day 4.
     TTestDataset data(May1, 5, 300, [](int day, int second) {
-        return (day == 2 && second > 6 * 3600 && second <= 12 * 3600) || (day == 4 && second > 12 * 3600) ? -1
-                                                                                                           : 255;
+        return (day == 2 && second > 6 * 3600 && second <= 12 * 3600) || (day == 4 && second > 12 * 3600)
+                   ? -1
+                   : 255;
     });
     Draw(data, R"({"Axes.BackgroundColor":255})");
     EXPECT_EQ(Cell(2, 9.0 / 24), 0x0000FFu);
@@ -490,9 +491,10 @@ TEST(ActogramSettings, OutOfRangeValuesDrawWithoutFailing) {
 // same settings applied to a chart of the dataset and a new chart all draw the period clamped to the data.
 TEST(ActogramSettings, EveryRoadToTheSameSettingsDrawsTheSamePicture) {
     // The last sample at 12:00 on the third day.
-    TTestDataset data(May1, 3, 300, [](int day, int second) { return day == 2 && second > 43200 ? -1 : second / 400; });
-    const std::string dataset = "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
-                                ",\"Data.Channel\":0}";
+    TTestDataset data(May1, 3, 300,
+                      [](int day, int second) { return day == 2 && second > 43200 ? -1 : second / 400; });
+    const std::string dataset =
+        "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) + ",\"Data.Channel\":0}";
     TOffscreenImage newImage;
     TActogram newChart;
     newChart.AttachImage(&newImage);

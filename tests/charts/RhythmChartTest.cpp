@@ -74,9 +74,9 @@ std::vector<unsigned char> RoughYear() {
         int Length;
     };
     const std::vector<TEvent> events = {
-        {30, 100, 'd', 1}, {45, 10, 'l', 1},   {60, 200, 'i', 1},  {75, 50, 'l', 2},  {90, 150, 'd', 1},
-        {100, 0, 'l', 3},  {120, 30, 'l', 1},  {120, 31, 'd', 1},  {140, 0, 'd', 1},  {150, 20, 'l', 12},
-        {180, 287, 'd', 1}, {200, 0, 'i', 1},  {228, 144, 'd', 1}, {240, 5, 'i', 1},  {240, 6, 'l', 1},
+        {30, 100, 'd', 1},   {45, 10, 'l', 1},  {60, 200, 'i', 1},  {75, 50, 'l', 2},  {90, 150, 'd', 1},
+        {100, 0, 'l', 3},    {120, 30, 'l', 1}, {120, 31, 'd', 1},  {140, 0, 'd', 1},  {150, 20, 'l', 12},
+        {180, 287, 'd', 1},  {200, 0, 'i', 1},  {228, 144, 'd', 1}, {240, 5, 'i', 1},  {240, 6, 'l', 1},
         {260, 100, 'l', 72}, {275, 70, 'd', 1}, {300, 3, 'l', 600}, {330, 60, 'd', 1}, {341, 100, 'l', 1},
     };
     std::uint32_t random = 2011;
@@ -91,7 +91,8 @@ std::vector<unsigned char> RoughYear() {
         const int day = static_cast<int>((k - 1) / 288), slot = static_cast<int>((k - 1) % 288);
         // Active at dawn and dusk, resting at midday.
         const int hour = slot / 12;
-        const int value = std::min(255, ((hour >= 4 && hour < 8) || (hour >= 18 && hour < 22) ? 90 : 15) + next() / 4);
+        const int value =
+            std::min(255, ((hour >= 4 && hour < 8) || (hour >= 18 && hour < 22) ? 90 : 15) + next() / 4);
         TLiteralADFRecord record{firstIndex + k, value, value / 2, 12};
         if (e < events.size() && events[e].Day == day && events[e].Slot == slot) {
             const TEvent& event = events[e++];
@@ -132,10 +133,12 @@ TEST(RhythmChart, WindowsAfterDuplicatedStampsAndGapsMatchTheirOwnSamples) {
         std::vector<double> slots;
         TActivityAnalyzer analyzer;
         for (std::size_t i = 0; i < windows.size(); ++i) {
-            dataset.ExtractSamples(samples, 1, WindowFrom(windows[i], 300, true), WindowTo(windows[i], 300, true), 0);
+            dataset.ExtractSamples(samples, 1, WindowFrom(windows[i], 300, true),
+                                   WindowTo(windows[i], 300, true), 0);
             RhythmSlots(samples, 0, 300, windows[i], slots);
             analyzer.Analyze(slots, 300);
-            const double harmonicPart = chart.Series[0]->Points[i].Value, dfc = chart.Series[1]->Points[i].Value;
+            const double harmonicPart = chart.Series[0]->Points[i].Value,
+                         dfc = chart.Series[1]->Points[i].Value;
             if (std::isnan(analyzer.HarmonicPart())) {
                 EXPECT_TRUE(std::isnan(harmonicPart) && std::isnan(dfc)) << "window " << i + 1;
                 continue;

@@ -183,11 +183,11 @@ TEST(DotShapes, EveryShapeHasTheAreaOfTheSquareAndItsOwnOutline) {
     const TDotCase cases[] = {
         {0, ShapePolygon, -corner, -corner, corner, corner},
         {1, ShapeCircle, -0.7979, -0.7979, 0.7979, 0.7979},
-        {2, ShapePolygon, -side, -tip, side, base},  // pointing up
-        {3, ShapePolygon, -base, -side, tip, side},  // right
-        {4, ShapePolygon, -side, -base, side, tip},  // down
-        {5, ShapePolygon, -tip, -side, base, side},  // left
-        {6, ShapePolygon, -1, -1, 1, 1},             // the diamond
+        {2, ShapePolygon, -side, -tip, side, base},       // pointing up
+        {3, ShapePolygon, -base, -side, tip, side},       // right
+        {4, ShapePolygon, -side, -base, side, tip},       // down
+        {5, ShapePolygon, -tip, -side, base, side},       // left
+        {6, ShapePolygon, -1, -1, 1, 1},                  // the diamond
         {7, ShapeStar, -0.8409, -0.8409, 0.8409, 0.8409}, // points to the corners
         {8, ShapeStar, -1.1892, -1.1892, 1.1892, 1.1892}, // points up, down and to the sides
     };

@@ -158,7 +158,8 @@ TEST(CryptoTest, PasswordsBeyondAsciiAreEncryptedAsWindows1252) {
     const std::string stored = "AAECAwQFBgcICQoLDA0OD8Zujbd/N4Osk2awIk6Cl//zQYgP2tU="; // "w\xF6rd \x80"
     EXPECT_EQ(DecryptPassword(stored, PassPhrase), "w\u00F6rd \u20AC");
     EXPECT_EQ(EncryptPasswordWithSalt("w\u00F6rd \u20AC", PassPhrase, CountingSalt()), stored);
-    for (const std::string& password : {std::string("\u0152uvre\u2122 \u00BD"), std::string("\u00FF\u0081")}) {
+    for (const std::string& password :
+         {std::string("\u0152uvre\u2122 \u00BD"), std::string("\u00FF\u0081")}) {
         EXPECT_EQ(PasswordRefusal(password), "") << password;
         EXPECT_EQ(DecryptPassword(EncryptPassword(password, PassPhrase), PassPhrase), password);
     }
@@ -184,7 +185,8 @@ TEST(CryptoTest, CharactersWindows1252CannotHoldAreRefusedNotAltered) {
         } catch (const TPasswordCharacterError& error) {
             EXPECT_EQ(error.what(), refusal);
         }
-        EXPECT_THROW(EncryptPasswordWithSalt(c.Password, PassPhrase, CountingSalt()), TPasswordCharacterError);
+        EXPECT_THROW(EncryptPasswordWithSalt(c.Password, PassPhrase, CountingSalt()),
+                     TPasswordCharacterError);
     }
 }
 

@@ -47,7 +47,8 @@ inline std::vector<unsigned char> ExpectedFoxDay(int dayNumber) {
     for (int n = 1; n <= 288; ++n) {
         records.push_back({static_cast<long>((dayStart + n * 300LL) / 300), (n * 7) % 300, n % 256, 0});
     }
-    return LiteralADFImage(records, {.Collar = 11, .ModeCode = 1, .ModeParameter = 1, .TemperatureFlag = false});
+    return LiteralADFImage(records,
+                           {.Collar = 11, .ModeCode = 1, .ModeParameter = 1, .TemperatureFlag = false});
 }
 
 // PG* variables that would change the host, port, user, password, date order, time zone, options or
