@@ -150,8 +150,11 @@ void TActogram::LoadSettings(TSettingsHandle& fragment) {
             }
         }
         if (fragment.Exists("Data.Dataset")) {
-            SetDataset(DatasetOfIdentity(fragment.Get("Data.Dataset").AsInteger()));
-            changed = false;
+            // The base operation only: the period selected below extracts the samples. The whole recording
+            // it stores reaches to the day after the last sample; selecting it clamps it to the data as any
+            // period is clamped, so that the picture does not depend on whether the chart had the dataset.
+            TActivityChart::SetDataset(DatasetOfIdentity(fragment.Get("Data.Dataset").AsInteger()));
+            changed = true;
         }
         // The period operations store the period they selected (clamped to the dataset); the fragment's
         // own numbers must not overwrite it afterwards.
@@ -180,8 +183,14 @@ void TActogram::LoadSettings(TSettingsHandle& fragment) {
                 fragment.Delete(key);
             }
         }
-        if (fragment.Exists("Axes.CustomDates") && fragment.TypeOf("Axes.CustomDates") == SettingsBoolean &&
-            !fragment.Get("Axes.CustomDates").AsBoolean()) {
+        // Axes without custom dates show the period just selected. Axis dates in the fragment, saved before
+        // the period was clamped to the data, must not overwrite it: whether they were trimmed as equal to
+        // the chart's would otherwise decide the picture.
+        const bool customDates = fragment.TypeOf("Axes.CustomDates") == SettingsBoolean
+                                     ? fragment.Get("Axes.CustomDates").AsBoolean()
+                                     : Boolean("Axes.CustomDates");
+        if (!customDates && (fragment.Exists("Axes.CustomDates") || fragment.Exists("Axes.StartDate") ||
+                             fragment.Exists("Axes.EndDate"))) {
             fragment.Set("Axes.StartDate", ValueText(SettingsHandle, "Data.StartDate"));
             fragment.Set("Axes.EndDate", ValueText(SettingsHandle, "Data.EndDate"));
         }

@@ -117,15 +117,6 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
     if (windows.empty()) {
         return;
     }
-    // With an interval that divides the day, every window's slots are a run of the slots of one grid over
-    // all windows, which is laid out once instead of once per (overlapping) window.
-    const bool sliced = series.Rhythm && interval > 0 && 86400 % interval == 0;
-    const TDateWindow all{windows.front().Start, windows.back().End, 0};
-    if (sliced) {
-        dataset.ExtractSamples(Extracted, 1, WindowFrom(all, interval, true), WindowTo(all, interval, true),
-                               series.UTCDelta);
-        RhythmSlots(Extracted, series.Channel, interval, all, BinValues);
-    }
     series.Points.reserve(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TDateWindow& window = windows[i];
@@ -141,24 +132,19 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
             series.Points.push_back(RestActivityPoint(series, window.Start, window.End, window.X));
             continue;
         }
-        std::span<const double> values = BinValues;
-        if (sliced) {
-            values = values.subspan(static_cast<std::size_t>((window.Start - all.Start) / interval),
-                                    static_cast<std::size_t>((window.End - window.Start) / interval));
+        // Each window takes its samples by time: a slot grid shared by overlapping windows would carry the
+        // misalignment of a duplicated time stamp into every later window.
+        dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
+                               WindowTo(window, interval, series.Rhythm), series.UTCDelta);
+        if (series.Rhythm) {
+            RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
         } else {
-            dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
-                                   WindowTo(window, interval, series.Rhythm), series.UTCDelta);
-            if (series.Rhythm) {
-                RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
-            } else {
-                ChannelValues(Extracted, series.Channel, BinValues);
-            }
-            values = BinValues;
+            ChannelValues(Extracted, series.Channel, BinValues);
         }
-        series.Points.push_back(MakePoint(values, dataset, series, window.X));
+        series.Points.push_back(MakePoint(BinValues, dataset, series, window.X));
     }
-    series.FirstWindowStart = all.Start;
-    series.LastWindowEnd = all.End;
+    series.FirstWindowStart = windows.front().Start;
+    series.LastWindowEnd = windows.back().End;
 }
 
 TStatChartPoint TSeriesChart::RestActivityPoint(const TStatChartSeries& series, std::int64_t from,

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
+#include "db/Crypto.h"
 #include "settings/SettingsNode.h"
 
 #include <iostream>
@@ -31,9 +32,13 @@ int RunAdd(const TConnectionArguments& arguments) {
     if (!port) {
         return RefuseCommand("The port \"" + arguments.Port + "\" is not a number from 1 to 65535.");
     }
+    const std::string password = ReadStandardInput();
+    if (const std::string refusal = PasswordRefusal(password); !refusal.empty()) {
+        return RefuseCommand(refusal);
+    }
     TConnectionRecord record;
     record.Name = arguments.Name;
-    record.Parameters = {arguments.Host, *port, arguments.Database, arguments.User, ReadStandardInput()};
+    record.Parameters = {arguments.Host, *port, arguments.Database, arguments.User, password};
     connections.Add(record);
     return TMainForm::WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
 }

@@ -29,32 +29,35 @@ TEST(OutputSize, UnitsConvertToPointsAndNeverGrow) {
 }
 
 TEST(OutputDimensions, KeepingTheAspectRatio) {
-    TOutputDimensions dialog(600, 400);
-    EXPECT_EQ(dialog.Unit(), "pixels");
-    EXPECT_FALSE(dialog.UnitEnabled());
-    dialog.SetLinked(true);
-    dialog.SetText(0, "900");
-    dialog.Released(0);
-    EXPECT_EQ(dialog.Text(1), "600");
-    dialog.SetText(0, "301");
-    dialog.Released(0);
-    EXPECT_EQ(dialog.Text(1), "201");
+    TOutputDimensions pixels(600, 400);
+    EXPECT_EQ(pixels.Unit(), "pixels");
+    EXPECT_FALSE(pixels.UnitEnabled());
 
-    TOutputDimensions ratio(3, 2);
-    ratio.SetLinked(true);
-    ratio.SetText(1, "5");
-    ratio.Leave(1);
-    EXPECT_EQ(ratio.Text(0), "8"); // 7.5 to the even neighbour
-    ratio.SetText(0, "5");
-    ratio.Leave(0);
-    EXPECT_EQ(ratio.Text(1), "3");
-
-    // A ratio below 0.1 links the values one to one.
-    TOutputDimensions narrow(50, 600);
-    narrow.SetLinked(true);
-    narrow.SetText(0, "70");
-    narrow.Released(0);
-    EXPECT_EQ(narrow.Text(1), "70");
+    struct TCase {
+        int Width, Height;
+        int Field;
+        std::string Text;
+        bool Released; // a key released in the field, else the field left
+        std::string Other;
+    };
+    const TCase cases[] = {
+        {600, 400, 0, "900", true, "600"},
+        {600, 400, 0, "301", true, "201"},
+        {3, 2, 1, "5", false, "8"}, // 7.5 to the even neighbour
+        {3, 2, 0, "5", false, "3"},
+        {50, 600, 0, "70", true, "70"}, // a ratio below 0.1 links the values one to one
+    };
+    for (const TCase& c : cases) {
+        TOutputDimensions dialog(c.Width, c.Height);
+        dialog.SetLinked(true);
+        dialog.SetText(c.Field, c.Text);
+        if (c.Released) {
+            dialog.Released(c.Field);
+        } else {
+            dialog.Leave(c.Field);
+        }
+        EXPECT_EQ(dialog.Text(1 - c.Field), c.Other) << c.Width << "x" << c.Height << ", " << c.Text;
+    }
 }
 
 TEST(OutputDimensions, FieldsTakeOnlyWholeNumbersAndFormatsSwitchUnits) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,16 +100,18 @@ TEST_F(ActogramPicture, DoublePlotShowsTheNextDayOnTheRight) {
 }
 
 TEST_F(ActogramPicture, GapsShowTheBackground) {
-    // Day 2 has no samples from 06:00 to 12:00.
+    // Day 2 has no samples from 06:00 to 12:00, the recording ends at 12:00 on day 4.
     TTestDataset data(May1, 5, 300, [](int day, int second) {
-        return day == 2 && second > 6 * 3600 && second <= 12 * 3600 ? -1 : 255;
+        return (day == 2 && second > 6 * 3600 && second <= 12 * 3600) || (day == 4 && second > 12 * 3600)
+                   ? -1
+                   : 255;
     });
     Draw(data, R"({"Axes.BackgroundColor":255})");
     EXPECT_EQ(Cell(2, 9.0 / 24), 0x0000FFu);
     EXPECT_EQ(Cell(2, 15.0 / 24), 0x000000u);
     EXPECT_EQ(Cell(1, 9.0 / 24), 0x000000u);
-    // The row after the last sample: background too.
-    EXPECT_EQ(Cell(5, 0.5), 0x0000FFu);
+    // The rest of the last sample's day: background too.
+    EXPECT_EQ(Cell(4, 0.75), 0x0000FFu);
 }
 
 TEST_F(ActogramPicture, LegendBarShowsThePaletteBottomUp) {
@@ -481,6 +484,44 @@ TEST(ActogramSettings, OutOfRangeValuesDrawWithoutFailing) {
         chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
                             ",\"Data.Channel\":0}");
         EXPECT_NO_THROW(chart.ApplySettings(settings)) << settings;
+    }
+}
+
+// A workspace stores a new chart's period with the day after the last sample; the chart opened from it, the
+// same settings applied to a chart of the dataset and a new chart all draw the period clamped to the data.
+TEST(ActogramSettings, EveryRoadToTheSameSettingsDrawsTheSamePicture) {
+    // The last sample at 12:00 on the third day.
+    TTestDataset data(May1, 3, 300,
+                      [](int day, int second) { return day == 2 && second > 43200 ? -1 : second / 400; });
+    const std::string dataset =
+        "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) + ",\"Data.Channel\":0}";
+    TOffscreenImage newImage;
+    TActogram newChart;
+    newChart.AttachImage(&newImage);
+    newChart.ApplySettings(dataset);
+    TSettingsHandle saved(newChart.SaveSettingsText());
+    const std::string dayAfter = std::to_string(May1Day + 3);
+    saved.Set("Data.EndDate", dayAfter);
+    saved.Set("Axes.EndDate", dayAfter);
+
+    TOffscreenImage reopenedImage;
+    TActogram reopened;
+    reopened.AttachImage(&reopenedImage);
+    reopened.RestoreSettingsText(saved.ToText());
+
+    TOffscreenImage appliedImage;
+    TActogram applied;
+    applied.AttachImage(&appliedImage);
+    applied.ApplySettings(dataset);
+    saved.Delete("Data.Dataset");
+    applied.ApplySettings(saved.ToText());
+
+    for (const TActogram* chart : {&newChart, &reopened, &applied}) {
+        EXPECT_EQ(chart->Number("Axes.EndDate"), May1Day + 2) << "no empty row after the last sample's day";
+        const TBitmap& a = chart->Bitmap;
+        const TBitmap& b = applied.Bitmap;
+        ASSERT_TRUE(a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight());
+        EXPECT_TRUE(std::equal(a.Data(), a.Data() + a.GetWidth() * a.GetHeight(), b.Data()));
     }
 }
 
