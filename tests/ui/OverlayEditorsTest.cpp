@@ -1,9 +1,9 @@
 #include "ui/SettingsDialogSupport.h"
 
 #include "data/DateTimeFormats.h"
-#include "ui/dialogs/DlgDayGrid.h"
-#include "ui/dialogs/DlgHourGrid.h"
-#include "ui/dialogs/DlgSunOverlay.h"
+#include "ui/editors/DlgDayGrid.h"
+#include "ui/editors/DlgHourGrid.h"
+#include "ui/editors/DlgSunOverlay.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmOverlaySettings.h"
 

@@ -1,9 +1,9 @@
 #include "ui/SettingsDialogSupport.h"
 
-#include "app/PaletteEditing.h"
+#include "app/editing/PaletteEditing.h"
 #include "support/TempFolder.h"
-#include "ui/dialogs/DlgPalette.h"
-#include "ui/dialogs/DlgThresholds.h"
+#include "ui/editors/DlgPalette.h"
+#include "ui/editors/DlgThresholds.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmDataSettings.h"
 #include "ui/frames/FrmPaletteSettings.h"

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TLogFrm::TLogFrm(QWidget* parent) : TSettingsFrame(parent) {
+TLogFrm::TLogFrm(TActivityChart& chart, QWidget* parent) : TSettingsFrame(parent), Chart(&chart) {
     SectionBox = new QComboBox;
     SectionBox->setObjectName(QStringLiteral("SectionBox"));
     LogView = new QTreeWidget;

@@ -1,4 +1,4 @@
-#include "app/SeriesEntry.h"
+#include "app/editing/SeriesEntry.h"
 
 #include "data/ActivityData.h"
 #include "data/Tools.h"
