@@ -50,30 +50,30 @@ TEST_F(OverlayEditorsTest, ACustomSunLineArrivesInTheSettings) {
     ChooseRecording();
     Open();
     Edit<TSunDialog>("SunLinesEditBtn", [](TSunDialog& editor) {
-        EXPECT_EQ(Labels(editor.LinesList).join(','), "Sunrise,Sunset");
+        EXPECT_EQ(Labels(Control<QListWidget>(&editor, "LinesList")).join(','), "Sunrise,Sunset");
         // "Sunrise" is listed already.
-        EXPECT_FALSE(editor.AddBtn->isEnabled());
-        editor.PresetsBox->setCurrentIndex(10);
-        EXPECT_TRUE(editor.DeltaEdit->isEnabled());
-        editor.BaseBox->setCurrentText("Sunset");
-        editor.UnitBox->setCurrentText("minutes");
+        EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
+        Control<QComboBox>(&editor, "PresetsBox")->setCurrentIndex(10);
+        EXPECT_TRUE(Control<QLineEdit>(&editor, "DeltaEdit")->isEnabled());
+        Control<QComboBox>(&editor, "BaseBox")->setCurrentText("Sunset");
+        Control<QComboBox>(&editor, "UnitBox")->setCurrentText("minutes");
         // Beyond a day, or a number of no finite size, Add stays disabled.
         for (const char* offset : {"1441", "99999999999999999999999"}) {
-            editor.DeltaEdit->setText(offset);
-            EXPECT_FALSE(editor.AddBtn->isEnabled()) << offset;
+            Control<QLineEdit>(&editor, "DeltaEdit")->setText(offset);
+            EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled()) << offset;
         }
-        editor.DeltaEdit->setText("-30");
-        ASSERT_TRUE(editor.AddBtn->isEnabled());
-        editor.AddBtn->click();
-        EXPECT_EQ(editor.LinesList->item(2)->text(), "Sunset - 30m");
-        EXPECT_FALSE(editor.AddBtn->isEnabled());
+        Control<QLineEdit>(&editor, "DeltaEdit")->setText("-30");
+        ASSERT_TRUE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
+        Control<QPushButton>(&editor, "AddBtn")->click();
+        EXPECT_EQ(Control<QListWidget>(&editor, "LinesList")->item(2)->text(), "Sunset - 30m");
+        EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
         // A decimal comma is written with a point.
-        editor.UnitBox->setCurrentText("degrees");
-        editor.DeltaEdit->setText("6,5");
-        editor.AddBtn->click();
+        Control<QComboBox>(&editor, "UnitBox")->setCurrentText("degrees");
+        Control<QLineEdit>(&editor, "DeltaEdit")->setText("6,5");
+        Control<QPushButton>(&editor, "AddBtn")->click();
         EXPECT_EQ(editor.Lines(), "R;S;S-30m;S+6.5d");
     });
-    EXPECT_EQ(Overlays()->Overlays[2].Data, "R;S;S-30m;S+6.5d");
+    EXPECT_EQ(Overlays()->OverlayData(2), "R;S;S-30m;S+6.5d");
     Dialog->ApplyButton()->click();
     EXPECT_EQ(Chart->Text("Overlay.SunLinesData"), "R;S;S-30m;S+6.5d");
 }
@@ -81,65 +81,65 @@ TEST_F(OverlayEditorsTest, ACustomSunLineArrivesInTheSettings) {
 TEST_F(OverlayEditorsTest, EditingASunLineShowsItsPartsAndSavesTheChange) {
     TSunDialog editor;
     editor.SetLines("R+18d;D+60m;;X;R+1E20m;S");
-    EXPECT_EQ(Labels(editor.LinesList).join(','), "Astronomical dawn,Midday + 60m,Sunset");
+    EXPECT_EQ(Labels(Control<QListWidget>(&editor, "LinesList")).join(','), "Astronomical dawn,Midday + 60m,Sunset");
 
-    editor.LinesList->setCurrentRow(0);
-    editor.EditBtn->click();
-    EXPECT_EQ(editor.PresetsBox->currentText(), "Astronomical dawn");
-    EXPECT_EQ(editor.BaseBox->currentText(), "Sunrise");
-    EXPECT_EQ(editor.DeltaEdit->text(), "18");
-    EXPECT_EQ(editor.UnitBox->currentText(), "degrees");
-    EXPECT_EQ(editor.EditBtn->text(), "Save");
-    EXPECT_FALSE(editor.AddBtn->isEnabled());
+    Control<QListWidget>(&editor, "LinesList")->setCurrentRow(0);
+    Control<QPushButton>(&editor, "EditBtn")->click();
+    EXPECT_EQ(Control<QComboBox>(&editor, "PresetsBox")->currentText(), "Astronomical dawn");
+    EXPECT_EQ(Control<QComboBox>(&editor, "BaseBox")->currentText(), "Sunrise");
+    EXPECT_EQ(Control<QLineEdit>(&editor, "DeltaEdit")->text(), "18");
+    EXPECT_EQ(Control<QComboBox>(&editor, "UnitBox")->currentText(), "degrees");
+    EXPECT_EQ(Control<QPushButton>(&editor, "EditBtn")->text(), "Save");
+    EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
 
-    editor.PresetsBox->setCurrentIndex(10);
-    editor.DeltaEdit->setText("12");
-    editor.EditBtn->click();
-    EXPECT_EQ(editor.EditBtn->text(), "Edit\u2026");
+    Control<QComboBox>(&editor, "PresetsBox")->setCurrentIndex(10);
+    Control<QLineEdit>(&editor, "DeltaEdit")->setText("12");
+    Control<QPushButton>(&editor, "EditBtn")->click();
+    EXPECT_EQ(Control<QPushButton>(&editor, "EditBtn")->text(), "Edit\u2026");
     EXPECT_EQ(editor.Lines(), "R+12d;D+60m;S");
-    EXPECT_EQ(editor.LinesList->item(0)->text(), "Nautical dawn");
+    EXPECT_EQ(Control<QListWidget>(&editor, "LinesList")->item(0)->text(), "Nautical dawn");
 
     // Saving a code that is listed elsewhere is not possible; a click in the list abandons the edit.
-    editor.EditBtn->click();
-    editor.PresetsBox->setCurrentIndex(5);
-    EXPECT_FALSE(editor.EditBtn->isEnabled());
-    emit editor.LinesList->itemClicked(editor.LinesList->item(1));
-    EXPECT_EQ(editor.EditBtn->text(), "Edit\u2026");
+    Control<QPushButton>(&editor, "EditBtn")->click();
+    Control<QComboBox>(&editor, "PresetsBox")->setCurrentIndex(5);
+    EXPECT_FALSE(Control<QPushButton>(&editor, "EditBtn")->isEnabled());
+    emit Control<QListWidget>(&editor, "LinesList")->itemClicked(Control<QListWidget>(&editor, "LinesList")->item(1));
+    EXPECT_EQ(Control<QPushButton>(&editor, "EditBtn")->text(), "Edit\u2026");
     EXPECT_EQ(editor.Lines(), "R+12d;D+60m;S");
 }
 
 TEST_F(OverlayEditorsTest, GridEditorsReadWhatParsesAndWriteTheStepValue) {
     THourGridDialog hours;
     hours.SetData("3600;abc;43200");
-    EXPECT_TRUE(hours.CustomRadio->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(&hours, "CustomRadio")->isChecked());
     EXPECT_EQ(hours.Positions, (std::vector<int>{3600, 43200}));
-    EXPECT_EQ(hours.LinesList->item(0)->text().toStdString(), FormatLongTime(3600 / 86400.0));
+    EXPECT_EQ(Control<QListWidget>(&hours, "LinesList")->item(0)->text().toStdString(), FormatLongTime(3600 / 86400.0));
     hours.SetData("R6");
-    EXPECT_TRUE(hours.RegularRadio->isChecked());
-    EXPECT_EQ(hours.HourStepUpDown->value(), 6);
+    EXPECT_TRUE(Control<QRadioButton>(&hours, "RegularRadio")->isChecked());
+    EXPECT_EQ(Control<TSpinBox>(&hours, "HourStepUpDown")->value(), 6);
     // "0" typed and Enter put the step back; the text written is the step's value.
     hours.show();
-    hours.HourStepUpDown->setFocus();
-    hours.HourStepUpDown->selectAll();
-    QTest::keyClicks(hours.HourStepUpDown, "0");
-    QTest::keyClick(hours.HourStepUpDown, Qt::Key_Return);
+    Control<TSpinBox>(&hours, "HourStepUpDown")->setFocus();
+    Control<TSpinBox>(&hours, "HourStepUpDown")->selectAll();
+    QTest::keyClicks(Control<TSpinBox>(&hours, "HourStepUpDown"), "0");
+    QTest::keyClick(Control<TSpinBox>(&hours, "HourStepUpDown"), Qt::Key_Return);
     EXPECT_EQ(hours.GetData(), "R6");
 
     TDayGridDialog days;
     days.FirstDay = 40300.5;
     days.SetData("40179;abc;40544");
-    EXPECT_TRUE(days.CustomRadio->isChecked());
-    EXPECT_EQ(days.LinesList->count(), 2);
+    EXPECT_TRUE(Control<QRadioButton>(&days, "CustomRadio")->isChecked());
+    EXPECT_EQ(Control<QListWidget>(&days, "LinesList")->count(), 2);
     days.show();
     // A new date starts at the first day and goes between the two.
-    days.AddBtn->click();
-    ASSERT_NE(days.Picker, nullptr);
-    QTest::keyClick(days.Picker, Qt::Key_Return);
-    EXPECT_EQ(days.Picker, nullptr);
+    Control<QPushButton>(&days, "AddBtn")->click();
+    ASSERT_NE(days.OpenPicker(), nullptr);
+    QTest::keyClick(days.OpenPicker(), Qt::Key_Return);
+    EXPECT_EQ(days.OpenPicker(), nullptr);
     EXPECT_EQ(days.Positions, (std::vector<int>{40179, 40300, 40544}));
     EXPECT_EQ(days.GetData(), "40179;40300;40544");
-    days.MonthRadio->setChecked(true);
-    EXPECT_FALSE(days.AddBtn->isEnabled());
+    Control<QRadioButton>(&days, "MonthRadio")->setChecked(true);
+    EXPECT_FALSE(Control<QPushButton>(&days, "AddBtn")->isEnabled());
     EXPECT_EQ(days.GetData(), "M");
 }
 

@@ -112,9 +112,10 @@ void TSeriesChartSettingsDialog::MoveSeries(int from, int to) {
     if (from < 0 || to < 0 || from >= SeriesCount() || to >= SeriesCount()) {
         return;
     }
+    // The list first: renumbering a frame makes it write its entry at its new place.
     std::swap(SeriesFrames[from], SeriesFrames[to]);
-    RelinkSeriesNodes();
     SeriesList->Swap(from, to);
+    RelinkSeriesNodes();
 }
 
 void TSeriesChartSettingsDialog::RelinkSeriesNodes() {
