@@ -289,4 +289,27 @@ TEST_F(SettingsFramesTest, AStoredPaletteMissingFromTheListIsAddedAndChosen) {
     EXPECT_EQ(Control<QListWidget>(palettes, "PaletteBox")->count(), 1);
 }
 
+// A frame knows no dialog: it asks for previews and reports changes by signals, and asks for none before
+// it is filled.
+TEST_F(SettingsFramesTest, AFrameOnItsOwnSpeaksThroughSignals) {
+    TCanvasSettingsFrm canvas;
+    std::vector<std::string> previews;
+    int changes = 0;
+    QObject::connect(&canvas, &TSettingsFrame::PreviewRequested,
+                     [&previews](const std::string& json) { previews.push_back(json); });
+    QObject::connect(&canvas, &TSettingsFrame::SectionChanged, [&changes, &canvas](TSettingsFrame* frame) {
+        EXPECT_EQ(frame, &canvas);
+        ++changes;
+    });
+    auto* width = Control<TSpinBox>(&canvas, "WidthEdit");
+    canvas.show();
+    Enter(width, "640");
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(changes, 1);
+    canvas.Loaded = true;
+    Enter(width, "700");
+    EXPECT_EQ(previews, std::vector<std::string>{"{\"Canvas.Width\":700}"});
+    EXPECT_EQ(changes, 2);
+}
+
 } // namespace
