@@ -38,11 +38,11 @@ protected:
     }
     // Picks the recording in the "Data" section, as a click in its list does.
     static void ChooseRecording(TActogramSettingsDialog& dialog) {
-        auto* datasets = Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "DatasetBox");
-        datasets->setCurrentIndex(0);
-        emit datasets->activated(0);
+        Choose(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "DatasetBox"), 0);
     }
-    QAction* NewActogramAction() const { return Window.findChild<QAction*>(QStringLiteral("NewActogramAction")); }
+    QAction* NewActogramAction() const {
+        return Window.findChild<QAction*>(QStringLiteral("NewActogramAction"));
+    }
 
     TAppEnvironment Environment;
     TTestDataset Recording;

@@ -26,9 +26,7 @@ protected:
 
     static void ChooseDatasetAndChannel(TActogramSettingsDialog& dialog) {
         ChooseRecording(dialog);
-        auto* channels = Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "ChannelBox");
-        channels->setCurrentIndex(1);
-        emit channels->activated(1);
+        Choose(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "ChannelBox"), 1);
     }
 };
 
@@ -56,8 +54,10 @@ TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
 
     // A double click on the picture edits it again: its settings are shown; Cancel keeps it.
     WhenDialogOpens([](TActogramSettingsDialog& dialog) {
-        EXPECT_EQ(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "DatasetBox")->currentText(), "Test fox");
-        EXPECT_EQ(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "ChannelBox")->currentIndex(), 1);
+        EXPECT_EQ(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "DatasetBox")->currentText(),
+                  "Test fox");
+        EXPECT_EQ(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "ChannelBox")->currentIndex(),
+                  1);
         Control<TSpinBox>(dialog.FindFrame("Canvas"), "WidthEdit")->setValue(500);
         dialog.ApplyButton()->click();
         dialog.CancelButton()->click();

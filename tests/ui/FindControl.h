@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/DlgSettings.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QString>
 
@@ -25,4 +26,10 @@ template <class TFrame> TFrame* Section(const TSettingsDialog& dialog, const cha
         throw std::runtime_error(std::string("No section named ") + name);
     }
     return frame;
+}
+
+// Chooses the entry as a click in the list does: the index changes, then `activated` is sent.
+inline void Choose(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }

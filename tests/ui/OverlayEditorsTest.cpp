@@ -24,6 +24,22 @@
 
 namespace {
 
+// The sun line editor's controls.
+struct TSunControls {
+    explicit TSunControls(const TSunDialog& editor)
+        : Lines(Control<QListWidget>(&editor, "LinesList")),
+          Presets(Control<QComboBox>(&editor, "PresetsBox")), Base(Control<QComboBox>(&editor, "BaseBox")),
+          Delta(Control<QLineEdit>(&editor, "DeltaEdit")), Unit(Control<QComboBox>(&editor, "UnitBox")),
+          Add(Control<QPushButton>(&editor, "AddBtn")), Edit(Control<QPushButton>(&editor, "EditBtn")) {}
+    QListWidget* Lines;
+    QComboBox* Presets;
+    QComboBox* Base;
+    QLineEdit* Delta;
+    QComboBox* Unit;
+    QPushButton* Add;
+    QPushButton* Edit;
+};
+
 class OverlayEditorsTest : public ::testing::Test, public SettingsDialogFixture {
 protected:
     // Runs `steps` in the editor the button opens, then closes it with OK.
@@ -50,27 +66,28 @@ TEST_F(OverlayEditorsTest, ACustomSunLineArrivesInTheSettings) {
     ChooseRecording();
     Open();
     Edit<TSunDialog>("SunLinesEditBtn", [](TSunDialog& editor) {
-        EXPECT_EQ(Labels(Control<QListWidget>(&editor, "LinesList")).join(','), "Sunrise,Sunset");
+        const TSunControls sun(editor);
+        EXPECT_EQ(Labels(sun.Lines).join(','), "Sunrise,Sunset");
         // "Sunrise" is listed already.
-        EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
-        Control<QComboBox>(&editor, "PresetsBox")->setCurrentIndex(10);
-        EXPECT_TRUE(Control<QLineEdit>(&editor, "DeltaEdit")->isEnabled());
-        Control<QComboBox>(&editor, "BaseBox")->setCurrentText("Sunset");
-        Control<QComboBox>(&editor, "UnitBox")->setCurrentText("minutes");
+        EXPECT_FALSE(sun.Add->isEnabled());
+        sun.Presets->setCurrentIndex(10);
+        EXPECT_TRUE(sun.Delta->isEnabled());
+        sun.Base->setCurrentText("Sunset");
+        sun.Unit->setCurrentText("minutes");
         // Beyond a day, or a number of no finite size, Add stays disabled.
         for (const char* offset : {"1441", "99999999999999999999999"}) {
-            Control<QLineEdit>(&editor, "DeltaEdit")->setText(offset);
-            EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled()) << offset;
+            sun.Delta->setText(offset);
+            EXPECT_FALSE(sun.Add->isEnabled()) << offset;
         }
-        Control<QLineEdit>(&editor, "DeltaEdit")->setText("-30");
-        ASSERT_TRUE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
-        Control<QPushButton>(&editor, "AddBtn")->click();
-        EXPECT_EQ(Control<QListWidget>(&editor, "LinesList")->item(2)->text(), "Sunset - 30m");
-        EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
+        sun.Delta->setText("-30");
+        ASSERT_TRUE(sun.Add->isEnabled());
+        sun.Add->click();
+        EXPECT_EQ(sun.Lines->item(2)->text(), "Sunset - 30m");
+        EXPECT_FALSE(sun.Add->isEnabled());
         // A decimal comma is written with a point.
-        Control<QComboBox>(&editor, "UnitBox")->setCurrentText("degrees");
-        Control<QLineEdit>(&editor, "DeltaEdit")->setText("6,5");
-        Control<QPushButton>(&editor, "AddBtn")->click();
+        sun.Unit->setCurrentText("degrees");
+        sun.Delta->setText("6,5");
+        sun.Add->click();
         EXPECT_EQ(editor.Lines(), "R;S;S-30m;S+6.5d");
     });
     EXPECT_EQ(Overlays()->OverlayData(2), "R;S;S-30m;S+6.5d");
@@ -81,30 +98,31 @@ TEST_F(OverlayEditorsTest, ACustomSunLineArrivesInTheSettings) {
 TEST_F(OverlayEditorsTest, EditingASunLineShowsItsPartsAndSavesTheChange) {
     TSunDialog editor;
     editor.SetLines("R+18d;D+60m;;X;R+1E20m;S");
-    EXPECT_EQ(Labels(Control<QListWidget>(&editor, "LinesList")).join(','), "Astronomical dawn,Midday + 60m,Sunset");
+    const TSunControls sun(editor);
+    EXPECT_EQ(Labels(sun.Lines).join(','), "Astronomical dawn,Midday + 60m,Sunset");
 
-    Control<QListWidget>(&editor, "LinesList")->setCurrentRow(0);
-    Control<QPushButton>(&editor, "EditBtn")->click();
-    EXPECT_EQ(Control<QComboBox>(&editor, "PresetsBox")->currentText(), "Astronomical dawn");
-    EXPECT_EQ(Control<QComboBox>(&editor, "BaseBox")->currentText(), "Sunrise");
-    EXPECT_EQ(Control<QLineEdit>(&editor, "DeltaEdit")->text(), "18");
-    EXPECT_EQ(Control<QComboBox>(&editor, "UnitBox")->currentText(), "degrees");
-    EXPECT_EQ(Control<QPushButton>(&editor, "EditBtn")->text(), "Save");
-    EXPECT_FALSE(Control<QPushButton>(&editor, "AddBtn")->isEnabled());
+    sun.Lines->setCurrentRow(0);
+    sun.Edit->click();
+    EXPECT_EQ(sun.Presets->currentText(), "Astronomical dawn");
+    EXPECT_EQ(sun.Base->currentText(), "Sunrise");
+    EXPECT_EQ(sun.Delta->text(), "18");
+    EXPECT_EQ(sun.Unit->currentText(), "degrees");
+    EXPECT_EQ(sun.Edit->text(), "Save");
+    EXPECT_FALSE(sun.Add->isEnabled());
 
-    Control<QComboBox>(&editor, "PresetsBox")->setCurrentIndex(10);
-    Control<QLineEdit>(&editor, "DeltaEdit")->setText("12");
-    Control<QPushButton>(&editor, "EditBtn")->click();
-    EXPECT_EQ(Control<QPushButton>(&editor, "EditBtn")->text(), "Edit\u2026");
+    sun.Presets->setCurrentIndex(10);
+    sun.Delta->setText("12");
+    sun.Edit->click();
+    EXPECT_EQ(sun.Edit->text(), "Edit\u2026");
     EXPECT_EQ(editor.Lines(), "R+12d;D+60m;S");
-    EXPECT_EQ(Control<QListWidget>(&editor, "LinesList")->item(0)->text(), "Nautical dawn");
+    EXPECT_EQ(sun.Lines->item(0)->text(), "Nautical dawn");
 
     // Saving a code that is listed elsewhere is not possible; a click in the list abandons the edit.
-    Control<QPushButton>(&editor, "EditBtn")->click();
-    Control<QComboBox>(&editor, "PresetsBox")->setCurrentIndex(5);
-    EXPECT_FALSE(Control<QPushButton>(&editor, "EditBtn")->isEnabled());
-    emit Control<QListWidget>(&editor, "LinesList")->itemClicked(Control<QListWidget>(&editor, "LinesList")->item(1));
-    EXPECT_EQ(Control<QPushButton>(&editor, "EditBtn")->text(), "Edit\u2026");
+    sun.Edit->click();
+    sun.Presets->setCurrentIndex(5);
+    EXPECT_FALSE(sun.Edit->isEnabled());
+    emit sun.Lines->itemClicked(sun.Lines->item(1));
+    EXPECT_EQ(sun.Edit->text(), "Edit\u2026");
     EXPECT_EQ(editor.Lines(), "R+12d;D+60m;S");
 }
 
@@ -113,16 +131,18 @@ TEST_F(OverlayEditorsTest, GridEditorsReadWhatParsesAndWriteTheStepValue) {
     hours.SetData("3600;abc;43200");
     EXPECT_TRUE(Control<QRadioButton>(&hours, "CustomRadio")->isChecked());
     EXPECT_EQ(hours.Positions, (std::vector<int>{3600, 43200}));
-    EXPECT_EQ(Control<QListWidget>(&hours, "LinesList")->item(0)->text().toStdString(), FormatLongTime(3600 / 86400.0));
+    EXPECT_EQ(Control<QListWidget>(&hours, "LinesList")->item(0)->text().toStdString(),
+              FormatLongTime(3600 / 86400.0));
     hours.SetData("R6");
     EXPECT_TRUE(Control<QRadioButton>(&hours, "RegularRadio")->isChecked());
     EXPECT_EQ(Control<TSpinBox>(&hours, "HourStepUpDown")->value(), 6);
     // "0" typed and Enter put the step back; the text written is the step's value.
     hours.show();
-    Control<TSpinBox>(&hours, "HourStepUpDown")->setFocus();
-    Control<TSpinBox>(&hours, "HourStepUpDown")->selectAll();
-    QTest::keyClicks(Control<TSpinBox>(&hours, "HourStepUpDown"), "0");
-    QTest::keyClick(Control<TSpinBox>(&hours, "HourStepUpDown"), Qt::Key_Return);
+    auto* step = Control<TSpinBox>(&hours, "HourStepUpDown");
+    step->setFocus();
+    step->selectAll();
+    QTest::keyClicks(step, "0");
+    QTest::keyClick(step, Qt::Key_Return);
     EXPECT_EQ(hours.GetData(), "R6");
 
     TDayGridDialog days;

@@ -43,7 +43,8 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
     ChooseRecording();
     Open();
     auto* frame = Frame<TPaletteSettingsFrm>("Palette");
-    const int entries = Control<QListWidget>(frame, "PaletteBox")->count();
+    auto* palettes = Control<QListWidget>(frame, "PaletteBox");
+    const int entries = palettes->count();
     const std::string path = Environment.Files.File("hsl.pal");
     std::string made;
     WhenOpen<TPaletteDialog>([&](TPaletteDialog& editor) {
@@ -51,20 +52,21 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
         EXPECT_EQ(editor.Palette.Count(), 256);
         // Sizes outside 2 to 1024 leave the palette and put its size back.
         Control<QRadioButton>(&editor, "CountCustomRadio")->setChecked(true);
+        auto* count = Control<QLineEdit>(&editor, "CountEdit");
         for (const char* size : {"0", "1025", "2000000000"}) {
-            Control<QLineEdit>(&editor, "CountEdit")->setText(size);
+            count->setText(size);
             editor.Reset();
             EXPECT_EQ(editor.Palette.Count(), 256) << size;
-            EXPECT_EQ(Control<QLineEdit>(&editor, "CountEdit")->text(), "256") << size;
+            EXPECT_EQ(count->text(), "256") << size;
         }
-        Control<QLineEdit>(&editor, "CountEdit")->setText("8");
+        count->setText("8");
         editor.Reset();
         ASSERT_EQ(editor.Palette.Count(), 8);
 
         Environment.Dialogs.ColorAnswers = {Red, Blue};
         QTest::mouseClick(editor.findChild<QWidget*>("Color1Panel"), Qt::LeftButton);
         QTest::mouseClick(editor.findChild<QWidget*>("Color2Panel"), Qt::LeftButton);
-        Control<QRadioButton>(&editor, "ModeRadio2")->setChecked(true);
+        Control<QRadioButton>(&editor, "ClockwiseRadio")->setChecked(true);
         editor.Fill();
         const TPalette clockwise(8, TPaletteFillMode::HSLClockwise, Blue, Red);
         EXPECT_EQ(editor.Palette.ToText(), clockwise.ToText());
@@ -72,12 +74,12 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
         editor.SelectRange(5, 2);
         EXPECT_EQ(Control<QLineEdit>(&editor, "FromEdit")->text(), "2");
         EXPECT_EQ(Control<QLineEdit>(&editor, "ToEdit")->text(), "5");
-        Control<QRadioButton>(&editor, "ModeRadio0")->setChecked(true);
+        Control<QRadioButton>(&editor, "SolidRadio")->setChecked(true);
         editor.Fill();
         EXPECT_EQ(editor.Palette.GetColor(3), Red);
         EXPECT_EQ(editor.Palette.GetColor(6), clockwise.GetColor(6));
         editor.Unselect();
-        Control<QRadioButton>(&editor, "ModeRadio2")->setChecked(true);
+        Control<QRadioButton>(&editor, "ClockwiseRadio")->setChecked(true);
         editor.Fill();
 
         editor.Reverse();
@@ -92,7 +94,7 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
         // A damaged file leaves the palette being edited as it was; a good one replaces it and checks
         // the fill mode that describes it.
         editor.Reset();
-        Control<QRadioButton>(&editor, "ModeRadio1")->setChecked(true);
+        Control<QRadioButton>(&editor, "RGBRadio")->setChecked(true);
         const std::string before = editor.Palette.ToText();
         const std::string damaged = Environment.Files.File("damaged.pal");
         std::vector<unsigned char> bytes = ReadBinaryFile(path);
@@ -105,13 +107,13 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
         Environment.Dialogs.OpenFileNames.push_back({path});
         editor.LoadPalette();
         EXPECT_EQ(editor.Palette.ToText(), clockwise.ToText());
-        EXPECT_TRUE(Control<QRadioButton>(&editor, "ModeRadio2")->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(&editor, "ClockwiseRadio")->isChecked());
         made = editor.Palette.ToText();
         editor.accept();
     });
     Control<QPushButton>(frame, "CreateBtn")->click();
-    ASSERT_EQ(Control<QListWidget>(frame, "PaletteBox")->count(), entries + 1);
-    EXPECT_EQ(Control<QListWidget>(frame, "PaletteBox")->currentRow(), entries);
+    ASSERT_EQ(palettes->count(), entries + 1);
+    EXPECT_EQ(palettes->currentRow(), entries);
     EXPECT_TRUE(PaletteList().Contains(made));
     EXPECT_EQ(Chart->Text("Palette"), made);
 }

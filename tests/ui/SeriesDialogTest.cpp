@@ -58,13 +58,14 @@ protected:
     // Adds a series and gives it the recording.
     TDataSeriesFrm* AddSeries(int axis = 0) {
         TDataSeriesFrm* series = Dialog->AddSeries();
-        Control<QComboBox>(series, "DatasetBox")->setCurrentIndex(0);
-        emit Control<QComboBox>(series, "DatasetBox")->activated(0);
-        Control<QComboBox>(series, "YAxisBox")->setCurrentIndex(axis);
-        emit Control<QComboBox>(series, "YAxisBox")->activated(axis);
+        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
+        Choose(Control<QComboBox>(series, "YAxisBox"), axis);
         return series;
     }
-    TSettingsHandle Written() const { return TSettingsHandle(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series")->GetFragment().Object()); }
+    TDataSeriesOverviewFrm* Overview() const {
+        return Section<TDataSeriesOverviewFrm>(*Dialog, "Data series");
+    }
+    TSettingsHandle Written() const { return TSettingsHandle(Overview()->GetFragment().Object()); }
     QStringList SeriesNodes() const {
         QStringList names;
         QTreeWidgetItem* root = Dialog->FindNode("Data series");
@@ -115,7 +116,7 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
 
 TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
     Open();
-    TDataSeriesOverviewFrm* overview = Section<TDataSeriesOverviewFrm>(*Dialog, "Data series");
+    TDataSeriesOverviewFrm* overview = Overview();
     for (int i = 0; i < 3; ++i) {
         AddSeries();
     }
@@ -174,8 +175,8 @@ TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
     Chart->AttachImage(&Image);
     Open();
     AddSeries();
-    QComboBox* minutes = Control<QComboBox>(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series"), "MinutesPicker");
-    EXPECT_TRUE(minutes->isVisibleTo(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series")));
+    QComboBox* minutes = Control<QComboBox>(Overview(), "MinutesPicker");
+    EXPECT_TRUE(minutes->isVisibleTo(Overview()));
     // The field takes digits only, so a fraction cannot be typed.
     QTest::keyClicks(minutes->lineEdit(), "7.5");
     EXPECT_FALSE(minutes->currentText().contains('.'));
@@ -198,25 +199,28 @@ TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
     Open();
     AddSeries();
     TLogFrm* log = Section<TLogFrm>(*Dialog, "Log");
-    EXPECT_EQ(Control<QComboBox>(log, "SectionBox")->count(), 0);
+    auto* sections = Control<QComboBox>(log, "SectionBox");
+    auto* view = Control<QTreeWidget>(log, "LogView");
+    auto* copy = Control<QPushButton>(log, "CopyBtn");
+    auto* save = Control<QPushButton>(log, "SaveBtn");
+    EXPECT_EQ(sections->count(), 0);
     Dialog->ApplyButton()->click();
-    ASSERT_GE(Control<QComboBox>(log, "SectionBox")->count(), 1);
-    const std::string name = Control<QComboBox>(log, "SectionBox")->itemText(0).toStdString();
-    Control<QComboBox>(log, "SectionBox")->setCurrentIndex(0);
-    emit Control<QComboBox>(log, "SectionBox")->activated(0);
+    ASSERT_GE(sections->count(), 1);
+    const std::string name = sections->itemText(0).toStdString();
+    Choose(sections, 0);
     const std::vector<std::string>& rows = Chart->Log.SectionRows(name);
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(Control<QTreeWidget>(log, "LogView")->topLevelItemCount(), static_cast<int>(rows.size()) - 1);
-    EXPECT_EQ(Control<QTreeWidget>(log, "LogView")->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_EQ(Control<QTreeWidget>(log, "LogView")->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(view->topLevelItemCount(), static_cast<int>(rows.size()) - 1);
+    EXPECT_EQ(view->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(view->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    Control<QPushButton>(log, "CopyBtn")->click();
+    copy->click();
     EXPECT_EQ(Dialogs.Clipboard, Chart->Log.SectionText(name));
 
     const TTempFolder folder;
     const std::string path = folder.File("log.txt");
     Dialogs.SaveFileNames.push_back(path);
-    Control<QPushButton>(log, "SaveBtn")->click();
+    save->click();
     const std::string saved = ReadTextFile(path);
     EXPECT_EQ(saved, Chart->Log.SectionText(name));
     EXPECT_EQ(saved.substr(0, rows[0].size() + 2), rows[0] + "\r\n");
@@ -224,16 +228,16 @@ TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
 
     // A file that cannot be written is reported.
     Dialogs.SaveFileNames.push_back(folder.File("missing/log.txt"));
-    Control<QPushButton>(log, "SaveBtn")->click();
+    save->click();
     EXPECT_EQ(Dialogs.LastMessage(), "An error occured, could not save the file.");
 
     // A preview that leaves the chart without its series clears the log: the list follows, and the
     // section that was shown is simply empty.
     Dialog->PreviewFragment("{\"Data.Series\":[]}");
-    EXPECT_EQ(Control<QComboBox>(log, "SectionBox")->count(), 0);
-    EXPECT_EQ(Control<QTreeWidget>(log, "LogView")->topLevelItemCount(), 0);
+    EXPECT_EQ(sections->count(), 0);
+    EXPECT_EQ(view->topLevelItemCount(), 0);
     Dialogs.Clipboard = "kept";
-    Control<QPushButton>(log, "CopyBtn")->click();
+    copy->click();
     EXPECT_EQ(Dialogs.Clipboard, "kept");
 }
 
@@ -257,12 +261,14 @@ TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
     EXPECT_EQ(Control<QComboBox>(reopened, "YAxisBox")->currentIndex(), 1);
     EXPECT_TRUE(reopened->CustomDescription().empty());
     EXPECT_TRUE(Dialog->FindNode("Right"));
-    EXPECT_EQ(Control<QTreeWidget>(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series"), "SeriesListView")->topLevelItem(0)->text(3), "median \u00b1 1.960 stddev");
+    auto* overviewList = Control<QTreeWidget>(Overview(), "SeriesListView");
+    EXPECT_EQ(overviewList->topLevelItem(0)->text(3), "median \u00b1 1.960 stddev");
     // A description typed in the legend section is kept as the series' own.
     TStatLegendSettingsFrm* legend = Section<TStatLegendSettingsFrm>(*Dialog, "Legend");
-    Control<QTreeWidget>(legend, "SeriesListView")->topLevelItem(0)->setText(1, "Fox by day");
+    auto* descriptions = Control<QTreeWidget>(legend, "SeriesListView");
+    descriptions->topLevelItem(0)->setText(1, "Fox by day");
     EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "Fox by day");
-    Control<QTreeWidget>(legend, "SeriesListView")->setCurrentItem(Control<QTreeWidget>(legend, "SeriesListView")->topLevelItem(0));
+    descriptions->setCurrentItem(descriptions->topLevelItem(0));
     Control<QPushButton>(legend, "ResetBtn")->click();
     EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "fox.adf, X, median \u00b1 1.960 SD");
 }
@@ -281,7 +287,8 @@ TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
         left->GetFragment().Members(),
         R"("AxisLeft":{"TextAngle":0,"DataFormat":"f","Visible":false,"Min":null,"Max":0.5,"Start":null,)"
         R"("Step":null,"Markers":[]})");
-    EXPECT_TRUE(Control<QRadioButton>(left, "StepAutoRadio")->isChecked()) << "a step that is no number is automatic again";
+    EXPECT_TRUE(Control<QRadioButton>(left, "StepAutoRadio")->isChecked())
+        << "a step that is no number is automatic again";
 
     // A marker added and left with Escape is removed.
     Dialog->ShowFrame(left);
@@ -305,8 +312,7 @@ protected:
     }
     TDataSeriesFrm* AddSeries() {
         TDataSeriesFrm* series = Dialog->AddSeries();
-        Control<QComboBox>(series, "DatasetBox")->setCurrentIndex(0);
-        emit Control<QComboBox>(series, "DatasetBox")->activated(0);
+        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
         Control<QLineEdit>(series, "TBLongEdit")->setText("9.5");
         Control<QLineEdit>(series, "TBLatEdit")->setText("51.3");
         return series;
@@ -336,8 +342,7 @@ protected:
 TEST_F(TimeBudgetDialogTest, ATimeOfDayIsStoredAsDigitsAndReopensAsOne) {
     Open();
     EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Day", "Night"}));
-    Control<QComboBox>(Intervals, "IntervalBaseBox")->setCurrentIndex(1);
-    emit Control<QComboBox>(Intervals, "IntervalBaseBox")->activated(1);
+    Choose(Control<QComboBox>(Intervals, "IntervalBaseBox"), 1);
     EXPECT_TRUE(Intervals->DayIntervals().empty());
     for (const QTime start : {QTime(18, 0), QTime(6, 0)}) {
         WhenEditorOpens([start](QDialog& editor) {
@@ -370,20 +375,23 @@ TEST_F(TimeBudgetDialogTest, ATimeOfDayIsStoredAsDigitsAndReopensAsOne) {
 TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
     Open();
     TDataSeriesFrm* series = AddSeries();
-    Control<QComboBox>(series, "TBAnalysisBox")->setCurrentIndex(2);
-    emit Control<QComboBox>(series, "TBAnalysisBox")->activated(2);
-    Control<QComboBox>(series, "TBIntervalBox")->setCurrentIndex(2);
-    emit Control<QComboBox>(series, "TBIntervalBox")->activated(2);
-    EXPECT_NE(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series")->GetFragment().Object().find("\"Analysis\":\"nump,2\""), std::string::npos);
+    auto* per = Control<QComboBox>(series, "TBIntervalBox");
+    Choose(Control<QComboBox>(series, "TBAnalysisBox"), 2);
+    Choose(per, 2);
+    EXPECT_NE(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series")
+                  ->GetFragment()
+                  .Object()
+                  .find("\"Analysis\":\"nump,2\""),
+              std::string::npos);
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
 
     // Renaming the chosen interval keeps it chosen.
     Intervals->CommitInterval(1, "Dark", "S");
-    EXPECT_EQ(Control<QComboBox>(series, "TBIntervalBox")->currentText(), "Dark");
+    EXPECT_EQ(per->currentText(), "Dark");
     // A sun interval moved to civil dawn goes before sunrise.
     Intervals->CommitInterval(1, "Dawn", "R+6d");
     EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Dawn", "Day"}));
-    EXPECT_EQ(Control<QComboBox>(series, "TBIntervalBox")->currentText(), "Dawn");
+    EXPECT_EQ(per->currentText(), "Dawn");
     // Two intervals of one name make the section invalid.
     Intervals->CommitInterval(0, "Day", "R+6d");
     EXPECT_EQ(Dialog->FindNode("Intervals")->text(0), "Intervals*");
@@ -392,12 +400,11 @@ TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     // Deleting the chosen interval leaves "per" empty and the series invalid.
     Intervals->DeleteInterval(0);
-    EXPECT_EQ(Control<QComboBox>(series, "TBIntervalBox")->currentIndex(), -1);
+    EXPECT_EQ(per->currentIndex(), -1);
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
 
     // The diurnality index needs the day/night pair.
-    Control<QComboBox>(series, "TBAnalysisBox")->setCurrentIndex(6);
-    emit Control<QComboBox>(series, "TBAnalysisBox")->activated(6);
+    Choose(Control<QComboBox>(series, "TBAnalysisBox"), 6);
     Control<QComboBox>(Intervals, "NightIntervalBox")->setCurrentIndex(-1);
     Dialog->UpdateValidity();
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
@@ -422,10 +429,10 @@ TEST(CosinorDialog, ThePeriodLengthIsValidated) {
     EXPECT_TRUE(dialog.FindNode("Radius"));
     EXPECT_FALSE(dialog.FindNode("Left"));
     TDataSeriesFrm* series = dialog.AddSeries();
-    Control<QComboBox>(series, "DatasetBox")->setCurrentIndex(0);
-    emit Control<QComboBox>(series, "DatasetBox")->activated(0);
+    Choose(Control<QComboBox>(series, "DatasetBox"), 0);
     EXPECT_TRUE(Control<QComboBox>(series, "YAxisBox")->isHidden());
-    QComboBox* period = Control<QComboBox>(Section<TDataSeriesOverviewFrm>(dialog, "Data series"), "PeriodLengthBox");
+    QComboBox* period =
+        Control<QComboBox>(Section<TDataSeriesOverviewFrm>(dialog, "Data series"), "PeriodLengthBox");
     for (const char* text : {"0h", "-1d", "30m", "x"}) {
         period->setCurrentText(text);
         EXPECT_EQ(dialog.FindNode("Data series")->text(0), "Data series*") << text;
@@ -469,8 +476,7 @@ TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {
             auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             TDataSeriesFrm* series = dialog->AddSeries();
-            Control<QComboBox>(series, "DatasetBox")->setCurrentIndex(0);
-            emit Control<QComboBox>(series, "DatasetBox")->activated(0);
+            Choose(Control<QComboBox>(series, "DatasetBox"), 0);
             Control<QLineEdit>(series, "TBLongEdit")->setText("9.5");
             Control<QLineEdit>(series, "TBLatEdit")->setText("51.3");
             dialog->OKButton()->click();

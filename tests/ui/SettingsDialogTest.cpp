@@ -107,8 +107,15 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
         {"days not a number", [&] { daysPerLine("2x"); }},
         {"UTC beyond 12 hours", [&] { Control<QLineEdit>(data, "UTCDeltaEdit")->setText("12,5"); }},
         {"lower threshold above upper",
-         [&] { Control<TSpinBox>(data, "LowerUpDown")->setValue(200), Control<TSpinBox>(data, "UpperUpDown")->setValue(100); }},
-        {"no range marked", [&] { Control<QListWidget>(data, "TimerangeBox")->clearSelection(), Control<QRadioButton>(data, "ContinuousRadio")->click(); }},
+         [&] {
+             Control<TSpinBox>(data, "LowerUpDown")->setValue(200),
+                 Control<TSpinBox>(data, "UpperUpDown")->setValue(100);
+         }},
+        {"no range marked",
+         [&] {
+             Control<QListWidget>(data, "TimerangeBox")->clearSelection(),
+                 Control<QRadioButton>(data, "ContinuousRadio")->click();
+         }},
     };
     for (const auto& [name, action] : spoil) {
         SCOPED_TRACE(name);

@@ -52,8 +52,7 @@ TEST_F(SettingsFramesTest, ThresholdButtonsWaitForDatasetAndChannel) {
     auto* data = Frame<TDataSettingsFrm>("Data");
     EXPECT_FALSE(Control<QPushButton>(data, "AutoBtn")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(data, "SelectBtn")->isEnabled());
-    Control<QComboBox>(data, "DatasetBox")->setCurrentIndex(0);
-    emit Control<QComboBox>(data, "DatasetBox")->activated(0);
+    Choose(Control<QComboBox>(data, "DatasetBox"), 0);
     EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentIndex(), 0);
     EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentText(), "Activity X");
     EXPECT_TRUE(Control<QPushButton>(data, "AutoBtn")->isEnabled());
@@ -236,7 +235,8 @@ TEST_F(SettingsFramesTest, TimeAxesWriteStartsAsDayFractionsAndStepsInTheirUnit)
     TSettingsHandle fragment(bottom->GetFragment().Object());
     EXPECT_EQ(fragment.Get("AxisBottom.Markers").AsString(),
               R"([{"Position":3600},{"Position":5400},{"Position":7200}])");
-    Control<QTreeWidget>(bottom, "MarkerList")->setCurrentItem(Control<QTreeWidget>(bottom, "MarkerList")->topLevelItem(0));
+    Control<QTreeWidget>(bottom, "MarkerList")
+        ->setCurrentItem(Control<QTreeWidget>(bottom, "MarkerList")->topLevelItem(0));
     Control<QPushButton>(bottom, "DeleteBtn")->click();
     EXPECT_EQ(bottom->Markers(), (std::vector<double>{5400, 7200}));
 }

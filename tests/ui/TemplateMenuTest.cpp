@@ -95,7 +95,9 @@ TEST_F(TemplateMenuTest, ATemplateIsExportedImportedAndMadeTheDefault) {
     EXPECT_EQ(Window.Form().ChartList()[1].Integer("Canvas.Width"), 640);
 
     // The next new actogram starts from the defaults.
-    NewActogram([](TActogramSettingsDialog& dialog) { EXPECT_EQ(Control<TSpinBox>(Canvas(dialog), "WidthEdit")->value(), 640); });
+    NewActogram([](TActogramSettingsDialog& dialog) {
+        EXPECT_EQ(Control<TSpinBox>(Canvas(dialog), "WidthEdit")->value(), 640);
+    });
     EXPECT_EQ(Window.Form().ChartList()[2].Integer("Canvas.Width"), 640);
 }
 

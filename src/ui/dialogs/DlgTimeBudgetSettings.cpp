@@ -56,7 +56,7 @@ void TTimeBudgetSettingsDialog::FrameChanged(TSettingsFrame* frame) {
 
 bool TTimeBudgetSettingsDialog::OtherSectionsValid() {
     const auto& series = SeriesFrames;
-    IntervalFrame->SetDiurnalityUsed(std::any_of(series.begin(), series.end(),
-                                                 [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); }));
+    IntervalFrame->SetDiurnalityUsed(std::any_of(
+        series.begin(), series.end(), [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); }));
     return CheckSection(QStringLiteral("Intervals"));
 }

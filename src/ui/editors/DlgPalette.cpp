@@ -82,6 +82,7 @@ private:
 namespace {
 
 const char* const ModeCaptions[4] = {"Solid", "RGB", "HSL CW", "HSL CCW"};
+const char* const ModeNames[4] = {"SolidRadio", "RGBRadio", "ClockwiseRadio", "CounterClockwiseRadio"};
 const char* const PaletteFilter = "Microsoft Palette file (*.pal)|*.pal";
 
 std::optional<int> Integer(const QLineEdit* edit) {
@@ -179,7 +180,7 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     auto* modes = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         ModeRadios[i] = new QRadioButton(QString::fromLatin1(ModeCaptions[i]));
-        ModeRadios[i]->setObjectName(QStringLiteral("ModeRadio%1").arg(i));
+        ModeRadios[i]->setObjectName(QString::fromLatin1(ModeNames[i]));
         modes->addWidget(ModeRadios[i]);
         connect(ModeRadios[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {

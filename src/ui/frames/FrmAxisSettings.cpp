@@ -495,7 +495,8 @@ void TAxisSettingsFrm::ShowAutomaticRange(double start, double end) {
     if (!DateKind) {
         return;
     }
-    for (const auto& [row, value] : {std::pair{RowMin, start}, std::pair{RowStart, start}, std::pair{RowMax, end}}) {
+    for (const auto& [row, value] :
+         {std::pair{RowMin, start}, std::pair{RowStart, start}, std::pair{RowMax, end}}) {
         const TScaleRow& scale = ScaleRows[row];
         if (scale.Auto->isChecked()) {
             const QSignalBlocker blocker(scale.Date);

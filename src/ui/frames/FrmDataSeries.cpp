@@ -432,8 +432,7 @@ TSeriesEntry TDataSeriesFrm::Entry() const {
 }
 
 TColor TDataSeriesFrm::EffectiveColor() const {
-    return ColorValue < 0 ? SeriesColor(Index, SeriesHueOffset, 0.5, 1)
-                          : static_cast<TColor>(ColorValue);
+    return ColorValue < 0 ? SeriesColor(Index, SeriesHueOffset, 0.5, 1) : static_cast<TColor>(ColorValue);
 }
 
 double TDataSeriesFrm::RangeStart() const {
