@@ -226,14 +226,9 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     form->addRow(BudgetPanel);
     connect(TBAnalysisBox, &QComboBox::activated, this, [this] {
         UpdateBudgetRows();
-        WriteEntry();
         Changed();
     });
-    connect(TBIntervalBox, &QComboBox::activated, this, [this] {
-        WriteEntry();
-        Changed();
-    });
-    connect(TBUnitBox, &QComboBox::activated, this, [this] { WriteEntry(); });
+    connect(TBIntervalBox, &QComboBox::activated, this, [this] { Changed(); });
     form->addRow(QStringLiteral("Display as"), DisplayBox);
     form->addRow(QStringLiteral("Line width"), LineWidthBox);
     form->addRow(QStringLiteral("Dot shape"), DotShapeBox);
@@ -242,22 +237,10 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     UpdateErrorBars();
 
     connect(DatasetBox, &QComboBox::activated, this, [this] { Guarded([this] { ChooseDataset(true); }); });
-    connect(ChannelBox, &QComboBox::activated, this, [this] {
-        WriteEntry();
-        Changed();
-    });
+    connect(ChannelBox, &QComboBox::activated, this, [this] { Changed(); });
     connect(YAxisBox, &QComboBox::activated, this, [this] { Changed(); });
-    connect(AnalysisBox, &QComboBox::activated, this, [this] {
-        UpdateErrorBars();
-        WriteEntry();
-    });
-    connect(ErrorBarsBox, &QComboBox::activated, this, [this] {
-        UpdateErrorBars();
-        WriteEntry();
-    });
-    for (QComboBox* box : {AlphaBox, FactorBox}) {
-        connect(box, &QComboBox::currentTextChanged, this, [this] { WriteEntry(); });
-    }
+    connect(AnalysisBox, &QComboBox::activated, this, [this] { UpdateErrorBars(); });
+    connect(ErrorBarsBox, &QComboBox::activated, this, [this] { UpdateErrorBars(); });
     connect(DisplayBox, &QComboBox::activated, this, [this] { UpdateDisplay(); });
     connect(UTCDeltaEdit, &QLineEdit::textChanged, this, [this] { Changed(); });
     for (QDateEdit* picker : {FromDate, ToDate}) {
@@ -279,6 +262,7 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
             ColorValue = static_cast<int>(*chosen & 0xFFFFFF);
         }
         SelectColor(ColorValue);
+        // A second custom colour keeps the box at its index, which then sends no change.
         WriteEntry();
     });
     // Also changes made by code reach the list: the overview writes what the editor shows.
