@@ -122,7 +122,8 @@ TEST_F(PaletteThresholdsTest, ARangeDraggedOnTheHistogramArrivesInTheDataFrame) 
     ChooseRecording();
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    ASSERT_TRUE(Control<QPushButton>(data, "SelectBtn")->isEnabled());
+    auto* selectBtn = Control<QPushButton>(data, "SelectBtn");
+    ASSERT_TRUE(selectBtn->isEnabled());
     WhenOpen<TThresholdsDialog>([](TThresholdsDialog& dialog) {
         QWidget* histogram = dialog.findChild<QWidget*>("HistogramImage");
         EXPECT_EQ(dialog.Low, 0);
@@ -140,7 +141,7 @@ TEST_F(PaletteThresholdsTest, ARangeDraggedOnTheHistogramArrivesInTheDataFrame) 
         dialog.accept();
         EXPECT_EQ(dialog.ResultText, "10;40");
     });
-    Control<QPushButton>(data, "SelectBtn")->click();
+    selectBtn->click();
     EXPECT_EQ(Control<TSpinBox>(data, "LowerUpDown")->value(), 10);
     EXPECT_EQ(Control<TSpinBox>(data, "UpperUpDown")->value(), 40);
     Dialog->ApplyButton()->click();
@@ -158,7 +159,7 @@ TEST_F(PaletteThresholdsTest, ARangeDraggedOnTheHistogramArrivesInTheDataFrame) 
         EXPECT_EQ(dialog.High, 255);
         dialog.reject();
     });
-    Control<QPushButton>(data, "SelectBtn")->click();
+    selectBtn->click();
     EXPECT_EQ(Control<TSpinBox>(data, "LowerUpDown")->value(), 10);
 }
 

@@ -117,6 +117,8 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
 TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
     Open();
     TDataSeriesOverviewFrm* overview = Overview();
+    auto* downBtn = Control<QPushButton>(overview, "DownBtn");
+    auto* upBtn = Control<QPushButton>(overview, "UpBtn");
     for (int i = 0; i < 3; ++i) {
         AddSeries();
     }
@@ -124,21 +126,21 @@ TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
     Control<QComboBox>(Dialog->GetSeries(2), "AnalysisBox")->setCurrentText("Median");
     Control<QTreeWidget>(overview, "SeriesListView")->clearSelection();
     EXPECT_FALSE(Control<QPushButton>(overview, "DeleteBtn")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(overview, "UpBtn")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(overview, "DownBtn")->isEnabled());
+    EXPECT_FALSE(upBtn->isEnabled());
+    EXPECT_FALSE(downBtn->isEnabled());
     EXPECT_FALSE(Dialog->DeleteSeries(-1));
     EXPECT_EQ(Dialog->SeriesCount(), 3);
 
     overview->SelectRow(2);
-    EXPECT_TRUE(Control<QPushButton>(overview, "UpBtn")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(overview, "DownBtn")->isEnabled());
-    Control<QPushButton>(overview, "UpBtn")->click();
+    EXPECT_TRUE(upBtn->isEnabled());
+    EXPECT_FALSE(downBtn->isEnabled());
+    upBtn->click();
     EXPECT_EQ(overview->SelectedRow(), 1);
     TSettingsHandle written = Written();
     EXPECT_EQ(written.Get("Data.Series.0.Analysis").AsString(), "count");
     EXPECT_EQ(written.Get("Data.Series.1.Analysis").AsString(), "median,alpha,0.05");
     EXPECT_EQ(written.Get("Data.Series.2.Analysis").AsString(), "mean,alpha,0.05");
-    Control<QPushButton>(overview, "DownBtn")->click();
+    downBtn->click();
     EXPECT_EQ(Written().Get("Data.Series.2.Analysis").AsString(), "median,alpha,0.05");
 
     overview->SelectRow(1);

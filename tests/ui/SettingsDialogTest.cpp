@@ -97,25 +97,24 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
     ChooseRecording();
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
+    auto* numDaysBox = Control<QComboBox>(data, "NumDaysBox");
+    auto* utcDelta = Control<QLineEdit>(data, "UTCDeltaEdit");
+    auto* lower = Control<TSpinBox>(data, "LowerUpDown");
+    auto* upper = Control<TSpinBox>(data, "UpperUpDown");
+    auto* ranges = Control<QListWidget>(data, "TimerangeBox");
     auto* overlays = Frame<TOverlaySettingsFrm>("Overlays");
-    const auto daysPerLine = [data](const char* text) {
-        Control<QComboBox>(data, "NumDaysBox")->setEditText(QString::fromLatin1(text));
+    auto* latitudeEdit = Control<QLineEdit>(overlays, "LatitudeEdit");
+    const auto daysPerLine = [numDaysBox](const char* text) {
+        numDaysBox->setEditText(QString::fromLatin1(text));
     };
     const std::vector<std::pair<const char*, std::function<void()>>> spoil{
         {"no days", [&] { daysPerLine("0"); }},
         {"too many days", [&] { daysPerLine("100.5"); }},
         {"days not a number", [&] { daysPerLine("2x"); }},
-        {"UTC beyond 12 hours", [&] { Control<QLineEdit>(data, "UTCDeltaEdit")->setText("12,5"); }},
-        {"lower threshold above upper",
-         [&] {
-             Control<TSpinBox>(data, "LowerUpDown")->setValue(200),
-                 Control<TSpinBox>(data, "UpperUpDown")->setValue(100);
-         }},
+        {"UTC beyond 12 hours", [&] { utcDelta->setText("12,5"); }},
+        {"lower threshold above upper", [&] { lower->setValue(200), upper->setValue(100); }},
         {"no range marked",
-         [&] {
-             Control<QListWidget>(data, "TimerangeBox")->clearSelection(),
-                 Control<QRadioButton>(data, "ContinuousRadio")->click();
-         }},
+         [&] { ranges->clearSelection(), Control<QRadioButton>(data, "ContinuousRadio")->click(); }},
     };
     for (const auto& [name, action] : spoil) {
         SCOPED_TRACE(name);
@@ -125,24 +124,24 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
         EXPECT_FALSE(Dialog->ApplyButton()->isEnabled());
         // Mend everything again.
         daysPerLine("2,5");
-        Control<QLineEdit>(data, "UTCDeltaEdit")->setText("-1.5");
-        Control<TSpinBox>(data, "UpperUpDown")->setValue(255);
-        Control<TSpinBox>(data, "LowerUpDown")->setValue(0);
-        Control<QListWidget>(data, "TimerangeBox")->item(1)->setSelected(true);
-        Control<QComboBox>(data, "NumDaysBox")->setEditText("1");
+        utcDelta->setText("-1.5");
+        upper->setValue(255);
+        lower->setValue(0);
+        ranges->item(1)->setSelected(true);
+        numDaysBox->setEditText("1");
         EXPECT_EQ(NodeText("Data"), "Data");
         EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     }
-    EXPECT_TRUE(Control<QComboBox>(data, "NumDaysBox")->property("invalid").isValid());
+    EXPECT_TRUE(numDaysBox->property("invalid").isValid());
 
     Control<QCheckBox>(overlays, "SunLinesCheck")->click();
     EXPECT_EQ(NodeText("Overlays"), "Overlays*");
-    EXPECT_TRUE(Control<QLineEdit>(overlays, "LatitudeEdit")->property("invalid").toBool());
+    EXPECT_TRUE(latitudeEdit->property("invalid").toBool());
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
-    Control<QLineEdit>(overlays, "LatitudeEdit")->setText("51.3");
+    latitudeEdit->setText("51.3");
     Control<QLineEdit>(overlays, "LongitudeEdit")->setText("9,5");
     EXPECT_EQ(NodeText("Overlays"), "Overlays");
-    EXPECT_FALSE(Control<QLineEdit>(overlays, "LatitudeEdit")->property("invalid").toBool());
+    EXPECT_FALSE(latitudeEdit->property("invalid").toBool());
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     EXPECT_EQ(overlays->GetFragment().Members().find("\"Data.Latitude\":51.3,\"Data.Longitude\":9.5,"
                                                      "\"Overlay.SunLinesVisible\":true") != std::string::npos,

@@ -50,17 +50,18 @@ protected:
 TEST_F(SettingsFramesTest, ThresholdButtonsWaitForDatasetAndChannel) {
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    EXPECT_FALSE(Control<QPushButton>(data, "AutoBtn")->isEnabled());
+    auto* autoBtn = Control<QPushButton>(data, "AutoBtn");
+    EXPECT_FALSE(autoBtn->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(data, "SelectBtn")->isEnabled());
     Choose(Control<QComboBox>(data, "DatasetBox"), 0);
     EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentIndex(), 0);
     EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentText(), "Activity X");
-    EXPECT_TRUE(Control<QPushButton>(data, "AutoBtn")->isEnabled());
+    EXPECT_TRUE(autoBtn->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(data, "SelectBtn")->isEnabled());
     // The longest range is marked; Auto narrows the thresholds to its values (days 3 and 4: 13 and 14).
     EXPECT_EQ(Control<QListWidget>(data, "TimerangeBox")->selectedItems().size(), 1);
     EXPECT_TRUE(Control<QListWidget>(data, "TimerangeBox")->item(1)->isSelected());
-    Control<QPushButton>(data, "AutoBtn")->click();
+    autoBtn->click();
     EXPECT_EQ(Control<TSpinBox>(data, "LowerUpDown")->value(), 13);
     EXPECT_EQ(Control<TSpinBox>(data, "UpperUpDown")->value(), 14);
     // Auto previews nothing: the values take effect with Apply.
@@ -116,20 +117,21 @@ TEST_F(SettingsFramesTest, CanvasSizesStayWithinTheirLimitsAndKeepTheirRatio) {
     Open();
     Show("Canvas");
     auto* canvas = Frame<TCanvasSettingsFrm>("Canvas");
+    auto* widthEdit = Control<TSpinBox>(canvas, "WidthEdit");
     // Keys beyond the limit are refused while typing; a pasted size beyond it is put back on Enter.
-    EditOf(Control<TSpinBox>(canvas, "WidthEdit"))->setText("20000");
-    QTest::keyClick(Control<TSpinBox>(canvas, "WidthEdit"), Qt::Key_Return);
-    EXPECT_EQ(EditOf(Control<TSpinBox>(canvas, "WidthEdit"))->text(), "600");
-    Enter(Control<TSpinBox>(canvas, "WidthEdit"), "20000");
-    EXPECT_EQ(Control<TSpinBox>(canvas, "WidthEdit")->value(), 2000);
-    Enter(Control<TSpinBox>(canvas, "WidthEdit"), "600");
+    EditOf(widthEdit)->setText("20000");
+    QTest::keyClick(widthEdit, Qt::Key_Return);
+    EXPECT_EQ(EditOf(widthEdit)->text(), "600");
+    Enter(widthEdit, "20000");
+    EXPECT_EQ(widthEdit->value(), 2000);
+    Enter(widthEdit, "600");
     EXPECT_EQ(Chart->Integer("Canvas.Width"), 600);
-    QTest::keyClicks(EditOf(Control<TSpinBox>(canvas, "WidthEdit")), "1");
-    QTest::keyClick(Control<TSpinBox>(canvas, "WidthEdit"), Qt::Key_Escape);
-    EXPECT_EQ(EditOf(Control<TSpinBox>(canvas, "WidthEdit"))->text(), "600");
+    QTest::keyClicks(EditOf(widthEdit), "1");
+    QTest::keyClick(widthEdit, Qt::Key_Escape);
+    EXPECT_EQ(EditOf(widthEdit)->text(), "600");
 
     Control<QCheckBox>(canvas, "LinkCheckBox")->setChecked(true);
-    Enter(Control<TSpinBox>(canvas, "WidthEdit"), "300");
+    Enter(widthEdit, "300");
     EXPECT_EQ(Control<TSpinBox>(canvas, "HeightEdit")->value(), 250);
     EXPECT_EQ(Chart->Integer("Canvas.Width"), 300);
     EXPECT_EQ(Chart->Integer("Canvas.Height"), 250);
@@ -142,11 +144,12 @@ TEST_F(SettingsFramesTest, ATypedValueLeftWithoutEnterIsKeptButNotPreviewed) {
     Open();
     Show("Lines");
     auto* lines = Frame<TLineSettingsFrm>("Lines");
-    QLineEdit* edit = EditOf(Control<TSpinBox>(lines, "AxisWidthUpDown"));
+    auto* axisWidthUpDown = Control<TSpinBox>(lines, "AxisWidthUpDown");
+    QLineEdit* edit = EditOf(axisWidthUpDown);
     edit->selectAll();
     QTest::keyClicks(edit, "3");
-    Leave(Control<TSpinBox>(lines, "AxisWidthUpDown"));
-    EXPECT_EQ(Control<TSpinBox>(lines, "AxisWidthUpDown")->value(), 3);
+    Leave(axisWidthUpDown);
+    EXPECT_EQ(axisWidthUpDown->value(), 3);
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 1);
     Dialog->ApplyButton()->click();
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 3);
@@ -156,13 +159,14 @@ TEST_F(SettingsFramesTest, TheFrameLineIsNeverWiderThanTheAxes) {
     ChooseRecording();
     Open();
     auto* lines = Frame<TLineSettingsFrm>("Lines");
-    Enter(Control<TSpinBox>(lines, "AxisWidthUpDown"), "5");
+    auto* axisWidthUpDown = Control<TSpinBox>(lines, "AxisWidthUpDown");
+    Enter(axisWidthUpDown, "5");
     Control<TSpinBox>(lines, "FrameWidthUpDown")->setValue(4);
-    Enter(Control<TSpinBox>(lines, "AxisWidthUpDown"), "2");
+    Enter(axisWidthUpDown, "2");
     EXPECT_EQ(Control<TSpinBox>(lines, "FrameWidthUpDown")->value(), 2);
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 2);
     EXPECT_EQ(Chart->Integer("Axes.FrameWidth"), 2);
-    Control<TSpinBox>(lines, "AxisWidthUpDown")->stepBy(1);
+    axisWidthUpDown->stepBy(1);
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 3);
 }
 
@@ -216,6 +220,7 @@ TEST_F(SettingsFramesTest, AxisSectionsWriteTheirObjectAndPreviewTheAnglePartly)
 TEST_F(SettingsFramesTest, TimeAxesWriteStartsAsDayFractionsAndStepsInTheirUnit) {
     Open();
     auto* bottom = Frame<TAxisSettingsFrm>("Bottom");
+    auto* markerList = Control<QTreeWidget>(bottom, "MarkerList");
     Control<QTimeEdit>(bottom, "StartTime")->setTime(QTime(6, 0));
     const std::pair<QTime, const char*> steps[] = {
         {QTime(2, 0), "2h"}, {QTime(0, 30), "30m"}, {QTime(0, 1, 30), "90s"}};
@@ -231,12 +236,11 @@ TEST_F(SettingsFramesTest, TimeAxesWriteStartsAsDayFractionsAndStepsInTheirUnit)
     bottom->InsertMarker(3600);
     bottom->InsertMarker(5400);
     EXPECT_EQ(bottom->Markers(), (std::vector<double>{3600, 5400, 7200}));
-    EXPECT_EQ(Control<QTreeWidget>(bottom, "MarkerList")->topLevelItem(1)->text(1), "01:30:00");
+    EXPECT_EQ(markerList->topLevelItem(1)->text(1), "01:30:00");
     TSettingsHandle fragment(bottom->GetFragment().Object());
     EXPECT_EQ(fragment.Get("AxisBottom.Markers").AsString(),
               R"([{"Position":3600},{"Position":5400},{"Position":7200}])");
-    Control<QTreeWidget>(bottom, "MarkerList")
-        ->setCurrentItem(Control<QTreeWidget>(bottom, "MarkerList")->topLevelItem(0));
+    markerList->setCurrentItem(markerList->topLevelItem(0));
     Control<QPushButton>(bottom, "DeleteBtn")->click();
     EXPECT_EQ(bottom->Markers(), (std::vector<double>{5400, 7200}));
 }
@@ -246,12 +250,13 @@ TEST_F(SettingsFramesTest, LegendWidthInPercentShowsItsPixels) {
     ChooseRecording();
     Open();
     auto* legend = Frame<TLegendSettingsFrm>("Legend");
-    EXPECT_EQ(Control<TSpinBox>(legend, "PixelsUpDown")->value(), 120);
-    EXPECT_EQ(Control<TSpinBox>(legend, "PixelsUpDown")->maximum(), 600);
+    auto* pixelsUpDown = Control<TSpinBox>(legend, "PixelsUpDown");
+    EXPECT_EQ(pixelsUpDown->value(), 120);
+    EXPECT_EQ(pixelsUpDown->maximum(), 600);
     Enter(Control<TSpinBox>(legend, "PercentUpDown"), "25");
     EXPECT_EQ(Chart->Text("Legend.Width"), "25%");
     Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "WidthEdit")->setValue(400);
-    EXPECT_EQ(Control<TSpinBox>(legend, "PixelsUpDown")->maximum(), 400);
+    EXPECT_EQ(pixelsUpDown->maximum(), 400);
 }
 
 TEST_F(SettingsFramesTest, AnOpacitySliderFollowsItsEditAndShowsWhileEitherHasTheFocus) {
@@ -280,13 +285,14 @@ TEST_F(SettingsFramesTest, AStoredPaletteMissingFromTheListIsAddedAndChosen) {
     Chart->MergeSettings("{\"Palette\":\"" + TPalette(4).ToText() + "\"}");
     Open();
     auto* palettes = Frame<TPaletteSettingsFrm>("Palette");
-    ASSERT_EQ(Control<QListWidget>(palettes, "PaletteBox")->count(), PaletteList().Count() + 1);
-    EXPECT_EQ(Control<QListWidget>(palettes, "PaletteBox")->currentRow(), PaletteList().Count());
+    auto* paletteBox = Control<QListWidget>(palettes, "PaletteBox");
+    ASSERT_EQ(paletteBox->count(), PaletteList().Count() + 1);
+    EXPECT_EQ(paletteBox->currentRow(), PaletteList().Count());
     EXPECT_EQ(Fragment("Palette").Get("Palette").AsString(), TPalette(4).ToText());
     while (Control<QPushButton>(palettes, "DeleteBtn")->isEnabled()) {
         Control<QPushButton>(palettes, "DeleteBtn")->click();
     }
-    EXPECT_EQ(Control<QListWidget>(palettes, "PaletteBox")->count(), 1);
+    EXPECT_EQ(paletteBox->count(), 1);
 }
 
 // A frame knows no dialog: it asks for previews and reports changes by signals, and asks for none before

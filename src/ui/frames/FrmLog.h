@@ -25,7 +25,7 @@ private:
     // The chosen section's text; empty when none is chosen or the log no longer has it.
     std::string ChosenText() const;
 
-    TActivityChart* Chart;
+    TActivityChart& Chart;
     QComboBox* SectionBox;
     QTreeWidget* LogView;
     QPushButton* CopyBtn;
