@@ -7,6 +7,7 @@
 #include "charts/Palette.h"
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"
+#include "ui/FindControl.h"
 #include "ui/dialogs/DlgActogramSettings.h"
 
 #include <QStringList>

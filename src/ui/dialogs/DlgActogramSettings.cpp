@@ -61,17 +61,15 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
 
     connect(SectionTree(), &QTreeWidget::currentItemChanged, this, [this] {
         if (auto* axis = qobject_cast<TAxisSettingsFrm*>(CurrentFrame())) {
-            axis->FormatBox->lineEdit()->deselect();
+            axis->DeselectFormat();
         }
     });
 }
 
 void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     if (frame == DataFrame) {
-        OverlayFrame->FirstDay = DataFrame->FirstDay();
-        const int chosen =
-            DataFrame->DatasetBox->currentIndex() < 0 ? 0 : DataFrame->DatasetBox->currentData().toInt();
-        const TActivityData* dataset = DatasetOfIdentity(chosen);
+        OverlayFrame->SetFirstDay(DataFrame->FirstDay());
+        const TActivityData* dataset = DatasetOfIdentity(DataFrame->ChosenDataset());
         if (dataset && dataset != LocatedDataset) {
             OverlayFrame->SetLocation(*dataset);
         }
@@ -79,7 +77,7 @@ void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     }
     if (auto* canvas = qobject_cast<TCanvasSettingsFrm*>(frame)) {
         qobject_cast<TLegendSettingsFrm*>(FindFrame(QStringLiteral("Legend")))
-            ->SetPictureWidth(canvas->WidthEdit->value());
+            ->SetPictureWidth(canvas->PictureWidth());
     }
     UpdateValidity();
 }
@@ -100,7 +98,7 @@ void TActogramSettingsDialog::RefreshDatasets() {
 
 void TActogramSettingsDialog::ApplyClicked() {
     if (Apply(false) && !ChartSettings.IsNull("Data.StartDate")) {
-        OverlayFrame->FirstDay = ChartSettings.Get("Data.StartDate").AsDouble() + SettingsDayBase;
+        OverlayFrame->SetFirstDay(ChartSettings.Get("Data.StartDate").AsDouble() + SettingsDayBase);
     }
 }
 

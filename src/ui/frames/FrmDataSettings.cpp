@@ -2,7 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
-#include "ui/dialogs/DlgThresholds.h"
+#include "ui/editors/DlgThresholds.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
 
@@ -455,4 +455,8 @@ void TDataSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     const int gaps = settings.Get("Data.FillGaps").AsInteger();
     GapLenUpDown->setValue(gaps);
     GapLenCheck->setChecked(gaps != 0);
+}
+
+int TDataSettingsFrm::ChosenDataset() const {
+    return DatasetBox->currentIndex() < 0 ? 0 : DatasetBox->currentData().toInt();
 }

@@ -1,4 +1,4 @@
-#include "app/SeriesEntry.h"
+#include "app/editing/SeriesEntry.h"
 
 #include "charts/StatChartSeries.h"
 #include "data/ActivityData.h"

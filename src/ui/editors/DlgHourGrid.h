@@ -1,7 +1,7 @@
 #pragma once
 // "Edit hour grid": a line every n hours, or at chosen times of day.
 
-#include "ui/dialogs/DlgMarkerList.h"
+#include "ui/editors/DlgMarkerList.h"
 
 #include <string>
 
@@ -17,13 +17,14 @@ public:
     // The regular step is the spin box's value, never the text typed into it.
     std::string GetData() const;
 
-    QRadioButton* RegularRadio;
-    TSpinBox* HourStepUpDown;
-
 protected:
     void ModeChanged() override;
     QString RowText(int position) const override;
     int NewPosition() const override { return 0; }
     QWidget* CreatePicker(int position) override;
     int PickerPosition() const override;
+
+private:
+    QRadioButton* RegularRadio;
+    TSpinBox* HourStepUpDown;
 };

@@ -1,4 +1,4 @@
-#include "app/SeriesEntry.h"
+#include "app/editing/SeriesEntry.h"
 
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"

@@ -1,4 +1,4 @@
-#include "app/ThresholdHistogram.h"
+#include "app/editing/ThresholdHistogram.h"
 
 #include "data/Tools.h"
 #include "platform/FormatSettings.h"

@@ -1,6 +1,6 @@
-#include "ui/dialogs/DlgMarkerList.h"
+#include "ui/editors/DlgMarkerList.h"
 
-#include "app/OverlayTexts.h"
+#include "app/editing/OverlayTexts.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

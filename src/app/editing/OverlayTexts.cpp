@@ -1,4 +1,4 @@
-#include "app/OverlayTexts.h"
+#include "app/editing/OverlayTexts.h"
 
 #include "data/Tools.h"
 #include "settings/SettingsNode.h"

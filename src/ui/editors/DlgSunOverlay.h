@@ -22,15 +22,6 @@ public:
     // The codes of the list in order, ";"-separated.
     std::string Lines() const;
 
-    QListWidget* LinesList;
-    QComboBox* PresetsBox;
-    QComboBox* BaseBox;
-    QLineEdit* DeltaEdit;
-    QComboBox* UnitBox;
-    QPushButton* AddBtn;
-    QPushButton* DeleteBtn;
-    QPushButton* EditBtn;
-
 private:
     bool CustomChosen() const;
     // The code the controls describe; nothing for an offset beyond its bound.
@@ -46,4 +37,12 @@ private:
 
     // The row being edited while the edit button reads "Save", else -1.
     int EditedRow = -1;
+    QListWidget* LinesList;
+    QComboBox* PresetsBox;
+    QComboBox* BaseBox;
+    QLineEdit* DeltaEdit;
+    QComboBox* UnitBox;
+    QPushButton* AddBtn;
+    QPushButton* DeleteBtn;
+    QPushButton* EditBtn;
 };

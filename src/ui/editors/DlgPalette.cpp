@@ -1,6 +1,6 @@
-#include "ui/dialogs/DlgPalette.h"
+#include "ui/editors/DlgPalette.h"
 
-#include "app/PaletteEditing.h"
+#include "app/editing/PaletteEditing.h"
 #include "platform/UserDialogs.h"
 #include "ui/QtColor.h"
 
@@ -82,6 +82,7 @@ private:
 namespace {
 
 const char* const ModeCaptions[4] = {"Solid", "RGB", "HSL CW", "HSL CCW"};
+const char* const ModeNames[4] = {"SolidRadio", "RGBRadio", "ClockwiseRadio", "CounterClockwiseRadio"};
 const char* const PaletteFilter = "Microsoft Palette file (*.pal)|*.pal";
 
 std::optional<int> Integer(const QLineEdit* edit) {
@@ -109,12 +110,17 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     PaletteImage->Selection = [this] { return std::pair{SelStart, SelEnd}; };
 
     Count16Radio = new QRadioButton(QStringLiteral("16 colors"));
+
+    Count16Radio->setObjectName(QStringLiteral("Count16Radio"));
     Count16Radio->setChecked(true);
     Count256Radio = new QRadioButton(QStringLiteral("256 colors"));
+    Count256Radio->setObjectName(QStringLiteral("Count256Radio"));
     CountCustomRadio = new QRadioButton;
+    CountCustomRadio->setObjectName(QStringLiteral("CountCustomRadio"));
     CountEdit = new QLineEdit(QStringLiteral("16"));
     CountEdit->setObjectName(QStringLiteral("CountEdit"));
     ResetBtn = new QPushButton(QStringLiteral("Reset"));
+    ResetBtn->setObjectName(QStringLiteral("ResetBtn"));
     auto* newBox = new QGroupBox(QStringLiteral(" New palette "));
     auto* newLayout = new QGridLayout(newBox);
     newLayout->addWidget(Count16Radio, 0, 0, 1, 2);
@@ -124,9 +130,14 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     newLayout->addWidget(ResetBtn, 3, 0, 1, 2);
 
     FromEdit = new QLineEdit;
+
+    FromEdit->setObjectName(QStringLiteral("FromEdit"));
     ToEdit = new QLineEdit;
+    ToEdit->setObjectName(QStringLiteral("ToEdit"));
     SelectBtn = new QPushButton(QStringLiteral("Select"));
+    SelectBtn->setObjectName(QStringLiteral("SelectBtn"));
     UnselectBtn = new QPushButton(QStringLiteral("Unselect"));
+    UnselectBtn->setObjectName(QStringLiteral("UnselectBtn"));
     auto* selectionBox = new QGroupBox(QStringLiteral(" Selection "));
     auto* selectionLayout = new QGridLayout(selectionBox);
     selectionLayout->addWidget(new QLabel(QStringLiteral("From")), 0, 0);
@@ -150,13 +161,16 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     Color2Panel->setObjectName(QStringLiteral("Color2Panel"));
     Color2Panel->Entries = single(Color2);
     SwapBtn = new QPushButton(QStringLiteral("\u2039-\u203a"));
+    SwapBtn->setObjectName(QStringLiteral("SwapBtn"));
     PreviewImage = new TPaletteImage(QStringLiteral("Preview"), [](QEvent*) {});
+    PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
     // One entry per pixel of the preview, whatever its width is at the time.
     PreviewImage->Entries = [this] {
         PreviewPalette = TPalette(std::max(PreviewImage->width(), 1), FillMode, Color2, Color1);
         return &PreviewPalette;
     };
     FillBtn = new QPushButton(QStringLiteral("Fill"));
+    FillBtn->setObjectName(QStringLiteral("FillBtn"));
     auto* fillBox = new QGroupBox(QStringLiteral(" Color fill "));
     auto* fillLayout = new QGridLayout(fillBox);
     fillLayout->addWidget(Color1Panel, 0, 0);
@@ -166,6 +180,7 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     auto* modes = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         ModeRadios[i] = new QRadioButton(QString::fromLatin1(ModeCaptions[i]));
+        ModeRadios[i]->setObjectName(QString::fromLatin1(ModeNames[i]));
         modes->addWidget(ModeRadios[i]);
         connect(ModeRadios[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {
@@ -182,8 +197,12 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     fillLayout->addWidget(FillBtn, 4, 0, 1, 3);
 
     LoadBtn = new QPushButton(QStringLiteral("Load palette\u2026"));
+
+    LoadBtn->setObjectName(QStringLiteral("LoadBtn"));
     SaveBtn = new QPushButton(QStringLiteral("Save palette\u2026"));
+    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
     GreyCheck = new QCheckBox(QStringLiteral("Enable greyscale preview"));
+    GreyCheck->setObjectName(QStringLiteral("GreyCheck"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     for (QPushButton* button : {ResetBtn, SelectBtn, UnselectBtn, SwapBtn, FillBtn, LoadBtn, SaveBtn}) {
         button->setAutoDefault(false);

@@ -1,4 +1,4 @@
-#include "app/PaletteEditing.h"
+#include "app/editing/PaletteEditing.h"
 
 #include "data/Tools.h"
 

@@ -1,4 +1,4 @@
-#include "app/DayIntervals.h"
+#include "app/editing/DayIntervals.h"
 
 #include "data/Tools.h"
 #include "settings/SettingsFragment.h"

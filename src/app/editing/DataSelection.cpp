@@ -1,4 +1,4 @@
-#include "app/DataSelection.h"
+#include "app/editing/DataSelection.h"
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"

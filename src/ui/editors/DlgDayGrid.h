@@ -1,7 +1,7 @@
 #pragma once
 // "Edit day grid": a line every day, on the first day of every month, or on chosen dates.
 
-#include "ui/dialogs/DlgMarkerList.h"
+#include "ui/editors/DlgMarkerList.h"
 
 #include <string>
 
@@ -16,12 +16,14 @@ public:
 
     // The date-time value of the chart's first day: new dates start there, none lies before its year.
     double FirstDay = 0;
-    QRadioButton* EachDayRadio;
-    QRadioButton* MonthRadio;
 
 protected:
     QString RowText(int position) const override;
     int NewPosition() const override;
     QWidget* CreatePicker(int position) override;
     int PickerPosition() const override;
+
+private:
+    QRadioButton* EachDayRadio;
+    QRadioButton* MonthRadio;
 };

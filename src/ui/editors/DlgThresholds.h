@@ -2,7 +2,7 @@
 // "Select thresholds": the histogram of a channel over the chosen period, on which the user drags the
 // range between a lower and an upper threshold, with the shares of the samples below, inside and above.
 
-#include "app/ThresholdHistogram.h"
+#include "app/editing/ThresholdHistogram.h"
 
 #include <QDialog>
 
@@ -26,14 +26,6 @@ public:
 
     int Low = 0;
     int High = 255;
-    THistogramImage* HistogramImage;
-    QSpinBox* LowUpDown;
-    QSpinBox* HighUpDown;
-    QLabel* PercentSelected;
-    QLabel* LowValueLabel;
-    QLabel* PercentBelow;
-    QLabel* HighValueLabel;
-    QLabel* PercentAbove;
 
     void accept() override;
 
@@ -55,4 +47,12 @@ private:
     int Anchor = 0;
     bool Dragging = false;
     bool DoubleClicked = false;
+    THistogramImage* HistogramImage;
+    QSpinBox* LowUpDown;
+    QSpinBox* HighUpDown;
+    QLabel* PercentSelected;
+    QLabel* LowValueLabel;
+    QLabel* PercentBelow;
+    QLabel* HighValueLabel;
+    QLabel* PercentAbove;
 };

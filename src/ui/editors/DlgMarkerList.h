@@ -15,14 +15,11 @@ class QVBoxLayout;
 class TMarkerListDialog : public QDialog {
     Q_OBJECT
 public:
-    QListWidget* LinesList;
-    QRadioButton* CustomRadio;
-    QPushButton* AddBtn;
-    QPushButton* DeleteBtn;
     // The custom positions, ascending.
     std::vector<int> Positions;
+
     // The picker open over a row, if any.
-    QWidget* Picker = nullptr;
+    QWidget* OpenPicker() const { return Picker; }
 
     // Opens the picker over the row.
     void EditRow(int row);
@@ -43,6 +40,12 @@ protected:
     virtual int PickerPosition() const = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QListWidget* LinesList;
+    QRadioButton* CustomRadio;
+    QPushButton* AddBtn;
+    QPushButton* DeleteBtn;
+    QWidget* Picker = nullptr;
 
 private:
     int PickedRow = -1;

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DlgThresholds.h"
+#include "ui/editors/DlgThresholds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -64,10 +64,15 @@ TThresholdsDialog::TThresholdsDialog(QWidget* parent) : QDialog(parent) {
     HighUpDown->setRange(0, 255);
     HighUpDown->setValue(255);
     PercentSelected = new QLabel(QString::fromStdString(FormatShare(100)));
+    PercentSelected->setObjectName(QStringLiteral("PercentSelected"));
     LowValueLabel = new QLabel(QStringLiteral("0"));
+    LowValueLabel->setObjectName(QStringLiteral("LowValueLabel"));
     PercentBelow = new QLabel;
+    PercentBelow->setObjectName(QStringLiteral("PercentBelow"));
     HighValueLabel = new QLabel(QStringLiteral("255"));
+    HighValueLabel->setObjectName(QStringLiteral("HighValueLabel"));
     PercentAbove = new QLabel;
+    PercentAbove->setObjectName(QStringLiteral("PercentAbove"));
 
     auto* values = new QGridLayout;
     values->addWidget(new QLabel(QStringLiteral("Selection")), 0, 0);

@@ -1,6 +1,6 @@
-#include "ui/dialogs/DlgDayGrid.h"
+#include "ui/editors/DlgDayGrid.h"
 
-#include "app/OverlayTexts.h"
+#include "app/editing/OverlayTexts.h"
 #include "data/DateTimeFormats.h"
 
 #include <QDateEdit>

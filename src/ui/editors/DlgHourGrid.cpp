@@ -1,8 +1,8 @@
-#include "ui/dialogs/DlgHourGrid.h"
+#include "ui/editors/DlgHourGrid.h"
 
-#include "app/OverlayTexts.h"
+#include "app/editing/OverlayTexts.h"
 #include "data/DateTimeFormats.h"
-#include "ui/frames/FrameControls.h"
+#include "ui/editors/SpinBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

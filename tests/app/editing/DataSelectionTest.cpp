@@ -1,4 +1,4 @@
-#include "app/DataSelection.h"
+#include "app/editing/DataSelection.h"
 
 #include "app/AppTestSupport.h"
 #include "charts/ChrActivity.h"

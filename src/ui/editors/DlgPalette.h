@@ -34,6 +34,23 @@ public:
     TColor Color1 = 0;
     TColor Color2 = 0xFFFFFF;
 
+    void Reset();
+    void Fill();
+    void Reverse();
+    void SelectRange(int first, int last);
+    void Unselect();
+    void LoadPalette();
+    void SavePalette();
+
+private:
+    void SetColors(TColor color1, TColor color2);
+    void ShowSelection();
+    void PaletteMouse(QEvent* event);
+    void ChooseColor(TColor& color);
+    // The hint of the palette image for the pointer over `entry`.
+    QString PaletteHint(int entry) const;
+
+    bool Dragging = false;
     QRadioButton* Count16Radio;
     QRadioButton* Count256Radio;
     QRadioButton* CountCustomRadio;
@@ -53,22 +70,4 @@ public:
     QCheckBox* GreyCheck;
     TPaletteImage* PaletteImage;
     TPaletteImage* PreviewImage;
-
-    void Reset();
-    void Fill();
-    void Reverse();
-    void SelectRange(int first, int last);
-    void Unselect();
-    void LoadPalette();
-    void SavePalette();
-
-private:
-    void SetColors(TColor color1, TColor color2);
-    void ShowSelection();
-    void PaletteMouse(QEvent* event);
-    void ChooseColor(TColor& color);
-    // The hint of the palette image for the pointer over `entry`.
-    QString PaletteHint(int entry) const;
-
-    bool Dragging = false;
 };

@@ -1,6 +1,6 @@
-#include "ui/dialogs/DlgSunOverlay.h"
+#include "ui/editors/DlgSunOverlay.h"
 
-#include "app/OverlayTexts.h"
+#include "app/editing/OverlayTexts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

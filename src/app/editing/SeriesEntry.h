@@ -42,6 +42,8 @@ struct TSeriesEntry {
     int MinLengthMinutes = 0;
     std::string Longitude;
     std::string Latitude;
+
+    bool operator==(const TSeriesEntry&) const = default;
 };
 
 // The time budget analyses in their order: code and name.
