@@ -73,11 +73,17 @@ std::string Dotted(std::string codeName) {
 
 // A key read or written as another kind of value than it holds does not compile.
 template <class Key>
-concept ReadsAsBoolean = requires(const TSettingsHandle& handle, const Key& key) { handle.Boolean(key); };
+concept ReadsAsBoolean = requires(const TSettingsHandle& handle, const Key& key) {
+    handle.Boolean(key);
+};
 template <class Key>
-concept ReadsAsNumber = requires(const TSettingsHandle& handle, const Key& key) { handle.Number(key); };
+concept ReadsAsNumber = requires(const TSettingsHandle& handle, const Key& key) {
+    handle.Number(key);
+};
 template <class Key>
-concept WritesNumber = requires(TSettingsFragment& fragment, const Key& key) { fragment.Number(key, 1.0); };
+concept WritesNumber = requires(TSettingsFragment& fragment, const Key& key) {
+    fragment.Number(key, 1.0);
+};
 static_assert(ReadsAsBoolean<TBooleanKey> && !ReadsAsBoolean<TNumberKey> && !ReadsAsBoolean<TTextKey>);
 static_assert(ReadsAsNumber<TNumberKey> && !ReadsAsNumber<TBooleanKey> && !ReadsAsNumber<TListKey>);
 static_assert(WritesNumber<TNumberKey> && !WritesNumber<TTextKey> && !WritesNumber<TObjectKey>);
