@@ -4,6 +4,7 @@
 #include "platform/UserDialogs.h"
 #include "render/RTPNGWriter.h"
 #include "render/RTPostScript.h"
+#include "settings/SettingsFragment.h"
 
 #include <cmath>
 #include <limits>
@@ -157,7 +158,7 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
         return false;
     }
     // A stored partial stage belongs to a preview; a file always holds the whole chart.
-    chart.MergeSettings(R"({"StopAt":"None"})");
+    chart.MergeSettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
     chart.Draw(*target);
     // The target asks for the file name and writes through a temporary file when it is released.
     target.reset();

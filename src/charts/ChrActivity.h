@@ -40,8 +40,8 @@ enum TChartKind {
     ChartTimebudget = 4
 };
 extern const std::array<const char*, 5> ChartKindNames;
-// "Bottom", "Left", "Top", "Right": per-axis keys are "Axis" + name + "." + property.
-extern const std::array<const char*, 4> AxisNames;
+// The settings keys of each axis, indexed by TAxisSide.
+extern const std::array<TAxisKeys, 4> AxisSettingsKeys;
 
 // Settings that cannot be applied to this chart, such as saved settings naming a dataset that is not loaded.
 class TChartSettingsError : public std::runtime_error {
@@ -131,6 +131,15 @@ public:
     bool Boolean(const std::string& key) const;
     std::string Text(const std::string& key) const;
     bool IsNumberKey(const std::string& key) const;
+    double Number(const TNumberKey& key, double defaultValue = 0) const {
+        return SettingsHandle.Number(key, defaultValue);
+    }
+    int Integer(const TNumberKey& key, int defaultValue = 0) const {
+        return SettingsHandle.Integer(key, defaultValue);
+    }
+    bool Boolean(const TBooleanKey& key) const { return SettingsHandle.Boolean(key); }
+    std::string Text(const TTextKey& key) const { return SettingsHandle.Text(key); }
+    bool IsNumberKey(const TSettingsKey& key) const { return SettingsHandle.TypeOf(key) == SettingsNumber; }
 
     int ChartKind = ChartGeneric;
     std::string KindName = ChartKindNames[ChartGeneric];
@@ -169,6 +178,9 @@ protected:
     void UnlinkIfLinked(TActivityData* dataset);
     // The JSON text of the value at key, for copying it into other settings.
     std::string ValueText(const TSettingsHandle& handle, const std::string& key) const;
+    std::string ValueText(const TSettingsHandle& handle, const TSettingsKey& key) const {
+        return ValueText(handle, std::string(key.Path()));
+    }
 
 private:
     void CompletionTimerFired();

@@ -4,6 +4,7 @@
 
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,24 @@
 
 namespace {
 
-constexpr const char* SeriesChartDefaults =
-    R"({"Data.Series":[],"Axes.FrameWidth":0,"AxisBottom.Visible":true,"Axes.LowMarginX":0.0,)"
-    R"("Axes.HighMarginX":0.0,"Axes.LowMarginY":0.0,"Axes.HighMarginY":0.0,"AxisLeft.DistanceV":4,)"
-    R"("AxisRight.DistanceV":4,"Legend.Visible":true,"Legend.FontName":"Arial","Legend.FontSize":12,)"
-    R"("Legend.FontStyle":"Regular","Legend.FontColor":0})";
+std::string SeriesChartDefaults() {
+    return TSettingsFragment()
+        .Json(Keys::Data::Series, "[]")
+        .Number(Keys::Axes::FrameWidth, 0)
+        .Boolean(Keys::AxisBottom::Visible, true)
+        .Number(Keys::Axes::LowMarginX, 0)
+        .Number(Keys::Axes::HighMarginX, 0)
+        .Number(Keys::Axes::LowMarginY, 0)
+        .Number(Keys::Axes::HighMarginY, 0)
+        .Number(Keys::AxisLeft::DistanceV, 4)
+        .Number(Keys::AxisRight::DistanceV, 4)
+        .Boolean(Keys::Legend::Visible, true)
+        .String(Keys::Legend::FontName, "Arial")
+        .Number(Keys::Legend::FontSize, 12)
+        .String(Keys::Legend::FontStyle, "Regular")
+        .Number(Keys::Legend::FontColor, 0)
+        .Object();
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -44,7 +58,7 @@ bool HasClockColumn(const TStatChartSeries& series) {
 } // namespace
 
 TSeriesChart::TSeriesChart() {
-    SettingsHandle.Merge(SeriesChartDefaults);
+    SettingsHandle.Merge(SeriesChartDefaults());
     MinY.fill(NaN);
     MaxY.fill(NaN);
     MenuItems = {"Zoom out", "Reset zoom"};
@@ -68,7 +82,7 @@ void TSeriesChart::DeleteSeries(int index) {
 }
 
 bool TSeriesChart::CanDraw() const {
-    return SettingsHandle.CountOf("Data.Series") > 0;
+    return SettingsHandle.CountOf(Keys::Data::Series) > 0;
 }
 
 void TSeriesChart::SetGrouping(int kind, int start, const std::string& step, bool overlap) {
@@ -308,8 +322,10 @@ void TSeriesChart::BuildCategories() {
         return;
     }
     // A custom range may only widen the data's, and not beyond what can be labelled.
-    const double low = IsNumberKey("AxisBottom.Min") ? std::min(MinX, Number("AxisBottom.Min")) : MinX;
-    const double high = IsNumberKey("AxisBottom.Max") ? std::max(MaxX, Number("AxisBottom.Max")) : MaxX;
+    const double low =
+        IsNumberKey(Keys::AxisBottom::Min) ? std::min(MinX, Number(Keys::AxisBottom::Min)) : MinX;
+    const double high =
+        IsNumberKey(Keys::AxisBottom::Max) ? std::max(MaxX, Number(Keys::AxisBottom::Max)) : MaxX;
     if (std::round(high) - std::round(low) < MaxCategories) {
         MinX = low;
         MaxX = high;
@@ -330,8 +346,9 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
 
 void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
     // A copy of the entries: adding a series may write into the chart's own tree.
-    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
-                                                         : std::string("{}"));
+    TSettingsHandle entries(source.Exists(Keys::Data::Series)
+                                ? "{\"Series\":" + source.Get(Keys::Data::Series).AsString() + "}"
+                                : std::string("{}"));
     for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
         DeleteSeries(i);
     }
@@ -344,19 +361,24 @@ void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, in
 
 void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
                                    int endDay) {
-    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
-    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
-    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
-    const std::string analysis = entry.Get("Analysis").AsString();
+    series.Dataset = DatasetOfIdentity(entry.Get(Keys::SeriesEntry::Dataset).AsInteger());
+    series.Channel =
+        std::clamp(static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::Channel, 0)), 0, ChannelCount - 1);
+    series.UTCDelta = EntryNumber(entry, Keys::SeriesEntry::UTCDelta, 0);
+    const std::string analysis = entry.Get(Keys::SeriesEntry::Analysis).AsString();
     series.ParseAnalysis(analysis);
-    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    series.Description = entry.IsString(Keys::SeriesEntry::Description)
+                             ? entry.Get(Keys::SeriesEntry::Description).AsString()
+                             : std::string();
     if (series.Description.empty()) {
         series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
     }
-    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
-    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
-    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
-    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
+    series.Display = entry.IsString(Keys::SeriesEntry::Display)
+                         ? entry.Get(Keys::SeriesEntry::Display).AsString()
+                         : "line";
+    series.Axis = EntryNumber(entry, Keys::SeriesEntry::Axis, 0) == 1 ? 1 : 0;
+    const int ownStart = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::StartDate, -1));
+    const int ownEnd = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::EndDate, -1));
     series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
     series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
 }
@@ -371,12 +393,12 @@ void TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> series, int in
     Series.insert(Series.begin() + index, std::move(series));
 }
 
-double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue) {
+double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const TNumberKey& key, double defaultValue) {
     return entry.TypeOf(key) == SettingsNumber ? entry.Get(key).AsDouble() : defaultValue;
 }
 
 TColor TSeriesChart::SeriesColorOf(int index, double lightness, double saturation) const {
-    const double color = Number("Data.Series." + std::to_string(index) + ".Color", -1);
+    const double color = Number(ElementPath(Keys::Data::Series, index, Keys::SeriesEntry::Color), -1);
     return color < 0 ? SeriesColor(index, SeriesHueOffset, lightness, saturation) : static_cast<TColor>(color);
 }
 
@@ -399,9 +421,11 @@ std::string TSeriesChart::BoundedStep(const std::string& step, double span, bool
 
 void TSeriesChart::SetValueAxis(int side, int valueAxis) {
     TAxis& axis = Axes[side];
-    const std::string name = std::string("Axis") + AxisNames[side];
+    const TAxisKeys& keys = AxisSettingsKeys[side];
+    const TNumberKey& minKey = side == AxisLeft ? Keys::AxisLeft::Min : Keys::AxisRight::Min;
+    const TNumberKey& maxKey = side == AxisLeft ? Keys::AxisLeft::Max : Keys::AxisRight::Max;
     const bool visible = !std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis]);
-    SettingsHandle.Set(name + ".Visible", visible ? "true" : "false");
+    SettingsHandle.Set(keys.Visible, visible ? "true" : "false");
     axis.Continuous = true;
     axis.SetType(AxisReal);
     if (!visible) {
@@ -411,13 +435,13 @@ void TSeriesChart::SetValueAxis(int side, int valueAxis) {
         axis.SetStep("");
         return;
     }
-    axis.SnapMax = !IsNumberKey(name + ".Max");
-    axis.SnapMin = !IsNumberKey(name + ".Min");
-    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(name + ".Max"), MaxY[valueAxis]);
-    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(name + ".Min"), MinY[valueAxis]);
-    const std::string step = SettingsHandle.Exists(name + ".Step") ? Text(name + ".Step") : std::string();
+    axis.SnapMax = !IsNumberKey(maxKey);
+    axis.SnapMin = !IsNumberKey(minKey);
+    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(maxKey), MaxY[valueAxis]);
+    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(minKey), MinY[valueAxis]);
+    const std::string step = SettingsHandle.Exists(keys.Step) ? Text(keys.Step) : std::string();
     axis.SetStep(BoundedStep(step, axis.End - axis.Start, false));
-    axis.SetOrigin(Number(name + ".Start", 0));
+    axis.SetOrigin(Number(keys.Start, 0));
 }
 
 void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
@@ -434,8 +458,8 @@ void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& are
 }
 
 void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
-    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
-        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+    for (int i = 0; i < source.CountOf(Keys::Data::Series); ++i) {
+        const std::string key = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         if (!DatasetOfIdentity(source.Get(key).AsInteger())) {
             throw TChartSettingsError("The dataset " + source.Get(key).AsString() + " of series " +
                                       std::to_string(i + 1) + " is not loaded.");

@@ -111,7 +111,7 @@ protected:
     // Puts the series at index (-1 or past the end appends) and links the chart to its dataset.
     void InsertSeries(std::unique_ptr<TStatChartSeries> series, int index);
     // The entry's value at key, or the series editor's default for it.
-    static double EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue);
+    static double EntryNumber(const TSettingsHandle& entry, const TNumberKey& key, double defaultValue);
     // The value's pixel row on axis 0 or 1 of the last data area.
     double ValueY(int axis, double value) const;
     // The header row's "#" and the columns of the bin labels.

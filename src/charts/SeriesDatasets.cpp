@@ -5,8 +5,8 @@
 
 std::string SettingsWithSeriesIDs(const TSettings& settings) {
     TSettingsHandle copy(settings.ToText());
-    for (int i = 0; i < copy.CountOf("Data.Series"); ++i) {
-        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+    for (int i = 0; i < copy.CountOf(Keys::Data::Series); ++i) {
+        const std::string key = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         if (const TActivityData* dataset = DatasetOfIdentity(copy.Get(key).AsInteger())) {
             copy.Set(key, QuoteJSON(dataset->ID()));
         }

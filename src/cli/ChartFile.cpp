@@ -62,7 +62,7 @@ int DrawChartToFile(TActivityChart& chart, const std::string& out, const std::st
     }
     const TOutputFormat format = extension == ".png" ? TOutputFormat::PNG : TOutputFormat::EPS;
     // The picture on screen has the canvas size; the export scales that canvas to the output.
-    chart.Bitmap.SetSize(chart.Integer("Canvas.Width", 600), chart.Integer("Canvas.Height", 500));
+    chart.Bitmap.SetSize(chart.Integer(Keys::Canvas::Width, 600), chart.Integer(Keys::Canvas::Height, 500));
     if (chart.Bitmap.IsEmpty()) {
         std::cerr << "render: the canvas has no area.\n";
         return ExitRejected;

@@ -52,7 +52,7 @@ int RunList() {
     std::string list = "[";
     for (int i = 0; i < connections.Count(); ++i) {
         TSettingsHandle record(connections.TextAt(i));
-        record.Delete("Password");
+        record.Delete(Keys::Connection::Password);
         list += (i > 0 ? "," : "") + record.ToText();
     }
     std::cout << list << "]\n";

@@ -11,6 +11,7 @@
 #include "cli/WorkspaceRender.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
+#include "settings/SettingsFragment.h"
 #include "settings/SettingsManager.h"
 
 #include <filesystem>
@@ -44,18 +45,18 @@ const TActivityData* DatasetOfName(const std::string& name, const std::vector<st
 // file, and takes the first file's without one. The settings end with the datasets' session identities.
 bool ResolveSeriesDatasets(int kind, TSettingsHandle& settings, const std::vector<std::string>& files,
                            const std::vector<TActivityData*>& loaded) {
-    if (kind == ChartStatistical && !settings.IsObject("Data.Grouping")) {
+    if (kind == ChartStatistical && !settings.IsObject(Keys::Data::Grouping::Object)) {
         std::cerr << "render: a statistical chart needs \"Data.Grouping\", \"Data.Dates\" and at least one "
                      "entry in \"Data.Series\".\n";
         return false;
     }
-    if (!settings.IsObject("Data.Dates") || settings.CountOf("Data.Series") == 0) {
+    if (!settings.IsObject(Keys::Data::Dates::Object) || settings.CountOf(Keys::Data::Series) == 0) {
         std::cerr << "render: a " << ChartKindNames[kind] << " chart needs \"Data.Dates\" and at least one "
                   << "entry in \"Data.Series\".\n";
         return false;
     }
-    for (int i = 0; i < settings.CountOf("Data.Series"); ++i) {
-        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+    for (int i = 0; i < settings.CountOf(Keys::Data::Series); ++i) {
+        const std::string key = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         const std::string name = settings.Exists(key) ? settings.Get(key).AsString() : files.front();
         const TActivityData* dataset = DatasetOfName(name, files, loaded);
         if (!dataset) {
@@ -74,9 +75,9 @@ std::unique_ptr<TActivityChart> NewChart(int kind, const TSettingsHandle& settin
     if (kind != ChartStatistical) {
         return CreateChart(kind);
     }
-    const std::string variant = settings.Get("Data.Grouping.Type").AsString() == "Time" ? "Time"
-                                : settings.Get("Data.Grouping.Overlap").AsBoolean()     ? "Rhythm"
-                                                                                         : "Date";
+    const std::string variant = settings.Get(Keys::Data::Grouping::Type).AsString() == "Time" ? "Time"
+                                : settings.Get(Keys::Data::Grouping::Overlap).AsBoolean()     ? "Rhythm"
+                                                                                              : "Date";
     return std::make_unique<TStatisticalChart>(variant);
 }
 
@@ -117,8 +118,10 @@ int RunRender(const TRenderOptions& options) {
     std::unique_ptr<TActivityChart> chart;
     if (kind == ChartActogram) {
         chart = CreateChart(kind);
-        chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(loaded.front())) +
-                             ",\"Data.Channel\":" + std::to_string(options.Channel) + "}");
+        chart->ApplySettings(TSettingsFragment()
+                                 .Number(Keys::Data::Dataset, DatasetIdentity(loaded.front()))
+                                 .Number(Keys::Data::Channel, options.Channel)
+                                 .Object());
     } else {
         try {
             TSettingsHandle handle(settings.empty() ? std::string("{}") : settings);

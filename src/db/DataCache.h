@@ -56,7 +56,7 @@ public:
                 const std::vector<int>& selected);
 
 private:
-    std::string Path(int index, const std::string& key) const;
+    std::string Path(int index, const TSettingsKey& member) const;
     void RemoveRecord(int index);
     // The user name and password of the stored connection the record names, when it still exists.
     void TakeCredentials(int index);

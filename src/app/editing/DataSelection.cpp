@@ -105,12 +105,12 @@ std::pair<int, int> AutoThresholds(const TActivityStats& stats, int channel) {
 TSettingsFragment DataFragment(const TDataSectionValues& values) {
     const TDataSelection& selection = values.Selection;
     TSettingsFragment fragment;
-    fragment.Number("Data.DaysPerLine", values.DaysPerLine)
-        .Number("Data.LowerThreshold", values.LowerThreshold)
-        .Number("Data.UpperThreshold", values.UpperThreshold)
-        .Number("Data.Channel", values.Channel)
-        .Number("Data.Dataset", selection.Dataset ? DatasetIdentity(selection.Dataset) : 0)
-        .Number("Data.UTCDelta", selection.UTCDelta);
+    fragment.Number(Keys::Data::DaysPerLine, values.DaysPerLine)
+        .Number(Keys::Data::LowerThreshold, values.LowerThreshold)
+        .Number(Keys::Data::UpperThreshold, values.UpperThreshold)
+        .Number(Keys::Data::Channel, values.Channel)
+        .Number(Keys::Data::Dataset, selection.Dataset ? DatasetIdentity(selection.Dataset) : 0)
+        .Number(Keys::Data::UTCDelta, selection.UTCDelta);
     double start = 0;
     double end = 0;
     int rangeIndex = -1;
@@ -123,9 +123,9 @@ TSettingsFragment DataFragment(const TDataSectionValues& values) {
         start = selection.Dataset->SegmentStart(first);
         end = selection.Dataset->SegmentEnd(last);
     }
-    fragment.Number("Data.RangeIndex", rangeIndex)
-        .Number("Data.StartDate", std::floor(start) - SettingsDayBase)
-        .Number("Data.EndDate", std::floor(end) - SettingsDayBase)
-        .Number("Data.FillGaps", values.FillGaps ? values.GapLength : 0);
+    fragment.Number(Keys::Data::RangeIndex, rangeIndex)
+        .Number(Keys::Data::StartDate, std::floor(start) - SettingsDayBase)
+        .Number(Keys::Data::EndDate, std::floor(end) - SettingsDayBase)
+        .Number(Keys::Data::FillGaps, values.FillGaps ? values.GapLength : 0);
     return fragment;
 }

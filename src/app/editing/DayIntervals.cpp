@@ -62,14 +62,16 @@ bool IsTimeOfDayPosition(const std::string& position) {
 
 std::vector<TDayInterval> ReadDayIntervals(const TSettingsHandle& settings) {
     std::vector<TDayInterval> intervals;
-    for (int i = 0; i < settings.CountOf("Data.Intervals"); ++i) {
-        const std::string key = "Data.Intervals." + std::to_string(i);
-        TDayInterval interval{settings.Get(key + ".Name").AsString(), std::nullopt};
-        const int type = settings.TypeOf(key + ".Position");
+    for (int i = 0; i < settings.CountOf(Keys::Data::Intervals); ++i) {
+        const std::string position = ElementPath(Keys::Data::Intervals, i, Keys::Interval::Position);
+        TDayInterval interval{
+            settings.Get(ElementPath(Keys::Data::Intervals, i, Keys::Interval::Name)).AsString(),
+            std::nullopt};
+        const int type = settings.TypeOf(position);
         if (type == SettingsNumber) {
-            interval.Position = std::to_string(std::lround(settings.Get(key + ".Position").AsDouble()));
+            interval.Position = std::to_string(std::lround(settings.Get(position).AsDouble()));
         } else if (type == SettingsString) {
-            interval.Position = settings.Get(key + ".Position").AsString();
+            interval.Position = settings.Get(position).AsString();
         }
         intervals.push_back(std::move(interval));
     }
@@ -95,11 +97,11 @@ std::string DayIntervalsJson(const std::vector<TDayInterval>& intervals) {
     std::string json = "[";
     for (const TDayInterval& interval : intervals) {
         TSettingsFragment members;
-        members.String("Name", interval.Name);
+        members.String(Keys::Interval::Name, interval.Name);
         if (interval.Position) {
-            members.String("Position", *interval.Position);
+            members.String(Keys::Interval::Position, *interval.Position);
         } else {
-            members.Null("Position");
+            members.Null(Keys::Interval::Position);
         }
         json += (json.size() > 1 ? "," : "") + members.Object();
     }

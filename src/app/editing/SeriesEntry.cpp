@@ -173,26 +173,27 @@ std::string SeriesDescription(const TSeriesEntry& entry) {
 
 std::string SeriesEntryMembers(const TSeriesEntry& entry, int datasetIdentity) {
     TSettingsFragment members;
-    members.Number("StartDate", entry.StartDay)
-        .Number("EndDate", entry.EndDay)
-        .Number("UTCDelta", TypedNumber(entry.UTCDelta, 0))
-        .String("Description", SeriesDescription(entry))
-        .String("Analysis", SeriesAnalysisCode(entry));
+    members.Number(Keys::SeriesEntry::StartDate, entry.StartDay)
+        .Number(Keys::SeriesEntry::EndDate, entry.EndDay)
+        .Number(Keys::SeriesEntry::UTCDelta, TypedNumber(entry.UTCDelta, 0))
+        .String(Keys::SeriesEntry::Description, SeriesDescription(entry))
+        .String(Keys::SeriesEntry::Analysis, SeriesAnalysisCode(entry));
     if (entry.SeriesType == "Timebudget") {
-        members.Number("PeakThreshold", entry.PeakThreshold)
-            .Number("ThresholdType", entry.ThresholdType)
-            .Number("MinLength", entry.MinLengthMinutes * 60)
-            .OptionalNumber("Longitude", entry.Longitude)
-            .OptionalNumber("Latitude", entry.Latitude);
+        members.Number(Keys::SeriesEntry::PeakThreshold, entry.PeakThreshold)
+            .Number(Keys::SeriesEntry::ThresholdType, entry.ThresholdType)
+            .Number(Keys::SeriesEntry::MinLength, entry.MinLengthMinutes * 60)
+            .OptionalNumber(Keys::SeriesEntry::Longitude, entry.Longitude)
+            .OptionalNumber(Keys::SeriesEntry::Latitude, entry.Latitude);
     }
-    members.Number("Dataset", datasetIdentity)
-        .Number("Channel", entry.Channel)
-        .Number("Color", entry.Color)
-        .String("Display", entry.Bars ? "bars" : "line")
-        .Number("LineWidth", TypedNumber(entry.LineWidth, 1));
+    members.Number(Keys::SeriesEntry::Dataset, datasetIdentity)
+        .Number(Keys::SeriesEntry::Channel, entry.Channel)
+        .Number(Keys::SeriesEntry::Color, entry.Color)
+        .String(Keys::SeriesEntry::Display, entry.Bars ? "bars" : "line")
+        .Number(Keys::SeriesEntry::LineWidth, TypedNumber(entry.LineWidth, 1));
     if (HasStatisticsOptions(entry.SeriesType)) {
-        members.Number("DotShape", entry.DotShape).Number("DotSize", TypedNumber(entry.DotSize, 1));
-        members.Number("Axis", entry.Axis);
+        members.Number(Keys::SeriesEntry::DotShape, entry.DotShape)
+            .Number(Keys::SeriesEntry::DotSize, TypedNumber(entry.DotSize, 1));
+        members.Number(Keys::SeriesEntry::Axis, entry.Axis);
     }
     return members.Members();
 }
