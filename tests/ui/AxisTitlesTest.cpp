@@ -9,6 +9,7 @@
 #include "charts/ChrTimeBudget.h"
 #include "support/PictureFiles.h"
 #include "support/PngImage.h"
+#include "ui/FindControl.h"
 #include "ui/dialogs/DlgActogramSettings.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
@@ -92,8 +93,7 @@ protected:
 
     static TDataSeriesFrm* ChooseSeries(TSeriesChartSettingsDialog& dialog) {
         TDataSeriesFrm* series = dialog.AddSeries();
-        series->DatasetBox->setCurrentIndex(0);
-        emit series->DatasetBox->activated(0);
+        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
         return series;
     }
 
@@ -105,10 +105,9 @@ protected:
 
 TEST_F(AxisTitlesTest, Actogram) {
     Check<TActogramSettingsDialog>(std::make_unique<TActogram>(), [](TActogramSettingsDialog& dialog) {
-        dialog.DataFrame->DatasetBox->setCurrentIndex(0);
-        emit dialog.DataFrame->DatasetBox->activated(0);
-        dialog.DataFrame->ChannelBox->setCurrentIndex(0);
-        emit dialog.DataFrame->ChannelBox->activated(0);
+        auto* data = Section<TDataSettingsFrm>(dialog, "Data");
+        Choose(Control<QComboBox>(data, "DatasetBox"), 0);
+        Choose(Control<QComboBox>(data, "ChannelBox"), 0);
     });
 }
 
@@ -121,8 +120,8 @@ TEST_F(AxisTitlesTest, TimeBudget) {
                                      [](TTimeBudgetSettingsDialog& dialog) {
                                          // Day and night start at sunrise and sunset.
                                          TDataSeriesFrm* series = ChooseSeries(dialog);
-                                         series->TBLongEdit->setText("9.5");
-                                         series->TBLatEdit->setText("51.3");
+                                         Control<QLineEdit>(series, "TBLongEdit")->setText("9.5");
+                                         Control<QLineEdit>(series, "TBLatEdit")->setText("51.3");
                                      });
 }
 

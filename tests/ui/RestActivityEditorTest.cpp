@@ -3,6 +3,7 @@
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"
 #include "platform/ScriptedDialogs.h"
+#include "ui/FindControl.h"
 #include "ui/SettingsDialogSupport.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/frames/FrmDataSeries.h"
@@ -35,10 +36,11 @@ protected:
         Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
         Dialog->show();
         TDataSeriesFrm* series = Dialog->AddSeries();
-        series->DatasetBox->setCurrentIndex(0);
-        emit series->DatasetBox->activated(0);
+        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
         return series;
     }
+
+    static QComboBox* Analysis(TDataSeriesFrm* series) { return Control<QComboBox>(series, "AnalysisBox"); }
 
     TAppEnvironment Environment;
     TScopedScriptedDialogs Dialogs;
@@ -54,22 +56,22 @@ TEST_F(RestActivityEditorTest, DateAndRhythmSeriesOfferTheMetricsWithAnExplanati
     for (const std::string variant : {"Date", "Rhythm", "Time"}) {
         TDataSeriesFrm* series = OpenWithSeries(variant);
         for (const QString& metric : Metrics) {
-            const int index = series->AnalysisBox->findText(metric);
+            const int index = Analysis(series)->findText(metric);
             if (variant == "Time") {
                 EXPECT_LT(index, 0) << metric.toStdString();
                 continue;
             }
             ASSERT_GE(index, 0) << variant << " " << metric.toStdString();
-            EXPECT_FALSE(series->AnalysisBox->itemData(index, Qt::ToolTipRole).toString().isEmpty())
+            EXPECT_FALSE(Analysis(series)->itemData(index, Qt::ToolTipRole).toString().isEmpty())
                 << metric.toStdString();
         }
     }
     // Chosen, written and applied: the chart plots the metric.
     TDataSeriesFrm* series = OpenWithSeries("Date");
-    series->AnalysisBox->setCurrentText(QStringLiteral("L5"));
-    emit series->AnalysisBox->activated(series->AnalysisBox->currentIndex());
-    EXPECT_FALSE(series->ErrorBarsBox->isEnabled());
-    TSettingsHandle written(Dialog->Overview->GetFragment().Object());
+    Analysis(series)->setCurrentText(QStringLiteral("L5"));
+    emit Analysis(series)->activated(Analysis(series)->currentIndex());
+    EXPECT_FALSE(Control<QComboBox>(series, "ErrorBarsBox")->isEnabled());
+    TSettingsHandle written(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series")->GetFragment().Object());
     EXPECT_EQ(written.Get("Data.Series.0.Analysis").AsString(), "l5");
     EXPECT_EQ(written.Get("Data.Series.0.Description").AsString(), "fox.adf, X, L5");
     Dialog->OKButton()->click();
@@ -78,8 +80,8 @@ TEST_F(RestActivityEditorTest, DateAndRhythmSeriesOfferTheMetricsWithAnExplanati
     Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
     Dialog->show();
     ASSERT_EQ(Dialog->SeriesCount(), 1);
-    EXPECT_EQ(Dialog->GetSeries(0)->AnalysisBox->currentText(), "L5");
-    EXPECT_TRUE(Dialog->GetSeries(0)->CustomDescription.empty());
+    EXPECT_EQ(Analysis(Dialog->GetSeries(0))->currentText(), "L5");
+    EXPECT_TRUE(Dialog->GetSeries(0)->CustomDescription().empty());
 }
 
 TEST_F(RestActivityEditorTest, AMetricOnAChartByTimeOfDayMarksItsSection) {
@@ -89,10 +91,10 @@ TEST_F(RestActivityEditorTest, AMetricOnAChartByTimeOfDayMarksItsSection) {
                           R"(,"Channel":0,"Analysis":"is"})");
     series->ReadSettings(entry);
     Dialog->UpdateValidity();
-    EXPECT_EQ(series->AnalysisBox->currentText(), "IS");
+    EXPECT_EQ(Analysis(series)->currentText(), "IS");
     EXPECT_EQ(Dialog->FindNode("1")->text(0), "1*");
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
-    series->AnalysisBox->setCurrentText(QStringLiteral("Mean"));
+    Analysis(series)->setCurrentText(QStringLiteral("Mean"));
     Dialog->UpdateValidity();
     EXPECT_EQ(Dialog->FindNode("1")->text(0), "1");
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
