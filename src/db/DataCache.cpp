@@ -85,8 +85,8 @@ bool TDataCache::QueueDownload(int index) {
     if (StringAt(handle, Path(index, "Host")).empty() || StringAt(handle, Path(index, "Username")).empty()) {
         handle.Set(Path(index, "State"), "\"Failed\"");
         Save();
-        UserDialogs().ShowMessage("\"" + StringAt(handle, Path(index, "AnimalName")) +
-                                      "\" can not be downloaded again: its connection no longer exists.",
+        const std::string animal = StringAt(handle, Path(index, "AnimalName"));
+        UserDialogs().ShowMessage("\"" + animal + "\" can not be downloaded again: its connection no longer exists.",
                                   Caption, TMessageKind::Error);
         return false;
     }
