@@ -27,7 +27,7 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop 
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml" || fail "AppStream metadata"
 grep -q "<release version=\"[0-9]" "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo without the version"
 
-update-mime-database "$prefix/share/mime" || fail "MIME types"
+XDG_DATA_DIRS="$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" update-mime-database "$prefix/share/mime" || fail "MIME types"
 for type in x-lumeroc-workspace x-lumeroc-adf; do
   [ -f "$prefix/share/mime/application/$type.xml" ] || fail "MIME type $type not compiled"
 done
