@@ -35,8 +35,9 @@ set(CPACK_PACKAGE_VENDOR "BRH")
 set(CPACK_PACKAGE_CONTACT "Lumeroc maintainers <maintainers@lumeroc.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Daily activity rhythms of collared animals")
 set(CPACK_PACKAGE_DESCRIPTION "Lumeroc reads activity data files and database downloads of animal
-tracking collars and draws actograms, statistical charts, rhythm analysis, time budgets and cosinor plots,
-as PNG, EPS, PDF and SVG. lumeroc-cli does the same without a window.")
+tracking collars and draws actograms, statistical charts, rhythm analysis,
+time budgets and cosinor plots, as PNG, EPS, PDF and SVG. lumeroc-cli does
+the same without a window.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${LUMEROC_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -164,6 +164,13 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
                                   TMessageKind::Information);
         return false;
     }
+    if ((format == TOutputFormat::PDF || format == TOutputFormat::SVG) &&
+        std::max(outWidth, outHeight) > LargestDocumentSide) {
+        UserDialogs().ShowMessage("A PDF or SVG page may be at most " + std::to_string(LargestDocumentSide) +
+                                      " points each way; no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
+        return false;
+    }
     TBusyCursor busy;
     std::unique_ptr<TRenderTarget> target;
     switch (format) {

@@ -7,7 +7,6 @@
 #include "cli/LogFiles.h"
 #include "cli/SizeArgument.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -102,12 +101,6 @@ int DrawChartToFile(TActivityChart& chart, const std::string& out, const std::st
         outWidth = parsed->Width;
         outHeight = parsed->Height;
         pixels = parsed->Pixels;
-    }
-    if ((format == TOutputFormat::PDF || format == TOutputFormat::SVG) &&
-        std::max(outWidth, outHeight) > LargestDocumentSide) {
-        std::cerr << "render: " << outWidth << "x" << outHeight << " is larger than a page may be: at most "
-                  << LargestDocumentSide << " points each way.\n";
-        return ExitRejected;
     }
     const std::size_t messages = dialogs.Messages.size();
     dialogs.SaveFileNames.push_back(out);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -163,6 +164,12 @@ TEST(GraphicExport, DocumentsHaveTheOutputSizeAndTheChartTitle) {
     EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595 x 200 pts\n"))) << info;
     EXPECT_NE(ReadTextFile(svg).find("width=\"600px\" height=\"200px\""), std::string::npos);
     EXPECT_NE(ReadTextFile(svgPoints).find("width=\"600pt\" height=\"200pt\""), std::string::npos);
+
+    const std::string poster = environment.Files.File("poster.pdf");
+    environment.Dialogs.SaveFileNames = {poster};
+    EXPECT_FALSE(ExportChart(chart, TOutputFormat::PDF, 100, 10001));
+    EXPECT_NE(environment.Dialogs.LastMessage().find("at most 10000 points"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(poster));
 }
 
 } // namespace
