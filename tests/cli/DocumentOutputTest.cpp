@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -59,6 +60,12 @@ const std::vector<TChartCase> ChartKinds = {
      R"("Start":36526},"Data.Series":[{"Channel":0,"Description":"fox, X, cosinor"}]}')"},
 };
 
+const std::string& ChartArguments(const std::string& name) {
+    return std::find_if(ChartKinds.begin(), ChartKinds.end(),
+                        [&](const TChartCase& c) { return c.Name == name; })
+        ->Arguments;
+}
+
 TCliResult Render(const std::string& arguments, const std::string& out) {
     return RunCli(LUMEROC_CLI, "render --adf '" + Sample + "' " + arguments + " --out '" + out + "'");
 }
@@ -101,7 +108,7 @@ TEST(DocumentOutput, EveryChartKindMatchesItsPngInPdfAndSvg) {
 TEST(DocumentOutput, PdfTextIsSearchableAndTheTitleIsTheChartTitle) {
     TTempFolder folder;
     const std::string pdf = folder.File("chart.pdf");
-    const TCliResult result = Render(ChartKinds[1].Arguments, pdf);
+    const TCliResult result = Render(ChartArguments("statistical by date"), pdf);
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     const std::string text = Output("pdftotext '" + pdf + "' -");
     EXPECT_NE(text.find("fox X weekly mean"), std::string::npos) << text;
@@ -140,9 +147,9 @@ TEST(DocumentOutput, TenYearActogramPdfStaysSmall) {
 TEST(DocumentOutput, AllChartsOfAWorkspaceTakeTheFormat) {
     TTempFolder folder;
     const std::string workspace = folder.File("study.lmr");
-    const TCliResult made =
-        RunCli(LUMEROC_CLI, "render --adf '" + Sample + "' " + ChartKinds[0].Arguments + " --out '" +
-                                folder.File("a.png") + "' --add-to-workspace '" + workspace + "'");
+    const TCliResult made = RunCli(
+        LUMEROC_CLI, "render --adf '" + Sample + "' " + ChartArguments("actogram with sun lines") +
+                         " --out '" + folder.File("a.png") + "' --add-to-workspace '" + workspace + "'");
     ASSERT_EQ(made.ExitCode, 0) << made.Err;
     for (const char* format : {"pdf", "svg"}) {
         SCOPED_TRACE(format);
@@ -184,8 +191,8 @@ TEST(DocumentOutput, BadOutputIsRefusedAndWritesNothing) {
         SCOPED_TRACE(c.Out + " " + c.Size);
         std::error_code ignored;
         std::filesystem::remove(c.Out, ignored);
-        const TCliResult result =
-            Render(ChartKinds[0].Arguments + (c.Size.empty() ? "" : " --size " + c.Size), c.Out);
+        const TCliResult result = Render(
+            ChartArguments("actogram with sun lines") + (c.Size.empty() ? "" : " --size " + c.Size), c.Out);
         EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Err;
         EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
         EXPECT_EQ(std::filesystem::exists(c.Out), c.ExitCode == 0);
