@@ -32,6 +32,10 @@ for type in x-lumeroc-workspace x-lumeroc-adf; do
   [ -f "$prefix/share/mime/application/$type.xml" ] || fail "MIME type $type not compiled"
 done
 grep -q "application/x-lumeroc-adf" "$prefix/share/mime/magic" || fail "ADF magic not compiled"
+grep -q ":application/x-lumeroc-adf:\*\.adf" "$prefix/share/mime/globs2" || fail "ADF pattern not compiled"
+grep -q ":application/x-lumeroc-workspace:\*\.lmr" "$prefix/share/mime/globs2" || fail "workspace pattern not compiled"
+grep -q "^application/x-lumeroc-workspace application/zip" "$prefix/share/mime/subclasses" ||
+  fail "workspace not below the zip type"
 
 # Both programs answer from the prefix, the window program without a display.
 for program in lumeroc lumeroc-cli; do
