@@ -109,7 +109,7 @@ TSettingsFragment DataFragment(const TDataSectionValues& values) {
         .Number("Data.LowerThreshold", values.LowerThreshold)
         .Number("Data.UpperThreshold", values.UpperThreshold)
         .Number("Data.Channel", values.Channel)
-        .Number("Data.Dataset", selection.Dataset ? DatasetIdentity(selection.Dataset) : 0)
+        .Number("Data.Dataset", selection.Dataset ? selection.DatasetIdentity : 0)
         .Number("Data.UTCDelta", selection.UTCDelta);
     double start = 0;
     double end = 0;

@@ -252,7 +252,7 @@ void TSeriesChart::BuildCategories() {
 }
 
 std::string TSeriesChart::SaveSettingsText() const {
-    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings) : UnresolvedSettings;
+    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings, Datasets) : UnresolvedSettings;
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
@@ -275,7 +275,7 @@ void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, in
 }
 
 void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
-                                   int endDay) {
+                                   int endDay) const {
     series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
     series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
     series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
@@ -365,7 +365,7 @@ void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& are
     }
 }
 
-void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
+void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) const {
     for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
         const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
         if (!DatasetOfIdentity(source.Get(key).AsInteger())) {

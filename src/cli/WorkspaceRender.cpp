@@ -1,6 +1,5 @@
 #include "cli/WorkspaceRender.h"
 
-#include "app/MainForm.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
 #include "cli/LogFiles.h"
@@ -38,6 +37,25 @@ std::string UniqueFileBase(const TActivityChart& chart, int number, std::set<std
 
 } // namespace
 
+bool TCommandWorkspace::Open(const std::string& path) {
+    return Workspace.Open(path, [this](TActivityChart& chart) { AttachImage(chart); });
+}
+
+void TCommandWorkspace::AddChart(std::unique_ptr<TActivityChart> chart) {
+    TActivityChart& added = *chart;
+    Workspace.Adopt(added);
+    Workspace.Charts().Append(std::move(chart));
+    added.UpdateTitle();
+    added.UpdateDescription();
+    AttachImage(added);
+    added.Redraw();
+}
+
+void TCommandWorkspace::AttachImage(TActivityChart& chart) {
+    Images.push_back(std::make_unique<TOffscreenImage>());
+    chart.AttachImage(Images.back().get());
+}
+
 void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& options) {
     command.add_option("--workspace", options.Workspace, "draw charts of this workspace file (.lmr)")
         ->check(CLI::ExistingFile);
@@ -62,11 +80,11 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
         return ExitRejected;
     }
     TScopedScriptedDialogs dialogs(&std::cerr);
-    TMainForm form;
-    if (!form.OpenWorkspace(options.Workspace)) {
+    TCommandWorkspace workspace;
+    if (!workspace.Open(options.Workspace)) {
         return ExitRejected;
     }
-    TChartList& charts = form.ChartList();
+    TChartList& charts = workspace.Workspace.Charts();
     if (!options.All) {
         if (options.Chart > charts.Count()) {
             std::cerr << "render: the workspace has " << charts.Count() << " charts; there is no chart "

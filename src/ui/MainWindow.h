@@ -24,6 +24,7 @@ class TDatasetListModel;
 class TLoadDatasetForm;
 class TValueListModel;
 class TValueListView;
+class TWindowBackgroundWork;
 
 class TMainWindow : public QMainWindow, public IMainFormView {
     Q_OBJECT
@@ -58,6 +59,8 @@ public:
 
     // "Save graphic as…" for the chart of a picture: the "Output options" dialog, then the export.
     void SaveGraphic(TActivityChart& chart);
+    // Saving, opening and loading run on a worker thread while the window goes on.
+    TWindowBackgroundWork& BackgroundWork() const { return *Work; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +93,7 @@ private:
     void LoadFromDatabase();
 
     TMainForm MainForm;
+    TWindowBackgroundWork* Work = nullptr;
     bool ShutDownDone = false;
     QTabWidget* PageControl = nullptr;
     QListView* DatasetListView = nullptr;

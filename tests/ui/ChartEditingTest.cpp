@@ -49,9 +49,10 @@ protected:
     QAction* NewActogram() const { return Window.findChild<QAction*>(QStringLiteral("NewActogramAction")); }
 
     TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300,
-                           [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
     TMainWindow Window;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300,
+                           [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; },
+                           &Window.Form().Datasets()};
 };
 
 TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {

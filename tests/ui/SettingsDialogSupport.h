@@ -42,6 +42,7 @@ protected:
     SettingsDialogFixture() {
         PaletteList().ResetToBuiltIn();
         Chart = std::make_unique<TFailingActogram>();
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
     }
     ~SettingsDialogFixture() {
@@ -51,7 +52,7 @@ protected:
 
     // The chart shows the recording's first channel, as after an earlier dialog.
     void ChooseRecording() {
-        Chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(Recording.Dataset)) +
+        Chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(Recording.Identity()) +
                              ",\"Data.Channel\":0}");
     }
     void Open() {

@@ -37,6 +37,7 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
     : TSettingsDialog(chart, appSettings, parent) {
     setWindowTitle(QStringLiteral("Actogram settings"));
     DataFrame = new TDataSettingsFrm;
+    DataFrame->Datasets = chart.Datasets;
     AddSection(nullptr, DataFrame, QStringLiteral("Data"));
     QTreeWidgetItem* canvas = AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
     AddSection(canvas, new TLabelSettingsFrm, QStringLiteral("Labels"));
@@ -71,7 +72,7 @@ void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
         OverlayFrame->FirstDay = DataFrame->FirstDay();
         const int chosen =
             DataFrame->DatasetBox->currentIndex() < 0 ? 0 : DataFrame->DatasetBox->currentData().toInt();
-        const TActivityData* dataset = DatasetOfIdentity(chosen);
+        const TActivityData* dataset = Chart.DatasetOfIdentity(chosen);
         if (dataset && dataset != LocatedDataset) {
             OverlayFrame->SetLocation(*dataset);
         }

@@ -51,6 +51,7 @@ TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
     TDataSeriesFrm* frame = nullptr;
     try {
         frame = new TDataSeriesFrm;
+        frame->Datasets = Chart.Datasets;
         frame->Overview = Overview;
         frame->SetSeriesIndex(SeriesCount());
         frame->SetSeriesType(SeriesType);

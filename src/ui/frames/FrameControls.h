@@ -12,6 +12,7 @@
 
 #include <string>
 
+class TActivityDataList;
 class QFormLayout;
 
 // Keyboard tracking is off: typing alone changes nothing. Enter commits the typed value (a text outside
@@ -91,4 +92,4 @@ struct TFontControls {
 
 // Lists the loaded datasets by title, each carrying its identity; the chosen one stays chosen while it is
 // listed. Sends no signal.
-void FillDatasetBox(QComboBox& box);
+void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets);

@@ -326,7 +326,7 @@ void TDataSeriesFrm::UpdateDisplay() {
 }
 
 void TDataSeriesFrm::RefreshDatasets() {
-    FillDatasetBox(*DatasetBox);
+    FillDatasetBox(*DatasetBox, Datasets);
     if (DatasetBox->currentIndex() < 0) {
         ChannelBox->clear();
         LastMode = 255;
@@ -334,7 +334,7 @@ void TDataSeriesFrm::RefreshDatasets() {
 }
 
 const TActivityData* TDataSeriesFrm::Dataset() const {
-    return DatasetBox->currentIndex() < 0 ? nullptr : DatasetOfIdentity(DatasetBox->currentData().toInt());
+    return DatasetBox->currentIndex() < 0 ? nullptr : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
 void TDataSeriesFrm::ChooseDataset(bool byUser) {
@@ -407,7 +407,7 @@ TSeriesEntry TDataSeriesFrm::Entry() const {
 
 std::string TDataSeriesFrm::WriteSeries() const {
     const TActivityData* dataset = Dataset();
-    return SeriesEntryMembers(Entry(), dataset ? DatasetIdentity(dataset) : 0);
+    return SeriesEntryMembers(Entry(), dataset ? Datasets->IdentityOf(dataset) : 0);
 }
 
 TColor TDataSeriesFrm::EffectiveColor() const {

@@ -12,6 +12,7 @@ class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class TActivityData;
+class TActivityDataList;
 class TDataSeriesOverviewFrm;
 class TSpinBox;
 
@@ -19,6 +20,8 @@ class TDataSeriesFrm : public TSettingsFrame {
     Q_OBJECT
 public:
     explicit TDataSeriesFrm(QWidget* parent = nullptr);
+    // The datasets of the chart's workspace, which the dataset box offers.
+    TActivityDataList* Datasets = nullptr;
 
     TSettingsFragment GetFragment() override { return {}; }
     bool IsValid() override;
