@@ -114,21 +114,16 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
     }
 
     TBusyCursor busy;
-    std::string message;
+    // The records are copied here, so that the worker never reads the workspace.
+    TWorkspaceIndexWriter records;
+    std::string message = Document.SaveRecords(records);
     bool cancelled = false;
-    try {
-        // The records are copied here, so that the worker never reads the workspace.
-        const TWorkspaceIndexWriter records = Document.SaveRecords();
+    if (message.empty()) {
         Background->Run("Saving " + std::filesystem::path(target).filename().string(), true,
                         [&](TWorkProgress& progress) {
                             message = TWorkspace::WriteFile(records, target, progress);
                             cancelled = progress.Cancelled;
                         });
-    } catch (const TWorkspaceTextTooLong& error) {
-        message = "The workspace cannot be saved: " + std::string(error.what()) +
-                  " is longer than 65535 characters.";
-    } catch (const std::exception&) {
-        message = "An error occured, could not save the file.";
     }
     if (!message.empty()) {
         ShowError(message);

@@ -90,8 +90,18 @@ void TWorkspace::Clear() {
     DatasetItems.Clear();
 }
 
-TWorkspaceIndexWriter TWorkspace::SaveRecords() const {
-    TWorkspaceIndexWriter writer;
+std::string TWorkspace::SaveRecords(TWorkspaceIndexWriter& writer) const {
+    try {
+        AddRecords(writer);
+    } catch (const TWorkspaceTextTooLong& error) {
+        return "The workspace cannot be saved: " + std::string(error.what()) + " is longer than 65535 characters.";
+    } catch (const std::exception&) {
+        return SaveFailed;
+    }
+    return "";
+}
+
+void TWorkspace::AddRecords(TWorkspaceIndexWriter& writer) const {
     for (int i = 0; i < DatasetItems.Count(); ++i) {
         const TActivityData& dataset = DatasetItems[i];
         if (dataset.State != TDatasetState::Loaded) {
@@ -114,7 +124,6 @@ TWorkspaceIndexWriter TWorkspace::SaveRecords() const {
         writer.AddChart(chart.ChartKind, chart.AutoTitle ? "(auto)" : chart.Title, chart.Description,
                         chart.SaveSettingsText());
     }
-    return writer;
 }
 
 std::string TWorkspace::WriteFile(const TWorkspaceIndexWriter& records, const std::string& path,
@@ -135,14 +144,11 @@ std::string TWorkspace::WriteFile(const TWorkspaceIndexWriter& records, const st
 }
 
 bool TWorkspace::Save(const std::string& path) {
-    std::string message;
-    try {
+    TWorkspaceIndexWriter records;
+    std::string message = SaveRecords(records);
+    if (message.empty()) {
         TWorkProgress progress;
-        message = WriteFile(SaveRecords(), path, progress);
-    } catch (const TWorkspaceTextTooLong& error) {
-        message = "The workspace cannot be saved: " + std::string(error.what()) + " is longer than 65535 characters.";
-    } catch (const std::exception&) {
-        message = SaveFailed;
+        message = WriteFile(records, path, progress);
     }
     if (!message.empty()) {
         UserDialogs().ShowMessage(message, MessageCaption, TMessageKind::Error);

@@ -48,9 +48,9 @@ public:
     void Clear();
 
     // The records a save writes: every loaded dataset (the user may leave out one that no chart uses),
-    // the kept record of each dataset whose image was rejected, and every chart. Throws
-    // TWorkspaceTextTooLong for a text that does not fit its record.
-    TWorkspaceIndexWriter SaveRecords() const;
+    // the kept record of each dataset whose image was rejected, and every chart. Returns "" or the message
+    // for the user, such as for a text that does not fit its record.
+    std::string SaveRecords(TWorkspaceIndexWriter& records) const;
     // Writes the records to the file through a temporary file beside it; any thread. Returns "" or the
     // message for the user; a cancelled write returns "" and leaves the old file as it was.
     static std::string WriteFile(const TWorkspaceIndexWriter& records, const std::string& path,
@@ -69,6 +69,9 @@ public:
     bool Open(const std::string& path, const std::function<void(TActivityChart&)>& prepare);
 
 private:
+    // Throws TWorkspaceTextTooLong.
+    void AddRecords(TWorkspaceIndexWriter& writer) const;
+
     TActivityDataList DatasetItems;
     TChartList ChartItems;
     bool Modified = false;

@@ -3,6 +3,7 @@
 // Every test runs once without PG* variables and once with misleading ones.
 
 #include "app/AppTestSupport.h"
+#include "app/ApplicationSettings.h"
 #include "app/MainForm.h"
 #include "db/AnimalQueries.h"
 #include "db/Connections.h"

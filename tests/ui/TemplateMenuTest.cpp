@@ -64,8 +64,9 @@ protected:
     }
 
     TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300, [](int day, int) { return 10 + day; }};
     TMainWindow Window;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300, [](int day, int) { return 10 + day; },
+                           &Window.Form().Datasets()};
 };
 
 TEST_F(TemplateMenuTest, ATemplateIsExportedImportedAndMadeTheDefault) {

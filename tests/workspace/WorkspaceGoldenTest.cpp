@@ -165,10 +165,10 @@ const std::string FoxLink = R"({"ADF":{"ID":"Inst0001","Filename":"/data/fox.adf
 const std::string FoxStrings = "Fox00001\r\nFuchs \x96 Mai\r\n03.05.2011\r\nActivity measurement, 300s\r\n";
 const std::string ActogramSettings = R"({"Data":{"Dataset":"Fox00001","Channel":0,"DaysPerLine":2}})";
 
-// The checksums of the two golden files, worked out once with the stream hash by hand-checked code and
-// written down here: a reader whose hash drifts rejects these files.
-constexpr std::uint32_t Version2Checksum = 0x00000000;
-constexpr std::uint32_t Version1Checksum = 0x00000000;
+// The checksums of the two golden files, worked out once by a separate implementation of the stream hash
+// and written down here: a reader whose hash drifts rejects these files.
+constexpr std::uint32_t Version2Checksum = 0x7310F98F;
+constexpr std::uint32_t Version1Checksum = 0x2D4BDEA2;
 
 TBytes Version2Index() {
     return IndexFile(2, Version2Checksum,
@@ -179,7 +179,7 @@ TBytes Version2Index() {
 // A good dataset and one whose image the reader rejects (its magic is wrong); version 1 has no links.
 TBytes Version1Index() {
     TBytes broken = FoxImage();
-    broken[0] ^= 0xFF;
+    broken[ADFMagicOffset] ^= 0xFF;
     return IndexFile(1, Version1Checksum,
                      {{0, DatasetRecord(1, "", FoxStrings, FoxImage())},
                       {0, DatasetRecord(1, "", "Badger01\r\nDachs\r\n\r\n\r\n", broken)},
@@ -300,7 +300,7 @@ TEST_F(WorkspaceGolden, AChangedByteFailsTheChecksum) {
 // byte; the loaded dataset is written again from its samples as it was stored.
 TEST_F(WorkspaceGolden, SavingWritesTheStoredRecordsAgain) {
     TBytes broken = FoxImage();
-    broken[0] ^= 0xFF;
+    broken[ADFMagicOffset] ^= 0xFF;
     const TBytes fox = DatasetRecord(2, FoxLink, FoxStrings, FoxImage());
     const TBytes badger = DatasetRecord(2, "{}", "Badger01\r\nDachs\r\n\r\n\r\n", broken);
     TBytes index = IndexFile(2, 0, {{0, fox}, {0, badger}, {1, ChartRecord(1, "(auto)", "", ActogramSettings)}});
