@@ -1,8 +1,8 @@
 #include "app/MainForm.h"
 
 #include "app/ApplicationSettings.h"
-#include "data/ADFReader.h"
 #include "charts/Palette.h"
+#include "data/ADFReader.h"
 #include "data/ActivityData.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"

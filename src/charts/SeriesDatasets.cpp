@@ -6,7 +6,8 @@ std::string SettingsWithSeriesIDs(const TSettings& settings, const TActivityData
     TSettingsHandle copy(settings.ToText());
     for (int i = 0; i < copy.CountOf("Data.Series"); ++i) {
         const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
-        if (const TActivityData* dataset = datasets ? datasets->DatasetOfIdentity(copy.Get(key).AsInteger()) : nullptr) {
+        if (const TActivityData* dataset =
+                datasets ? datasets->DatasetOfIdentity(copy.Get(key).AsInteger()) : nullptr) {
             copy.Set(key, QuoteJSON(dataset->ID()));
         }
     }

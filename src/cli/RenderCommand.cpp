@@ -28,7 +28,8 @@ struct TRenderOptions {
 
 // The dataset an --adf argument or a dataset ID names: the file as given, its name alone, or an ID.
 const TActivityData* DatasetOfName(const std::string& name, const std::vector<std::string>& files,
-                                   const std::vector<TActivityData*>& loaded, const TActivityDataList& datasets) {
+                                   const std::vector<TActivityData*>& loaded,
+                                   const TActivityDataList& datasets) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (name == files[i] || name == std::filesystem::path(files[i]).filename().string()) {
             return loaded[i];
@@ -75,7 +76,7 @@ std::unique_ptr<TActivityChart> NewChart(int kind, const TSettingsHandle& settin
     }
     const std::string variant = settings.Get("Data.Grouping.Type").AsString() == "Time" ? "Time"
                                 : settings.Get("Data.Grouping.Overlap").AsBoolean()     ? "Rhythm"
-                                                                                         : "Date";
+                                                                                        : "Date";
     return std::make_unique<TStatisticalChart>(variant);
 }
 

@@ -94,7 +94,8 @@ std::string TWorkspace::SaveRecords(TWorkspaceIndexWriter& writer) const {
     try {
         AddRecords(writer);
     } catch (const TWorkspaceTextTooLong& error) {
-        return "The workspace cannot be saved: " + std::string(error.what()) + " is longer than 65535 characters.";
+        return "The workspace cannot be saved: " + std::string(error.what()) +
+               " is longer than 65535 characters.";
     } catch (const std::exception&) {
         return SaveFailed;
     }
@@ -158,7 +159,8 @@ bool TWorkspace::Save(const std::string& path) {
     return true;
 }
 
-std::string TWorkspace::ReadFile(const std::string& path, TWorkspaceContent& content, TWorkProgress& progress) {
+std::string TWorkspace::ReadFile(const std::string& path, TWorkspaceContent& content,
+                                 TWorkProgress& progress) {
     TWorkspaceIndex index;
     const std::string message = ReadIndex(path, index);
     if (!message.empty()) {

@@ -74,7 +74,8 @@ TArchiveRead ReadWorkspaceArchive(const std::string& path, std::vector<std::uint
     return TArchiveRead::Done;
 }
 
-std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> index, TWorkProgress* progress) {
+std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> index,
+                                                  TWorkProgress* progress) {
     zip_error_t error;
     zip_error_init(&error);
     TSource output(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -110,7 +111,8 @@ std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> 
             },
             nullptr, progress);
         zip_register_cancel_callback_with_state(
-            archive.get(), [](zip_t*, void* state) { return static_cast<TWorkProgress*>(state)->Cancelled ? 1 : 0; },
+            archive.get(),
+            [](zip_t*, void* state) { return static_cast<TWorkProgress*>(state)->Cancelled ? 1 : 0; },
             nullptr, progress);
     }
     if (zip_close(archive.get()) != 0) {

@@ -78,7 +78,8 @@ TBytes ChartRecord(std::uint8_t kind, const std::string& title, const std::strin
 
 // "index.dat": magic, marker, version, the given checksum, the entry count, the (kind, offset) entries,
 // then the records in entry order.
-TBytes IndexFile(std::uint8_t version, std::uint32_t checksum, const std::vector<std::pair<int, TBytes>>& records) {
+TBytes IndexFile(std::uint8_t version, std::uint32_t checksum,
+                 const std::vector<std::pair<int, TBytes>>& records) {
     TBytes index;
     Raw(index, std::string("LMRF\x1A", 5));
     U8(index, version);
@@ -303,7 +304,8 @@ TEST_F(WorkspaceGolden, SavingWritesTheStoredRecordsAgain) {
     broken[ADFMagicOffset] ^= 0xFF;
     const TBytes fox = DatasetRecord(2, FoxLink, FoxStrings, FoxImage());
     const TBytes badger = DatasetRecord(2, "{}", "Badger01\r\nDachs\r\n\r\n\r\n", broken);
-    TBytes index = IndexFile(2, 0, {{0, fox}, {0, badger}, {1, ChartRecord(1, "(auto)", "", ActogramSettings)}});
+    TBytes index =
+        IndexFile(2, 0, {{0, fox}, {0, badger}, {1, ChartRecord(1, "(auto)", "", ActogramSettings)}});
     // This file is about the writer, not the checksum: it is sealed with the hash the golden files check.
     const std::uint32_t checksum = StreamHash(std::span<const std::uint8_t>(index).subspan(10), 0);
     std::copy_n(reinterpret_cast<const std::uint8_t*>(&checksum), 4, index.begin() + 6);
@@ -320,7 +322,9 @@ TEST_F(WorkspaceGolden, SavingWritesTheStoredRecordsAgain) {
     ASSERT_EQ(ParseWorkspaceIndex(saved, parsed), "");
     // In the list's order: by title.
     ASSERT_EQ(parsed.Datasets.size(), 2u);
-    const auto bytesOf = [](std::span<const std::uint8_t> record) { return TBytes(record.begin(), record.end()); };
+    const auto bytesOf = [](std::span<const std::uint8_t> record) {
+        return TBytes(record.begin(), record.end());
+    };
     EXPECT_EQ(bytesOf(parsed.Datasets[0].Record), badger);
     EXPECT_EQ(bytesOf(parsed.Datasets[1].Record), fox);
     ASSERT_EQ(parsed.Charts.size(), 1u);
