@@ -62,7 +62,7 @@ TEST_F(BackgroundWorkTest, SavingATenYearWorkspaceKeepsTheWindowResponsive) {
     const std::string target = Environment.Files.File("decade.lmr");
     Environment.Dialogs.SaveFileNames.push_back(target);
     Timer.start();
-    ASSERT_TRUE(Window.Form().SaveWorkspace(""));
+    ASSERT_TRUE(Window.Form().SaveWorkspaceAsCommand());
     Timer.stop();
     EXPECT_GE(Ticks, 3) << "the event loop went on while the file was compressed";
     EXPECT_TRUE(Shown) << "the progress was shown";
