@@ -107,6 +107,13 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), MainForm(this) 
     resize(900, 640);
 }
 
+TMainWindow::~TMainWindow() {
+    // The pages show the workspace, which goes with the form, before the window's children would: they
+    // go first, and the chart box stops reporting to a window that is going.
+    ChartBox->viewport()->removeEventFilter(this);
+    delete takeCentralWidget();
+}
+
 void TMainWindow::StartUp(const QStringList& arguments) {
     QFile layout(QStringLiteral(":/SectionLayout.json"));
     std::string layoutText;

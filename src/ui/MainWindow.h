@@ -30,6 +30,7 @@ class TMainWindow : public QMainWindow, public IMainFormView {
     Q_OBJECT
 public:
     explicit TMainWindow(QWidget* parent = nullptr);
+    ~TMainWindow() override;
 
     // Completes the settings with the built-in section layout and opens the command-line arguments.
     // Throws std::runtime_error when the layout is missing.
