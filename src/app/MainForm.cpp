@@ -188,7 +188,7 @@ std::unique_ptr<TActivityData> TMainForm::ReadADF(const std::string& path) {
                         }
                     });
     if (!message.empty()) {
-        UserDialogs().ShowMessage(message, "Load Activity Data File", TMessageKind::Error);
+        UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
         return nullptr;
     }
     if (dataset) {

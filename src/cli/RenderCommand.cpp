@@ -7,6 +7,7 @@
 #include "charts/Palette.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
+#include "cli/CommandWorkspace.h"
 #include "cli/WorkspaceRender.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
@@ -94,7 +95,7 @@ int RunRender(const TRenderOptions& options) {
     TScopedScriptedDialogs dialogs(&std::cerr);
     // With --add-to-workspace the chart joins that workspace (made when missing) beside its charts.
     TCommandWorkspace workspace;
-    TActivityDataList& datasets = workspace.Workspace.Datasets();
+    TActivityDataList& datasets = workspace.Workspace().Datasets();
     std::error_code error;
     if (!options.AddToWorkspace.empty() && std::filesystem::exists(options.AddToWorkspace, error) &&
         !workspace.Open(options.AddToWorkspace)) {
@@ -118,7 +119,7 @@ int RunRender(const TRenderOptions& options) {
     std::unique_ptr<TActivityChart> chart;
     if (kind == ChartActogram) {
         chart = CreateChart(kind);
-        workspace.Workspace.Adopt(*chart);
+        workspace.Workspace().Adopt(*chart);
         chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(datasets.IdentityOf(loaded.front())) +
                              ",\"Data.Channel\":" + std::to_string(options.Channel) + "}");
     } else {
@@ -128,7 +129,7 @@ int RunRender(const TRenderOptions& options) {
                 return ExitRejected;
             }
             chart = NewChart(kind, handle);
-            workspace.Workspace.Adopt(*chart);
+            workspace.Workspace().Adopt(*chart);
             settings = handle.ToText();
         } catch (const TSettingsError& error) {
             std::cerr << "render: the settings are not a JSON object: " << error.what() << "\n";
@@ -139,7 +140,7 @@ int RunRender(const TRenderOptions& options) {
         RenderChart(*chart, options.Chart.Out, options.Chart, settings, options.Chart.Log, dialogs);
     if (code == ExitSuccess && !options.AddToWorkspace.empty()) {
         workspace.AddChart(std::move(chart));
-        return workspace.Workspace.Save(options.AddToWorkspace) ? ExitSuccess : ExitRejected;
+        return workspace.Workspace().Save(options.AddToWorkspace) ? ExitSuccess : ExitRejected;
     }
     return code;
 }

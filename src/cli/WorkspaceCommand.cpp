@@ -2,7 +2,7 @@
 // one line of JSON, and saves it again on request.
 
 #include "cli/Command.h"
-#include "cli/WorkspaceRender.h"
+#include "cli/CommandWorkspace.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
 #include "settings/SettingsNode.h"
@@ -51,7 +51,7 @@ std::string ChartsJSON(TChartList& charts) {
 int RunWorkspace(const TWorkspaceOptions& options) {
     TScopedScriptedDialogs dialogs(&std::cerr);
     TCommandWorkspace opened;
-    TWorkspace& workspace = opened.Workspace;
+    TWorkspace& workspace = opened.Workspace();
     if (!opened.Open(options.File)) {
         return ExitRejected;
     }

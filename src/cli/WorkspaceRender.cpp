@@ -2,6 +2,7 @@
 
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
+#include "cli/CommandWorkspace.h"
 #include "cli/LogFiles.h"
 
 #include <algorithm>
@@ -37,25 +38,6 @@ std::string UniqueFileBase(const TActivityChart& chart, int number, std::set<std
 
 } // namespace
 
-bool TCommandWorkspace::Open(const std::string& path) {
-    return Workspace.Open(path, [this](TActivityChart& chart) { AttachImage(chart); });
-}
-
-void TCommandWorkspace::AddChart(std::unique_ptr<TActivityChart> chart) {
-    TActivityChart& added = *chart;
-    Workspace.Adopt(added);
-    Workspace.Charts().Append(std::move(chart));
-    added.UpdateTitle();
-    added.UpdateDescription();
-    AttachImage(added);
-    added.Redraw();
-}
-
-void TCommandWorkspace::AttachImage(TActivityChart& chart) {
-    Images.push_back(std::make_unique<TOffscreenImage>());
-    chart.AttachImage(Images.back().get());
-}
-
 void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& options) {
     command.add_option("--workspace", options.Workspace, "draw charts of this workspace file (.lmr)")
         ->check(CLI::ExistingFile);
@@ -84,7 +66,7 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
     if (!workspace.Open(options.Workspace)) {
         return ExitRejected;
     }
-    TChartList& charts = workspace.Workspace.Charts();
+    TChartList& charts = workspace.Workspace().Charts();
     if (!options.All) {
         if (options.Chart > charts.Count()) {
             std::cerr << "render: the workspace has " << charts.Count() << " charts; there is no chart "

@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 
+// The caption of the reader's messages.
+inline constexpr const char* ADFLoadCaption = "Load Activity Data File";
+
 struct TADFFileImage {
     // Not zeroed before reading: a large file's bytes are written once.
     std::unique_ptr<std::uint8_t[]> Bytes;

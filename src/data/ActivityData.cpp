@@ -61,11 +61,10 @@ const std::array<const char*, ChannelNameCount> ChannelLongNames = {
 
 namespace {
 
-const char* const LoadCaption = "Load Activity Data File";
 constexpr std::int32_t LastSampleSecond = 2147483647;
 
 bool Reject(const std::string& message) {
-    UserDialogs().ShowMessage(message, LoadCaption, TMessageKind::Error);
+    UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
     return false;
 }
 
@@ -109,7 +108,6 @@ void ShellSortByTime(TActivitySampleArray& samples) {
         gap = (gap >= 2 && gap <= 4) ? 1 : gap * 5 / 11;
     }
 }
-
 
 TModeAndInterval ResolveMode(std::uint8_t code, std::uint8_t parameter) {
     TModeAndInterval result;

@@ -12,7 +12,6 @@
 namespace {
 
 const char* const MessageCaption = "Lumeroc";
-const char* const LoadCaption = "Load Activity Data File";
 const char* const ObsoleteFormat =
     "This file cannot be opened with this version because its format is obsolete.";
 const char* const SaveFailed = "An error occured, could not save the file.";
@@ -186,7 +185,7 @@ std::string TWorkspace::ReadFile(const std::string& path, TWorkspaceContent& con
 void TWorkspace::Replace(TWorkspaceContent content, const std::function<void(TActivityChart&)>& prepare) {
     Clear();
     for (const std::string& message : content.RejectedImages) {
-        UserDialogs().ShowMessage(message, LoadCaption, TMessageKind::Error);
+        UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
     }
     for (std::size_t i = 0; i < content.Datasets.size(); ++i) {
         DatasetItems.Add(std::move(content.Datasets[i]), content.Links[i]);
