@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-apps imagemagick ghostscript pngcheck
   poppler-utils librsvg2-bin
   desktop-file-utils appstream shared-mime-info dpkg-dev file
+  clang-format
 )
 
 missing=()
