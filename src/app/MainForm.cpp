@@ -67,8 +67,8 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
     TSettingsHandle settings(ApplicationSettings);
     Guarantee(settings, "Application", SettingsObject, "{}");
     Guarantee(settings, "Dialogs", SettingsObject, "{}");
-    Guarantee(settings, "Connections", SettingsList, "[]");
-    Guarantee(settings, "DataCache", SettingsList, "[]");
+    Guarantee(settings, Keys::Application::Connections.Path(), SettingsList, "[]");
+    Guarantee(settings, Keys::Application::DataCache.Path(), SettingsList, "[]");
     if (!settings.IsString("ID") || settings.Get("ID").AsString().empty()) {
         settings.Set("ID", QuoteJSON(RandomID(8)));
     }
@@ -78,7 +78,7 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
     if (layout.empty()) {
         throw std::runtime_error("No section data found. (1)");
     }
-    settings.Set("Sections", layout);
+    settings.Set(Keys::Application::Sections, layout);
 
     Document.SetFileName("");
     SetModified(false);

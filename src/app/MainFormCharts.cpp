@@ -1,5 +1,6 @@
 // The chart list of the main window: adding, deleting, reordering, showing, titling and resizing charts.
 #include "app/MainForm.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 
@@ -8,8 +9,11 @@ namespace {
 constexpr int MinimumPictureSize = 200;
 
 std::string CanvasFragment(int width, int height, const char* stopAt) {
-    return "{\"Canvas.Width\":" + std::to_string(width) + ",\"Canvas.Height\":" + std::to_string(height) +
-           ",\"StopAt\":\"" + stopAt + "\"}";
+    return TSettingsFragment()
+        .Number(Keys::Canvas::Width, width)
+        .Number(Keys::Canvas::Height, height)
+        .String(Keys::StopAt, stopAt)
+        .Object();
 }
 
 } // namespace

@@ -59,7 +59,7 @@ void TMainForm::HandleLoaderAnswer(const TDBLoaderMessage& answer) {
 
 void TMainForm::ReplaceConnections(const std::string& arrayText) {
     TSettingsHandle settings(ApplicationSettings);
-    settings.Set("Connections", arrayText);
+    settings.Set(Keys::Application::Connections, arrayText);
     SaveSettings();
 }
 

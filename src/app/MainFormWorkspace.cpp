@@ -191,7 +191,7 @@ void TMainForm::ClearDefaults() {
                                 MessageCaption)) {
         return;
     }
-    TSettingsHandle(ApplicationSettings).Set("Charts", "{}");
+    TSettingsHandle(ApplicationSettings).Set(Keys::Application::Charts, "{}");
     // Rewritten at once rather than deleted: connections, cache records and the installation ID stay on disk.
     WriteSettingsFile(SettingsFilePath(), ApplicationSettings);
 }

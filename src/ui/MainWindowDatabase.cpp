@@ -21,7 +21,7 @@ void TMainWindow::ConnectDatabaseActions() {
 
 void TMainWindow::ManageConnections() {
     TSettingsHandle settings(MainForm.Settings());
-    TConnectionsDialog dialog(settings.Get("Connections").AsString(), this);
+    TConnectionsDialog dialog(settings.Get(Keys::Application::Connections).AsString(), this);
     if (dialog.exec() == QDialog::Accepted) {
         MainForm.ReplaceConnections(dialog.ConnectionsText());
     }
@@ -29,7 +29,8 @@ void TMainWindow::ManageConnections() {
 
 void TMainWindow::LoadFromDatabase() {
     TSettingsHandle settings(MainForm.Settings());
-    TLoadDatasetForm dialog(MainForm.DataCache(), settings.Get("Connections").AsString(), this);
+    TLoadDatasetForm dialog(MainForm.DataCache(), settings.Get(Keys::Application::Connections).AsString(),
+                            this);
     OpenLoadForm = &dialog;
     if (dialog.exec() == QDialog::Accepted) {
         MainForm.CommitLoadDataset(dialog.DeletedRecords(), dialog.NewRequests(), dialog.SelectedEntries());

@@ -98,8 +98,8 @@ void TActogramSettingsDialog::RefreshDatasets() {
 }
 
 void TActogramSettingsDialog::ApplyClicked() {
-    if (Apply(false) && !ChartSettings.IsNull("Data.StartDate")) {
-        OverlayFrame->SetFirstDay(ChartSettings.Get("Data.StartDate").AsDouble() + SettingsDayBase);
+    if (Apply(false) && !ChartSettings.IsNull(Keys::Data::StartDate)) {
+        OverlayFrame->SetFirstDay(ChartSettings.Get(Keys::Data::StartDate).AsDouble() + SettingsDayBase);
     }
 }
 

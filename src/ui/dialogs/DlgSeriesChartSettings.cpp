@@ -135,14 +135,14 @@ void TSeriesChartSettingsDialog::RelinkSeriesNodes() {
 
 void TSeriesChartSettingsDialog::LoadFrames() {
     TSettingsDialog::LoadFrames();
-    const int count = ChartSettings.CountOf("Data.Series");
+    const int count = ChartSettings.CountOf(Keys::Data::Series);
     TDataSeriesFrm* last = nullptr;
     for (int i = 0; i < count; ++i) {
         TDataSeriesFrm* frame = AddSeries();
         if (!frame) {
             continue;
         }
-        ChartSettings.Enter("Data.Series." + std::to_string(i));
+        ChartSettings.Enter(ElementPath(Keys::Data::Series, i));
         frame->ReadSettings(ChartSettings);
         ChartSettings.Leave();
         frame->Loaded = true;

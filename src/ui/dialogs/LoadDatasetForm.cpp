@@ -173,25 +173,27 @@ void TLoadDatasetForm::RefreshList() {
     const int count = VisibleStoredCount() + static_cast<int>(Requests.size());
     for (int entry = 0; entry < count; ++entry) {
         const TSettingsHandle record(EntryText(entry));
-        const int code = record.Get("Code").AsInteger();
+        const int code = record.Get(Keys::CacheRecord::Code).AsInteger();
         const QString mode = code >= 0 && code <= 10
                                  ? QString::fromLatin1(ActivityModeNames[static_cast<std::size_t>(code)])
                                  : QString::number(code);
-        QString first = QStringLiteral("%1, %2\u2013%3, %4, %5s")
-                            .arg(QString::fromStdString(StringAt(record, "AnimalName")),
-                                 text(FormatShortDate(record.Get("StartDate").AsDouble())),
-                                 text(FormatShortDate(record.Get("EndDate").AsDouble() - 1)), mode,
-                                 QString::number(record.Get("dt").AsInteger()));
-        QString second = QStringLiteral("%1:%2 \u2013 %3")
-                             .arg(QString::fromStdString(StringAt(record, "Host")),
-                                  QString::number(record.Get("Port").AsInteger()),
-                                  QString::fromStdString(StringAt(record, "Database")));
-        if (record.Exists("LoadDate")) {
-            const double loaded = record.Get("LoadDate").AsDouble();
+        QString first =
+            QStringLiteral("%1, %2\u2013%3, %4, %5s")
+                .arg(QString::fromStdString(StringAt(record, Keys::CacheRecord::AnimalName.Path())),
+                     text(FormatShortDate(record.Get(Keys::CacheRecord::StartDate).AsDouble())),
+                     text(FormatShortDate(record.Get(Keys::CacheRecord::EndDate).AsDouble() - 1)), mode,
+                     QString::number(record.Get(Keys::CacheRecord::dt).AsInteger()));
+        QString second =
+            QStringLiteral("%1:%2 \u2013 %3")
+                .arg(QString::fromStdString(StringAt(record, Keys::CacheRecord::Host.Path())),
+                     QString::number(record.Get(Keys::CacheRecord::Port).AsInteger()),
+                     QString::fromStdString(StringAt(record, Keys::CacheRecord::Database.Path())));
+        if (record.Exists(Keys::CacheRecord::LoadDate)) {
+            const double loaded = record.Get(Keys::CacheRecord::LoadDate).AsDouble();
             second +=
                 QStringLiteral(", loaded ") + text(FormatShortDate(loaded) + " " + FormatLongTime(loaded));
         }
-        const std::string state = StringAt(record, "State");
+        const std::string state = StringAt(record, Keys::CacheRecord::State.Path());
         QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
         if (StoredIndexOf(entry) < 0) {
             icon = QStyle::SP_FileDialogNewFolder;
@@ -201,7 +203,7 @@ void TLoadDatasetForm::RefreshList() {
             icon = QStyle::SP_MessageBoxCritical;
         } else if (state == "Retry") {
             icon = QStyle::SP_BrowserReload;
-        } else if (record.Exists("Filename")) {
+        } else if (record.Exists(Keys::CacheRecord::Filename)) {
             icon = QStyle::SP_DialogApplyButton;
         }
         auto* item = new QListWidgetItem(first + QLatin1Char('\n') + second, DatasetsList);

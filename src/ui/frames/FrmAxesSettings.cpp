@@ -18,8 +18,8 @@
 namespace {
 
 // In the order of the spin controls: left, right, bottom, top.
-const std::array<const char*, 4> MarginKeys{"Axes.LowMarginX", "Axes.HighMarginX", "Axes.LowMarginY",
-                                            "Axes.HighMarginY"};
+const std::array<TNumberKey, 4> MarginKeys{Keys::Axes::LowMarginX, Keys::Axes::HighMarginX,
+                                           Keys::Axes::LowMarginY, Keys::Axes::HighMarginY};
 const std::array<const char*, 4> MarginCaptions{"Left", "Right", "Bottom", "Top"};
 
 } // namespace
@@ -72,28 +72,28 @@ TAxesSettingsFrm::TAxesSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     layout->addStretch(1);
 
     connect(Font.SizeUpDown, &TSpinBox::Committed, this,
-            [this](int value) { SendPreview(TSettingsFragment().Number("Axes.FontSize", value)); });
+            [this](int value) { SendPreview(TSettingsFragment().Number(Keys::Axes::FontSize, value)); });
     connect(Font.SizeUpDown, &TSpinBox::Released, this, [this](int value) {
-        SendPreview(TSettingsFragment().Number("Axes.FontSize", value).String("StopAt", "Axes"));
+        SendPreview(TSettingsFragment().Number(Keys::Axes::FontSize, value).String(Keys::StopAt, "Axes"));
     });
 }
 
 TSettingsFragment TAxesSettingsFrm::GetFragment() {
     TSettingsFragment fragment;
     Font.WriteNameSizeStyle(fragment);
-    fragment.Number("Axes.FontColor", Font.ColorPanel->Color());
+    fragment.Number(Keys::Axes::FontColor, Font.ColorPanel->Color());
     if (!MarginsPanel->isHidden()) {
         for (int i = 0; i < 4; ++i) {
             fragment.Number(MarginKeys[i], MarginUpDowns[i]->value() / 100.0);
         }
     }
     const bool custom = CustomRadio->isChecked();
-    fragment.Boolean("Axes.CustomDates", custom);
+    fragment.Boolean(Keys::Axes::CustomDates, custom);
     if (custom && !ScalePanel->isHidden()) {
         const double from = ValueOfDate(FromDate->date());
         const double to = ValueOfDate(ToDate->date());
-        fragment.Number("Axes.StartDate", std::min(from, to) - SettingsDayBase)
-            .Number("Axes.EndDate", std::max(from, to) - SettingsDayBase);
+        fragment.Number(Keys::Axes::StartDate, std::min(from, to) - SettingsDayBase)
+            .Number(Keys::Axes::EndDate, std::max(from, to) - SettingsDayBase);
     }
     return fragment;
 }
@@ -104,12 +104,12 @@ void TAxesSettingsFrm::ReadSettings(TSettingsHandle& settings) {
         MarginUpDowns[i]->setValue(
             static_cast<int>(std::lround(settings.Get(MarginKeys[i]).AsDouble() * 100)));
     }
-    const bool custom = settings.Get("Axes.CustomDates").AsBoolean();
+    const bool custom = settings.Get(Keys::Axes::CustomDates).AsBoolean();
     const QSignalBlocker from(FromDate);
     const QSignalBlocker to(ToDate);
     if (custom) {
-        FromDate->setDate(DateOfValue(settings.Get("Axes.StartDate").AsDouble() + SettingsDayBase));
-        ToDate->setDate(DateOfValue(settings.Get("Axes.EndDate").AsDouble() + SettingsDayBase));
+        FromDate->setDate(DateOfValue(settings.Get(Keys::Axes::StartDate).AsDouble() + SettingsDayBase));
+        ToDate->setDate(DateOfValue(settings.Get(Keys::Axes::EndDate).AsDouble() + SettingsDayBase));
         CustomRadio->setChecked(true);
     } else {
         FromDate->setDate(FirstPickerDate());

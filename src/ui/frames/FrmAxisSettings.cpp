@@ -268,7 +268,8 @@ QString TAxisSettingsFrm::Key(const char* property) const {
 }
 
 void TAxisSettingsFrm::PreviewAngle(int angle) {
-    SendPreview(TSettingsFragment().Number(Key("TextAngle").toStdString(), angle).String("StopAt", "Axes"));
+    SendPreview(
+        TSettingsFragment().Number(Key("TextAngle").toStdString(), angle).String(Keys::StopAt, "Axes"));
 }
 
 void TAxisSettingsFrm::SetAxisKind(const QString& kind) {
@@ -378,7 +379,8 @@ void TAxisSettingsFrm::AddMarker() {
 std::string TAxisSettingsFrm::MarkersJson() const {
     std::string json = "[";
     for (std::size_t i = 0; i < MarkerPositions.size(); ++i) {
-        json += (i ? ",{" : "{") + TSettingsFragment().Number("Position", MarkerPositions[i]).Members() + "}";
+        json += (i ? ",{" : "{") +
+                TSettingsFragment().Number(Keys::Marker::Position, MarkerPositions[i]).Members() + "}";
     }
     return json + "]";
 }

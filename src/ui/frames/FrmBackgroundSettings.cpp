@@ -12,9 +12,9 @@ TBackgroundSettingsFrm::TBackgroundSettingsFrm(QWidget* parent) : TSettingsFrame
 }
 
 TSettingsFragment TBackgroundSettingsFrm::GetFragment() {
-    return TSettingsFragment().Number("Axes.BackgroundColor", FillColorPanel->Color());
+    return TSettingsFragment().Number(Keys::Axes::BackgroundColor, FillColorPanel->Color());
 }
 
 void TBackgroundSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    FillColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.BackgroundColor").AsDouble()));
+    FillColorPanel->SetColor(static_cast<TColor>(settings.Get(Keys::Axes::BackgroundColor).AsDouble()));
 }

@@ -57,22 +57,23 @@ void TCanvasSettingsFrm::SizeTyped(TSpinBox* edit) {
 void TCanvasSettingsFrm::SizeCommitted(TSpinBox* edit) {
     TSettingsFragment fragment;
     if (LinkCheckBox->isChecked()) {
-        fragment.Number("Canvas.Height", HeightEdit->value()).Number("Canvas.Width", WidthEdit->value());
+        fragment.Number(Keys::Canvas::Height, HeightEdit->value())
+            .Number(Keys::Canvas::Width, WidthEdit->value());
     } else {
-        fragment.Number(edit == WidthEdit ? "Canvas.Width" : "Canvas.Height", edit->value());
+        fragment.Number(edit == WidthEdit ? Keys::Canvas::Width : Keys::Canvas::Height, edit->value());
     }
     SendPreview(fragment);
 }
 
 TSettingsFragment TCanvasSettingsFrm::GetFragment() {
     return TSettingsFragment()
-        .Number("Canvas.Height", HeightEdit->value())
-        .Number("Canvas.Width", WidthEdit->value());
+        .Number(Keys::Canvas::Height, HeightEdit->value())
+        .Number(Keys::Canvas::Width, WidthEdit->value());
 }
 
 void TCanvasSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    WidthEdit->setValue(std::clamp(settings.Get("Canvas.Width").AsInteger(), 1, MaxCanvasSize));
-    HeightEdit->setValue(std::clamp(settings.Get("Canvas.Height").AsInteger(), 1, MaxCanvasSize));
+    WidthEdit->setValue(std::clamp(settings.Get(Keys::Canvas::Width).AsInteger(), 1, MaxCanvasSize));
+    HeightEdit->setValue(std::clamp(settings.Get(Keys::Canvas::Height).AsInteger(), 1, MaxCanvasSize));
 }
 
 int TCanvasSettingsFrm::PictureWidth() const {

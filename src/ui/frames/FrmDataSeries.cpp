@@ -474,24 +474,26 @@ void TDataSeriesFrm::WriteEntry() {
 }
 
 void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
-    if (!settings.Exists("Dataset")) {
+    if (!settings.Exists(Keys::SeriesEntry::Dataset)) {
         return;
     }
     RefreshDatasets();
-    DatasetBox->setCurrentIndex(DatasetBox->findData(settings.Get("Dataset").AsInteger()));
+    DatasetBox->setCurrentIndex(DatasetBox->findData(settings.Get(Keys::SeriesEntry::Dataset).AsInteger()));
     ChooseDataset(false);
-    ChannelBox->setCurrentIndex(
-        ChannelBox->count() > 0 ? std::clamp(settings.Get("Channel").AsInteger(), 0, 2) : -1);
-    const int start = settings.Get("StartDate").AsInteger();
-    OwnRangeRadio->setChecked(settings.TypeOf("StartDate") == SettingsNumber && start != -1);
+    ChannelBox->setCurrentIndex(ChannelBox->count() > 0
+                                    ? std::clamp(settings.Get(Keys::SeriesEntry::Channel).AsInteger(), 0, 2)
+                                    : -1);
+    const int start = settings.Get(Keys::SeriesEntry::StartDate).AsInteger();
+    OwnRangeRadio->setChecked(settings.TypeOf(Keys::SeriesEntry::StartDate) == SettingsNumber && start != -1);
     SameRangeRadio->setChecked(!OwnRangeRadio->isChecked());
     if (OwnRangeRadio->isChecked()) {
         FromDate->setDate(DateOfValue(start + SettingsDayBase));
-        ToDate->setDate(DateOfValue(settings.Get("EndDate").AsDouble() + SettingsDayBase));
+        ToDate->setDate(DateOfValue(settings.Get(Keys::SeriesEntry::EndDate).AsDouble() + SettingsDayBase));
     }
-    UTCDeltaEdit->setText(QString::fromStdString(settings.Get("UTCDelta").AsString()));
-    const QStringList items =
-        QString::fromStdString(settings.Get("Analysis").AsString()).toLower().split(QLatin1Char(','));
+    UTCDeltaEdit->setText(QString::fromStdString(settings.Get(Keys::SeriesEntry::UTCDelta).AsString()));
+    const QStringList items = QString::fromStdString(settings.Get(Keys::SeriesEntry::Analysis).AsString())
+                                  .toLower()
+                                  .split(QLatin1Char(','));
     if (SeriesType == "Timebudget") {
         ReadBudget(settings, items);
     }
@@ -530,19 +532,23 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
         }
     }
     UpdateErrorBars();
-    YAxisBox->setCurrentIndex(settings.Get("Axis").AsInteger() == 1 ? 1 : 0);
-    SelectColor(settings.TypeOf("Color") == SettingsNumber ? settings.Get("Color").AsInteger() : -1);
-    const std::string display = settings.Get("Display").AsString();
+    YAxisBox->setCurrentIndex(settings.Get(Keys::SeriesEntry::Axis).AsInteger() == 1 ? 1 : 0);
+    SelectColor(settings.TypeOf(Keys::SeriesEntry::Color) == SettingsNumber
+                    ? settings.Get(Keys::SeriesEntry::Color).AsInteger()
+                    : -1);
+    const std::string display = settings.Get(Keys::SeriesEntry::Display).AsString();
     if (display == "line" || display == "bars") {
         DisplayBox->setCurrentIndex(display == "bars" ? 1 : 0);
     }
     UpdateDisplay();
-    LineWidthBox->setCurrentText(QString::fromStdString(settings.Get("LineWidth").AsString()));
-    if (settings.Exists("DotSize")) {
-        DotSizeBox->setCurrentText(QString::fromStdString(settings.Get("DotSize").AsString()));
+    LineWidthBox->setCurrentText(
+        QString::fromStdString(settings.Get(Keys::SeriesEntry::LineWidth).AsString()));
+    if (settings.Exists(Keys::SeriesEntry::DotSize)) {
+        DotSizeBox->setCurrentText(
+            QString::fromStdString(settings.Get(Keys::SeriesEntry::DotSize).AsString()));
     }
-    DotShapeBox->setCurrentIndex(std::clamp(settings.Get("DotShape").AsInteger(), 0, 8));
-    const std::string stored = settings.Get("Description").AsString();
+    DotShapeBox->setCurrentIndex(std::clamp(settings.Get(Keys::SeriesEntry::DotShape).AsInteger(), 0, 8));
+    const std::string stored = settings.Get(Keys::SeriesEntry::Description).AsString();
     WriteEntry();
     if (List) {
         List->SetCustomDescription(Index, stored != AutomaticDescription(Entry()) ? stored : std::string());
@@ -590,11 +596,12 @@ void TDataSeriesFrm::ReadBudget(const TSettingsHandle& settings, const QStringLi
     if (items.size() > 2) {
         TBUnitBox->setCurrentIndex(items.value(2) == QLatin1String("h") ? 0 : 1);
     }
-    TBThresholdEdit->setValue(settings.Get("PeakThreshold").AsInteger());
-    const int type = settings.Get("ThresholdType").AsInteger();
+    TBThresholdEdit->setValue(settings.Get(Keys::SeriesEntry::PeakThreshold).AsInteger());
+    const int type = settings.Get(Keys::SeriesEntry::ThresholdType).AsInteger();
     TBThresholdTypeBox->setCurrentIndex(type == 1 || type == 2 ? type : 0);
-    TBLengthEdit->setValue(settings.Get("MinLength").AsInteger() / 60);
-    for (const auto& [key, edit] : {std::pair{"Longitude", TBLongEdit}, std::pair{"Latitude", TBLatEdit}}) {
+    TBLengthEdit->setValue(settings.Get(Keys::SeriesEntry::MinLength).AsInteger() / 60);
+    for (const auto& [key, edit] : {std::pair{Keys::SeriesEntry::Longitude, TBLongEdit},
+                                    std::pair{Keys::SeriesEntry::Latitude, TBLatEdit}}) {
         if (settings.TypeOf(key) == SettingsNumber) {
             edit->setText(QString::fromStdString(FormatFixed(settings.Get(key).AsDouble(), 5)));
         }

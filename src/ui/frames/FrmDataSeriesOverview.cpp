@@ -331,15 +331,16 @@ TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
         series += (series.empty() ? "{" : ",{") + SeriesEntryMembers(entry, identity) + "}";
     }
     return TSettingsFragment()
-        .Json("Data.Grouping", grouping.Object())
-        .Json("Data.Dates", dates.Object())
-        .Json("Data.Series", "[" + series + "]");
+        .Json(Keys::Data::Grouping::Object, grouping.Object())
+        .Json(Keys::Data::Dates::Object, dates.Object())
+        .Json(Keys::Data::Series, "[" + series + "]");
 }
 
 void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
-    if (SeriesCount() > 0 && settings.IsObject("Data.Dates")) {
-        const QDate start = DateOfValue(settings.Get("Data.Dates.StartDate").AsDouble() + SettingsDayBase);
-        const QDate end = DateOfValue(settings.Get("Data.Dates.EndDate").AsDouble() + SettingsDayBase);
+    if (SeriesCount() > 0 && settings.IsObject(Keys::Data::Dates::Object)) {
+        const QDate start =
+            DateOfValue(settings.Get(Keys::Data::Dates::StartDate).AsDouble() + SettingsDayBase);
+        const QDate end = DateOfValue(settings.Get(Keys::Data::Dates::EndDate).AsDouble() + SettingsDayBase);
         if (start == FromDate->date() && end == ToDate->date()) {
             AutoRadio->setChecked(true);
         } else {
@@ -349,26 +350,26 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
             DatesFixed = true;
         }
     }
-    if (!settings.IsObject("Data.Grouping")) {
+    if (!settings.IsObject(Keys::Data::Grouping::Object)) {
         return;
     }
-    const std::string type = settings.Get("Data.Grouping.Type").AsString();
-    const QString step = QString::fromStdString(settings.Get("Data.Grouping.Step").AsString());
+    const std::string type = settings.Get(Keys::Data::Grouping::Type).AsString();
+    const QString step = QString::fromStdString(settings.Get(Keys::Data::Grouping::Step).AsString());
     if (type == "Date") {
         GroupingMode = "date";
         GroupStartDate->setDate(
-            DateOfValue(settings.Get("Data.Grouping.Start").AsDouble() + SettingsDayBase));
+            DateOfValue(settings.Get(Keys::Data::Grouping::Start).AsDouble() + SettingsDayBase));
         DaysPicker->setCurrentText(step);
     } else if (type == "Cosinor") {
         GroupingMode = "cosinor";
         PeriodLengthBox->setCurrentText(step);
-        const double start = settings.Get("Data.Grouping.Start").AsDouble();
+        const double start = settings.Get(Keys::Data::Grouping::Start).AsDouble();
         PeriodStartDate->setDate(std::max(DateOfValue(start), FirstPickerDate()));
         PeriodStartTime->setTime(
             QTime(0, 0).addMSecs(static_cast<int>(std::lround((start - std::floor(start)) * 86400000))));
     } else if (type == "Time") {
         GroupingMode = "time";
-        GroupStartTime->setTime(QTime(0, 0).addSecs(settings.Get("Data.Grouping.Start").AsInteger()));
+        GroupStartTime->setTime(QTime(0, 0).addSecs(settings.Get(Keys::Data::Grouping::Start).AsInteger()));
         MinutesPicker->setCurrentText(step);
     }
     ShowGroupingControls();

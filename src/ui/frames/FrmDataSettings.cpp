@@ -282,14 +282,14 @@ void TDataSettingsFrm::RangesClicked() {
 
 void TDataSettingsFrm::LowerCommitted(int value) {
     if (value <= UpperUpDown->value()) {
-        SendPreview(TSettingsFragment().Number("Data.LowerThreshold", value));
+        SendPreview(TSettingsFragment().Number(Keys::Data::LowerThreshold, value));
     }
     Changed();
 }
 
 void TDataSettingsFrm::UpperCommitted(int value) {
     if (value >= LowerUpDown->value()) {
-        SendPreview(TSettingsFragment().Number("Data.UpperThreshold", value));
+        SendPreview(TSettingsFragment().Number(Keys::Data::UpperThreshold, value));
     }
     Changed();
 }
@@ -338,7 +338,7 @@ void TDataSettingsFrm::PreviewDaysPerLine() {
     const std::optional<double> days =
         ParseNumber(NumDaysBox->currentText().toStdString(), MinDaysPerLine, MaxDaysPerLine);
     if (days) {
-        SendPreview(TSettingsFragment().Number("Data.DaysPerLine", *days));
+        SendPreview(TSettingsFragment().Number(Keys::Data::DaysPerLine, *days));
     }
     Changed();
 }
@@ -399,9 +399,9 @@ bool TDataSettingsFrm::IsValid() {
 
 void TDataSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     RefreshDatasets();
-    const int identity = settings.Get("Data.Dataset").AsInteger();
-    const double start = settings.Get("Data.StartDate").AsDouble() + SettingsDayBase;
-    const double end = settings.Get("Data.EndDate").AsDouble() + SettingsDayBase;
+    const int identity = settings.Get(Keys::Data::Dataset).AsInteger();
+    const double start = settings.Get(Keys::Data::StartDate).AsDouble() + SettingsDayBase;
+    const double end = settings.Get(Keys::Data::EndDate).AsDouble() + SettingsDayBase;
     {
         const QSignalBlocker from(FromDate);
         const QSignalBlocker to(ToDate);
@@ -415,13 +415,13 @@ void TDataSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     }
     if (const TActivityData* dataset = Dataset()) {
         DatasetChosen(false);
-        const int channel = settings.Get("Data.Channel").AsInteger();
+        const int channel = settings.Get(Keys::Data::Channel).AsInteger();
         if (channel >= 0 && channel < ChannelBox->count()) {
             ChannelBox->setCurrentIndex(channel);
             ChannelChosen();
         }
         const int rangeIndex =
-            settings.Exists("Data.RangeIndex") ? settings.Get("Data.RangeIndex").AsInteger() : -1;
+            settings.Exists(Keys::Data::RangeIndex) ? settings.Get(Keys::Data::RangeIndex).AsInteger() : -1;
         if (rangeIndex != -1) {
             MarkRange(rangeIndex);
         } else {
@@ -445,15 +445,15 @@ void TDataSettingsFrm::ReadSettings(TSettingsHandle& settings) {
             }
         }
     }
-    NumDaysBox->setEditText(DecimalText(settings.Get("Data.DaysPerLine").AsDouble()));
+    NumDaysBox->setEditText(DecimalText(settings.Get(Keys::Data::DaysPerLine).AsDouble()));
     {
         const QSignalBlocker lower(LowerUpDown);
         const QSignalBlocker upper(UpperUpDown);
-        LowerUpDown->setValue(settings.Get("Data.LowerThreshold").AsInteger());
-        UpperUpDown->setValue(settings.Get("Data.UpperThreshold").AsInteger());
+        LowerUpDown->setValue(settings.Get(Keys::Data::LowerThreshold).AsInteger());
+        UpperUpDown->setValue(settings.Get(Keys::Data::UpperThreshold).AsInteger());
     }
-    UTCDeltaEdit->setText(DecimalText(settings.Get("Data.UTCDelta").AsDouble()));
-    const int gaps = settings.Get("Data.FillGaps").AsInteger();
+    UTCDeltaEdit->setText(DecimalText(settings.Get(Keys::Data::UTCDelta).AsDouble()));
+    const int gaps = settings.Get(Keys::Data::FillGaps).AsInteger();
     GapLenUpDown->setValue(gaps);
     GapLenCheck->setChecked(gaps != 0);
 }

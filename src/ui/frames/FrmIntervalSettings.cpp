@@ -234,11 +234,11 @@ void TIntervalSettingsFrm::CommitInterval(int index, const std::string& name, co
 TSettingsFragment TIntervalSettingsFrm::GetFragment() {
     const auto chosen = [](const QComboBox* box) { return box->currentIndex(); };
     return TSettingsFragment()
-        .Json("Data.Intervals", DayIntervalsJson(Intervals))
-        .Json("Data.DayNightRatio", TSettingsFragment()
-                                        .Number("Day", chosen(DayIntervalBox))
-                                        .Number("Night", chosen(NightIntervalBox))
-                                        .Object());
+        .Json(Keys::Data::Intervals, DayIntervalsJson(Intervals))
+        .Json(Keys::Data::DayNightRatio::Object, TSettingsFragment()
+                                                     .Number("Day", chosen(DayIntervalBox))
+                                                     .Number("Night", chosen(NightIntervalBox))
+                                                     .Object());
 }
 
 void TIntervalSettingsFrm::ReadSettings(TSettingsHandle& settings) {
@@ -250,12 +250,12 @@ void TIntervalSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     }
     ShowIntervals();
     RebuildDayNight(QString(), QString());
-    const auto select = [&settings](QComboBox* box, const char* key) {
+    const auto select = [&settings](QComboBox* box, const TNumberKey& key) {
         const int index = settings.TypeOf(key) == SettingsNumber ? settings.Get(key).AsInteger() : 0;
         box->setCurrentIndex(index < box->count() ? index : -1);
     };
-    select(DayIntervalBox, "Data.DayNightRatio.Day");
-    select(NightIntervalBox, "Data.DayNightRatio.Night");
+    select(DayIntervalBox, Keys::Data::DayNightRatio::Day);
+    select(NightIntervalBox, Keys::Data::DayNightRatio::Night);
 }
 
 bool TIntervalSettingsFrm::IsValid() {

@@ -10,8 +10,8 @@ namespace {
 
 // In the order the section writes them.
 const std::array<const char*, 4> TitleNames{"left", "right", "top", "bottom"};
-const std::array<const char*, 4> TitleKeys{"Axes.Left.Label", "Axes.Right.Label", "Axes.Top.Label",
-                                           "Axes.Bottom.Label"};
+const std::array<TTextKey, 4> TitleKeys{Keys::Axes::Left::Label, Keys::Axes::Right::Label,
+                                        Keys::Axes::Top::Label, Keys::Axes::Bottom::Label};
 const std::array<const char*, 4> TitleCaptions{"Left label", "Right label", "Top label", "Bottom label"};
 
 } // namespace
@@ -24,7 +24,7 @@ TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
         TitleEdits[i] = new QLineEdit;
         TitleEdits[i]->setObjectName(QString::fromLatin1(TitleNames[i]) + QStringLiteral("TitleEdit"));
         form->addRow(QString::fromLatin1(TitleCaptions[i]), TitleEdits[i]);
-        const std::string key = TitleKeys[i];
+        const TTextKey key = TitleKeys[i];
         connect(TitleEdits[i], &QLineEdit::returnPressed, this, [this, i, key] {
             SendPreview(TSettingsFragment().String(key, TitleEdits[i]->text().toStdString()));
         });
@@ -32,14 +32,15 @@ TLabelSettingsFrm::TLabelSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
 
     connect(Font.NameBox, &QComboBox::activated, this, [this] {
         SendPreview(
-            TSettingsFragment().String("AxisLabel.FontName", Font.NameBox->currentText().toStdString()));
+            TSettingsFragment().String(Keys::AxisLabel::FontName, Font.NameBox->currentText().toStdString()));
     });
     connect(Font.StyleBox, &QComboBox::activated, this, [this] {
-        SendPreview(
-            TSettingsFragment().String("AxisLabel.FontStyle", Font.StyleBox->currentText().toStdString()));
+        SendPreview(TSettingsFragment().String(Keys::AxisLabel::FontStyle,
+                                               Font.StyleBox->currentText().toStdString()));
     });
-    connect(Font.ColorPanel, &TColorPanel::ColorChosen, this,
-            [this](TColor color) { SendPreview(TSettingsFragment().Number("AxisLabel.FontColor", color)); });
+    connect(Font.ColorPanel, &TColorPanel::ColorChosen, this, [this](TColor color) {
+        SendPreview(TSettingsFragment().Number(Keys::AxisLabel::FontColor, color));
+    });
 }
 
 void TLabelSettingsFrm::ShowTitles(const QStringList& names) {
@@ -57,7 +58,7 @@ TSettingsFragment TLabelSettingsFrm::GetFragment() {
     for (int i = 0; i < 4; ++i) {
         fragment.String(TitleKeys[i], TitleEdits[i]->isEnabled() ? TitleEdits[i]->text().toStdString() : "");
     }
-    return fragment.Number("AxisLabel.FontColor", Font.ColorPanel->Color());
+    return fragment.Number(Keys::AxisLabel::FontColor, Font.ColorPanel->Color());
 }
 
 void TLabelSettingsFrm::ReadSettings(TSettingsHandle& settings) {

@@ -31,8 +31,9 @@ TLegendSettingsFrm::TLegendSettingsFrm(QWidget* parent) : TSettingsFrame(parent)
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(ShowCheck, &QCheckBox::clicked, this,
-            [this](bool checked) { SendPreview(TSettingsFragment().Boolean("Legend.Visible", checked)); });
+    connect(ShowCheck, &QCheckBox::clicked, this, [this](bool checked) {
+        SendPreview(TSettingsFragment().Boolean(Keys::Legend::Visible, checked));
+    });
     for (TSpinBox* spin : {PixelsUpDown, PercentUpDown}) {
         connect(spin, &TSpinBox::Committed, this, [this] { PreviewWidth(false); });
         connect(spin, &TSpinBox::Released, this, [this, spin] {
@@ -50,17 +51,17 @@ std::string TLegendSettingsFrm::WidthText() const {
 
 void TLegendSettingsFrm::PreviewWidth(bool partial) {
     TSettingsFragment fragment;
-    fragment.String("Legend.Width", WidthText());
+    fragment.String(Keys::Legend::Width, WidthText());
     if (partial) {
-        fragment.String("StopAt", "Axes");
+        fragment.String(Keys::StopAt, "Axes");
     }
     SendPreview(fragment);
 }
 
 TSettingsFragment TLegendSettingsFrm::GetFragment() {
     return TSettingsFragment()
-        .Boolean("Legend.Visible", ShowCheck->isChecked())
-        .String("Legend.Width", WidthText());
+        .Boolean(Keys::Legend::Visible, ShowCheck->isChecked())
+        .String(Keys::Legend::Width, WidthText());
 }
 
 void TLegendSettingsFrm::SetPictureWidth(int width) {
@@ -68,10 +69,10 @@ void TLegendSettingsFrm::SetPictureWidth(int width) {
 }
 
 void TLegendSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    const int pictureWidth = std::max(1, settings.Get("Canvas.Width").AsInteger());
+    const int pictureWidth = std::max(1, settings.Get(Keys::Canvas::Width).AsInteger());
     SetPictureWidth(pictureWidth);
-    ShowCheck->setChecked(settings.Get("Legend.Visible").AsBoolean());
-    std::string width = settings.Get("Legend.Width").AsString();
+    ShowCheck->setChecked(settings.Get(Keys::Legend::Visible).AsBoolean());
+    std::string width = settings.Get(Keys::Legend::Width).AsString();
     const bool percent = !width.empty() && width.back() == '%';
     if (percent) {
         width.pop_back();

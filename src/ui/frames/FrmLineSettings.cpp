@@ -35,20 +35,20 @@ TLineSettingsFrm::TLineSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     const auto previewAxisWidth = [this] {
         LimitFrameWidth();
         SendPreview(TSettingsFragment()
-                        .Number("Axes.LineWidth", AxisWidthUpDown->value())
-                        .Number("Axes.FrameWidth", FrameWidthUpDown->value()));
+                        .Number(Keys::Axes::LineWidth, AxisWidthUpDown->value())
+                        .Number(Keys::Axes::FrameWidth, FrameWidthUpDown->value()));
     };
     connect(AxisWidthUpDown, &TSpinBox::Stepped, this, previewAxisWidth);
     connect(AxisWidthUpDown, &TSpinBox::Committed, this, previewAxisWidth);
     connect(AxisWidthUpDown, &QSpinBox::valueChanged, this, [this] { LimitFrameWidth(); });
     connect(FrameWidthUpDown, &TSpinBox::Stepped, this,
-            [this](int value) { SendPreview(TSettingsFragment().Number("Axes.FrameWidth", value)); });
+            [this](int value) { SendPreview(TSettingsFragment().Number(Keys::Axes::FrameWidth, value)); });
     connect(FrameWidthUpDown, &TSpinBox::Committed, this,
-            [this](int value) { SendPreview(TSettingsFragment().Number("Axes.FrameWidth", value)); });
+            [this](int value) { SendPreview(TSettingsFragment().Number(Keys::Axes::FrameWidth, value)); });
     connect(AxisColorPanel, &TColorPanel::ColorChosen, this,
-            [this](TColor color) { SendPreview(TSettingsFragment().Number("Axes.LineColor", color)); });
+            [this](TColor color) { SendPreview(TSettingsFragment().Number(Keys::Axes::LineColor, color)); });
     connect(FrameColorPanel, &TColorPanel::ColorChosen, this,
-            [this](TColor color) { SendPreview(TSettingsFragment().Number("Axes.FrameColor", color)); });
+            [this](TColor color) { SendPreview(TSettingsFragment().Number(Keys::Axes::FrameColor, color)); });
 }
 
 void TLineSettingsFrm::LimitFrameWidth() {
@@ -58,18 +58,18 @@ void TLineSettingsFrm::LimitFrameWidth() {
 
 TSettingsFragment TLineSettingsFrm::GetFragment() {
     return TSettingsFragment()
-        .Number("Axes.LineWidth", AxisWidthUpDown->value())
-        .Number("Axes.LineColor", AxisColorPanel->Color())
-        .Number("Axes.FrameWidth", FrameWidthUpDown->value())
-        .Number("Axes.FrameColor", FrameColorPanel->Color());
+        .Number(Keys::Axes::LineWidth, AxisWidthUpDown->value())
+        .Number(Keys::Axes::LineColor, AxisColorPanel->Color())
+        .Number(Keys::Axes::FrameWidth, FrameWidthUpDown->value())
+        .Number(Keys::Axes::FrameColor, FrameColorPanel->Color());
 }
 
 void TLineSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    AxisWidthUpDown->setValue(settings.Get("Axes.LineWidth").AsInteger());
+    AxisWidthUpDown->setValue(settings.Get(Keys::Axes::LineWidth).AsInteger());
     LimitFrameWidth();
-    FrameWidthUpDown->setValue(settings.Get("Axes.FrameWidth").AsInteger());
-    AxisColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.LineColor").AsDouble()));
-    FrameColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.FrameColor").AsDouble()));
+    FrameWidthUpDown->setValue(settings.Get(Keys::Axes::FrameWidth).AsInteger());
+    AxisColorPanel->SetColor(static_cast<TColor>(settings.Get(Keys::Axes::LineColor).AsDouble()));
+    FrameColorPanel->SetColor(static_cast<TColor>(settings.Get(Keys::Axes::FrameColor).AsDouble()));
 }
 
 void TLineSettingsFrm::ShowFrameLines(bool shown) {

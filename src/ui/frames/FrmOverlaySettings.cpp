@@ -177,8 +177,8 @@ TSettingsFragment TOverlaySettingsFrm::GetFragment() {
     }
     const std::optional<double> latitude = Coordinate(LatitudeEdit, 90);
     const std::optional<double> longitude = Coordinate(LongitudeEdit, 180);
-    fragment.OptionalNumber("Data.Latitude", LatitudeEdit->text().toStdString())
-        .OptionalNumber("Data.Longitude", LongitudeEdit->text().toStdString())
+    fragment.OptionalNumber(Keys::Data::Latitude, LatitudeEdit->text().toStdString())
+        .OptionalNumber(Keys::Data::Longitude, LongitudeEdit->text().toStdString())
         .Boolean(OverlayKey(SunLines, "Visible"),
                  Overlays[SunLines].Check->isChecked() && latitude.has_value() && longitude.has_value());
     return fragment;
@@ -197,7 +197,7 @@ void TOverlaySettingsFrm::ReadSettings(TSettingsHandle& settings) {
     const QSignalBlocker latitude(LatitudeEdit);
     const QSignalBlocker longitude(LongitudeEdit);
     for (const auto& [edit, key] :
-         {std::pair{LatitudeEdit, "Data.Latitude"}, std::pair{LongitudeEdit, "Data.Longitude"}}) {
+         {std::pair{LatitudeEdit, Keys::Data::Latitude}, std::pair{LongitudeEdit, Keys::Data::Longitude}}) {
         edit->setText(settings.TypeOf(key) == SettingsNumber
                           ? QString::fromStdString(FormatFixed(settings.Get(key).AsDouble(), 5))
                           : QString());

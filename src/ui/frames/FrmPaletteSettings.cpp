@@ -72,7 +72,7 @@ TPaletteSettingsFrm::TPaletteSettingsFrm(QWidget* parent) : TSettingsFrame(paren
 
     connect(PaletteBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         SendPreview(
-            TSettingsFragment().String("Palette", item->data(PaletteTextRole).toString().toStdString()));
+            TSettingsFragment().String(Keys::Palette, item->data(PaletteTextRole).toString().toStdString()));
     });
     connect(CreateBtn, &QPushButton::clicked, this, [this] { EditPalette(false); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditPalette(true); });
@@ -110,7 +110,7 @@ void TPaletteSettingsFrm::EditPalette(bool replace) {
         PaletteBox->setCurrentRow(PaletteBox->count() - 1);
         UpdateButtons();
     }
-    SendPreview(TSettingsFragment().String("Palette", text));
+    SendPreview(TSettingsFragment().String(Keys::Palette, text));
 }
 
 void TPaletteSettingsFrm::UpdateButtons() {
@@ -122,11 +122,11 @@ TSettingsFragment TPaletteSettingsFrm::GetFragment() {
     if (!item) {
         return {};
     }
-    return TSettingsFragment().String("Palette", item->data(PaletteTextRole).toString().toStdString());
+    return TSettingsFragment().String(Keys::Palette, item->data(PaletteTextRole).toString().toStdString());
 }
 
 void TPaletteSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    const QString stored = QString::fromStdString(settings.Get("Palette").AsString());
+    const QString stored = QString::fromStdString(settings.Get(Keys::Palette).AsString());
     for (int i = 0; i < PaletteBox->count(); ++i) {
         if (PaletteBox->item(i)->data(PaletteTextRole).toString() == stored) {
             PaletteBox->setCurrentRow(i);

@@ -76,12 +76,12 @@ TSettingsFragment TStatLegendSettingsFrm::GetFragment() {
     TSettingsFragment fragment;
     Font.WriteNameSizeStyle(fragment);
     return fragment.Number(Font.Key("FontColor"), Font.ColorPanel->Color())
-        .Boolean("Legend.Visible", VisibleCheck->isChecked());
+        .Boolean(Keys::Legend::Visible, VisibleCheck->isChecked());
 }
 
 void TStatLegendSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    if (settings.IsObject("Legend")) {
-        VisibleCheck->setChecked(settings.Get("Legend.Visible").AsBoolean());
+    if (settings.IsObject(Keys::Legend::Object)) {
+        VisibleCheck->setChecked(settings.Get(Keys::Legend::Visible).AsBoolean());
         Font.Read(settings);
     }
 }
