@@ -3,6 +3,7 @@
 #include "data/DateTimeFormats.h"
 #include "data/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -221,15 +222,22 @@ bool ParseUnixSeconds(std::string_view cell, TCellTime& time) {
 
 } // namespace
 
-TLineReader::TLineReader(std::istream& input)
-    : Input(input), Buffer(std::make_unique_for_overwrite<char[]>(LineBufferSize)) {}
+TLineReader::TLineReader(std::istream& input, bool atFileStart)
+    : Input(input), Buffer(std::make_unique_for_overwrite<char[]>(LineBufferSize)), Started(!atFileStart) {}
 
 bool TLineReader::Refill() {
     std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
     End -= Begin;
     Begin = 0;
-    Input.read(Buffer.get() + End, static_cast<std::streamsize>(LineBufferSize - End));
+    const std::uint64_t wanted = std::min<std::uint64_t>(LineBufferSize - End, Limit - Read);
+    if (wanted == 0) {
+        AtEnd = true;
+        return false;
+    }
+    Input.read(Buffer.get() + End, static_cast<std::streamsize>(wanted));
     const auto got = static_cast<std::size_t>(Input.gcount());
+    Read += got;
+    ZeroBytes = ZeroBytes || std::memchr(Buffer.get() + End, '\0', got) != nullptr;
     End += got;
     if (!Input) {
         AtEnd = true;
@@ -283,14 +291,16 @@ TLineReader::TResult TLineReader::Next(std::string_view& line) {
 bool TFieldSplitter::Split(std::string_view line) {
     Fields.clear();
     if (std::memchr(line.data(), '"', line.size()) == nullptr) {
-        std::size_t start = 0;
+        // Fields are short: a plain loop finds their ends sooner than a library call each.
+        const char* start = line.data();
+        const char* const end = start + line.size();
         for (;;) {
-            const void* const found = std::memchr(line.data() + start, Separator, line.size() - start);
-            const std::size_t stop =
-                found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data())
-                                 : line.size();
-            Fields.push_back(TrimBlanks(line.substr(start, stop - start), Separator));
-            if (found == nullptr) {
+            const char* stop = start;
+            while (stop < end && *stop != Separator) {
+                ++stop;
+            }
+            Fields.push_back(TrimBlanks(std::string_view(start, static_cast<std::size_t>(stop - start)), Separator));
+            if (stop == end) {
                 return true;
             }
             start = stop + 1;
@@ -406,6 +416,10 @@ std::string TTextDecoder::Decode(std::string_view text) {
 }
 
 bool IsMissingCell(std::string_view cell) {
+    // Numbers start with a digit, a sign or a decimal mark; this is asked of every value.
+    if (!cell.empty() && ((cell[0] >= '0' && cell[0] <= '9') || cell[0] == '-')) {
+        return false;
+    }
     const auto equalsIgnoringCase = [cell](std::string_view word) {
         if (cell.size() != word.size()) {
             return false;
@@ -421,41 +435,41 @@ bool IsMissingCell(std::string_view cell) {
 }
 
 bool ParseDecimal(std::string_view cell, bool commaIsDecimalMark, TDecimal& number) {
-    std::size_t i = 0;
-    const bool negative = !cell.empty() && cell[0] == '-';
-    if (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) {
-        ++i;
+    const char* position = cell.data();
+    const char* const end = position + cell.size();
+    const bool negative = position < end && *position == '-';
+    if (position < end && (*position == '-' || *position == '+')) {
+        ++position;
     }
-    std::int64_t mantissa = 0;
+    // Unsigned, so that too many digits wrap harmlessly before they are refused.
+    std::uint64_t mantissa = 0;
     int digits = 0;
+    for (; position < end && IsDigit(*position); ++position, ++digits) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*position - '0');
+    }
     int decimals = 0;
-    int trailingZeros = 0;
-    bool fraction = false;
-    for (; i < cell.size(); ++i) {
-        const char c = cell[i];
-        if (IsDigit(c)) {
-            if (++digits > 18) {
-                return false;
-            }
-            mantissa = mantissa * 10 + (c - '0');
-            if (fraction) {
-                ++decimals;
-                trailingZeros = c == '0' ? trailingZeros + 1 : 0;
-            }
-        } else if (!fraction && (c == '.' || (c == ',' && commaIsDecimalMark))) {
-            fraction = true;
-        } else {
+    if (position < end) {
+        if (*position != '.' && !(*position == ',' && commaIsDecimalMark)) {
             return false;
         }
+        int trailingZeros = 0;
+        for (++position; position < end && IsDigit(*position); ++position, ++digits, ++decimals) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*position - '0');
+            trailingZeros = *position == '0' ? trailingZeros + 1 : 0;
+        }
+        if (position < end) {
+            return false;
+        }
+        for (int k = 0; k < trailingZeros; ++k) {
+            mantissa /= 10;
+        }
+        decimals -= trailingZeros;
     }
-    if (digits == 0) {
+    if (digits == 0 || digits > 18) {
         return false;
     }
-    for (int k = 0; k < trailingZeros; ++k) {
-        mantissa /= 10;
-    }
-    number.Mantissa = negative ? -mantissa : mantissa;
-    number.Decimals = decimals - trailingZeros;
+    number.Mantissa = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
+    number.Decimals = decimals;
     return true;
 }
 

@@ -14,18 +14,26 @@
 constexpr std::size_t MaxTextLineLength = 1 << 20;
 
 // Hands out a stream's lines one by one, without their line ends (LF or CR LF), holding only a piece of
-// the stream at a time. A UTF-8 byte-order mark at the start is skipped and remembered.
+// the stream at a time. A UTF-8 byte-order mark at the start of a file is skipped and remembered.
 class TLineReader {
 public:
     enum class TResult { Line, End, TooLong, ReadFailed };
 
-    explicit TLineReader(std::istream& input);
+    // `atFileStart` is false for a reader that starts inside a file, where no byte-order mark can be.
+    explicit TLineReader(std::istream& input, bool atFileStart = true);
+
+    // Ends the lines at this many bytes read from the stream; it must lie just after a line break.
+    void SetLimit(std::uint64_t bytes) { Limit = bytes; }
+    // Bytes taken from the stream so far, some of them perhaps not handed out yet.
+    std::uint64_t BytesRead() const { return Read; }
 
     // The line stays valid until the next call.
     TResult Next(std::string_view& line);
     // 1-based number of the line Next gave last.
     std::uint64_t LineNumber() const { return Number; }
     bool HadByteOrderMark() const { return ByteOrderMark; }
+    // False while no zero byte has been read: lines need not be searched for one.
+    bool MayHoldZeroBytes() const { return ZeroBytes; }
 
 private:
     // Moves what is left to the front and appends what the stream has; false when nothing came.
@@ -36,9 +44,12 @@ private:
     std::size_t Begin = 0;
     std::size_t End = 0;
     std::uint64_t Number = 0;
+    std::uint64_t Read = 0;
+    std::uint64_t Limit = UINT64_MAX;
     bool AtEnd = false;
     bool Started = false;
     bool ByteOrderMark = false;
+    bool ZeroBytes = false;
 };
 
 // Splits lines into fields at a separator. Fields may be enclosed in double quotes, inside which the

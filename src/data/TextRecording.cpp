@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -22,6 +23,8 @@ constexpr std::int32_t MissingValue = std::numeric_limits<std::int32_t>::min();
 // Text datasets are activity measurements as far as the charts are concerned.
 constexpr int TextDatasetMode = 1;
 constexpr int SegmentGapMinutes = 60;
+// Files from this size on have their two halves read at the same time.
+constexpr std::uint64_t ParallelTextBytes = 12 << 20;
 const char* const EnDash = "\xE2\x80\x93";
 const char* const MultiplicationSign = "\xC3\x97";
 
@@ -61,7 +64,10 @@ std::string ComparableName(const std::string& name) {
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t Longest = 40;
-    return "\"" + std::string(text.substr(0, Longest)) + (text.size() > Longest ? "…" : "") + "\"";
+    std::string quoted = "\"";
+    quoted += text.substr(0, Longest);
+    quoted += text.size() > Longest ? "…\"" : "\"";
+    return quoted;
 }
 
 std::string LinePlace(std::uint64_t line, const std::string& column) {
@@ -80,7 +86,13 @@ struct TLayout {
     }
 };
 
-// Faults of single cells: every one counted, the first few described.
+struct TCellProblem {
+    std::uint64_t Line = 0;
+    std::string Column;
+    std::string Text;
+};
+
+// Faults of single cells: every row with one counted, the first few described.
 class TCellProblems {
 public:
     void Add(std::uint64_t line, const std::string& column, const std::string& text) {
@@ -89,32 +101,35 @@ public:
             LastLine = line;
         }
         if (Listed.size() < ListedProblems) {
-            Listed.push_back(LinePlace(line, column) + ": " + text);
-        }
-        if (FirstLine == 0) {
-            FirstLine = line;
-            FirstColumn = column;
+            Listed.push_back({line, column, text});
         }
     }
     bool Any() const { return Rows > 0; }
+    // Takes over those of a later stretch of the file, whose lines were counted from `lineOffset`.
+    void Append(const TCellProblems& later, std::uint64_t lineOffset) {
+        Rows += later.Rows;
+        for (const TCellProblem& problem : later.Listed) {
+            if (Listed.size() < ListedProblems) {
+                Listed.push_back({problem.Line + lineOffset, problem.Column, problem.Text});
+            }
+        }
+    }
     TTextImportError Error(const std::string& name) const {
         std::string message = Quoted(name) + ": " + std::to_string(Rows) + (Rows == 1 ? " row" : " rows") +
                               " refused, nothing imported.";
-        for (const std::string& item : Listed) {
-            message += "\n" + item;
+        for (const TCellProblem& problem : Listed) {
+            message += "\n" + LinePlace(problem.Line, problem.Column) + ": " + problem.Text;
         }
         if (Rows > Listed.size()) {
             message += "\n…";
         }
-        return {message, FirstLine, FirstColumn, Rows};
+        return {message, Listed.front().Line, Listed.front().Column, Rows};
     }
 
 private:
     std::uint64_t Rows = 0;
     std::uint64_t LastLine = 0;
-    std::vector<std::string> Listed;
-    std::uint64_t FirstLine = 0;
-    std::string FirstColumn;
+    std::vector<TCellProblem> Listed;
 };
 
 struct TRow {
@@ -126,6 +141,8 @@ struct TRow {
 struct TGroup {
     std::string Individual;
     std::vector<TRow> Rows;
+    std::size_t SampleCount = 0;
+    bool Sorted = true;
 };
 
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
@@ -152,11 +169,17 @@ std::string ScaleText(int scale) {
 std::string FormatThousandths(std::int64_t thousandths) {
     const std::int64_t magnitude = std::abs(thousandths);
     std::string fraction = std::to_string(magnitude % 1000);
-    fraction = std::string(3 - fraction.size(), '0') + fraction;
+    fraction.insert(0, 3 - fraction.size(), '0');
     while (!fraction.empty() && fraction.back() == '0') {
         fraction.pop_back();
     }
-    return (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + (fraction.empty() ? "" : "." + fraction);
+    std::string text = thousandths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 1000);
+    if (!fraction.empty()) {
+        text += '.';
+        text += fraction;
+    }
+    return text;
 }
 
 int DecimalsOfScale(int scale) {
@@ -168,24 +191,282 @@ int DecimalsOfScale(int scale) {
     return decimals;
 }
 
+// What makes a line unreadable: no line break for too long, a failed read, a zero byte.
+struct TLineFault {
+    std::string Text;
+    std::uint64_t Line = 0; // counted from where the reader started
+};
+
+std::optional<TLineFault> CheckLine(const TLineReader& lines, TLineReader::TResult result, std::string_view line) {
+    switch (result) {
+    case TLineReader::TResult::TooLong:
+        return TLineFault{"no line break within " + std::to_string(MaxTextLineLength) +
+                              " bytes: not a text recording.",
+                          lines.LineNumber()};
+    case TLineReader::TResult::ReadFailed:
+        return TLineFault{"cannot be read.", 0};
+    default:
+        break;
+    }
+    if (lines.MayHoldZeroBytes() && std::memchr(line.data(), '\0', line.size()) != nullptr) {
+        return TLineFault{"a zero byte: not a text file.", lines.LineNumber()};
+    }
+    return std::nullopt;
+}
+
+bool IsBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// How the rows of a file are read, settled by its header.
+struct TRowFormat {
+    TLayout Layout;
+    const std::vector<std::string>* Header = nullptr;
+    char Separator = ',';
+    std::array<int, ChannelCount> Scales{};
+    std::int64_t OffsetMilliseconds = 0;
+};
+
+// The rows of one stretch of a file, read on one thread; line numbers count from the stretch's start.
+struct TRowBatch {
+    std::vector<TGroup> Groups;
+    TCellProblems Problems;
+    std::array<int, ChannelCount> MostDecimals{};
+    std::uint64_t RowCount = 0;
+    std::uint64_t MissingCount = 0;
+    std::optional<TLineFault> Fault;
+    TTextEncoding Encoding = TTextEncoding::Detect;
+};
+
+class TRowReader {
+public:
+    TRowReader(const TRowFormat& format, TLineReader& lines, TTextEncoding encoding, std::size_t rowsExpected)
+        : Format(format), Lines(lines), Fields(format.Separator), Decoder(encoding), RowsExpected(rowsExpected) {}
+
+    // Reads rows up to the end of the stretch or the first unreadable line.
+    void ReadRows(TRowBatch& batch);
+    void ReadRow(std::string_view line, TRowBatch& batch);
+
+private:
+    const std::string& ColumnName(int index) const { return (*Format.Header)[static_cast<std::size_t>(index)]; }
+
+    const TRowFormat& Format;
+    TLineReader& Lines;
+    TFieldSplitter Fields;
+    TTextDecoder Decoder;
+    std::size_t RowsExpected;
+    std::string LastIndividualCell;
+    std::size_t LastGroup = 0;
+};
+
+void TRowReader::ReadRows(TRowBatch& batch) {
+    std::string_view line;
+    for (;;) {
+        const TLineReader::TResult result = Lines.Next(line);
+        if (result == TLineReader::TResult::End) {
+            break;
+        }
+        if ((batch.Fault = CheckLine(Lines, result, line))) {
+            break;
+        }
+        if (!IsBlankLine(line)) {
+            ReadRow(line, batch);
+        }
+    }
+    batch.Encoding = Decoder.Resolved();
+}
+
+void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
+    const TLayout& layout = Format.Layout;
+    TCellProblems& problems = batch.Problems;
+    const std::uint64_t lineNumber = Lines.LineNumber();
+    ++batch.RowCount;
+    if (!Fields.Split(line)) {
+        problems.Add(lineNumber, "", "a quote is not closed.");
+        return;
+    }
+    const TFieldSplitter& fields = Fields;
+    if (fields.Count() < layout.FieldsNeeded()) {
+        problems.Add(lineNumber, "",
+                     "has " + std::to_string(fields.Count()) + " fields, too few for the columns read.");
+        return;
+    }
+    bool refused = false;
+    TRow row;
+    row.Line = static_cast<std::uint32_t>(lineNumber);
+    TCellTime time;
+    const std::string_view timeCell = fields[static_cast<std::size_t>(layout.Time)];
+    const bool parsed = layout.Date >= 0
+                            ? ParseDateAndTimeCells(fields[static_cast<std::size_t>(layout.Date)], timeCell, time)
+                            : ParseTimeCell(timeCell, time);
+    if (!parsed) {
+        const std::string cell = layout.Date >= 0
+                                     ? std::string(fields[static_cast<std::size_t>(layout.Date)]) + " " +
+                                           std::string(timeCell)
+                                     : std::string(timeCell);
+        problems.Add(lineNumber, ColumnName(layout.Time), Quoted(Decoder.Decode(cell)) + " is not a time.");
+        refused = true;
+    } else {
+        row.Milliseconds = time.Milliseconds - (time.HasZone ? 0 : Format.OffsetMilliseconds);
+        if (row.Milliseconds < 0 || row.Milliseconds > LastSampleSecond * 1000) {
+            problems.Add(lineNumber, ColumnName(layout.Time),
+                         Quoted(Decoder.Decode(timeCell)) + " lies outside 2000-01-01 to 2068-01-19 (UTC).");
+            refused = true;
+        }
+    }
+    bool missing = false;
+    const bool commaIsDecimalMark = Format.Separator != ',';
+    for (int c = 0; c < ChannelCount; ++c) {
+        const int column = layout.Values[c];
+        row.Values[c] = 0;
+        if (column < 0) {
+            continue;
+        }
+        const std::string_view cell = fields[static_cast<std::size_t>(column)];
+        if (IsMissingCell(cell)) {
+            missing = true;
+            continue;
+        }
+        TDecimal number;
+        if (!ParseDecimal(cell, commaIsDecimalMark, number)) {
+            problems.Add(lineNumber, ColumnName(column), Quoted(Decoder.Decode(cell)) + " is not a number.");
+            refused = true;
+            continue;
+        }
+        const int scale = Format.Scales[c];
+        // Without a scale the value is kept in thousandths until the column's scale is known.
+        const int decimalsKept = scale > 0 ? DecimalsOfScale(scale) : 3;
+        if (number.Decimals > decimalsKept) {
+            problems.Add(lineNumber, ColumnName(column),
+                         Quoted(Decoder.Decode(cell)) + " has more decimals than a scale of " +
+                             MultiplicationSign + std::to_string(scale > 0 ? scale : 1000) + " keeps.");
+            refused = true;
+            continue;
+        }
+        const std::int64_t factor = PowerOfTen(decimalsKept - number.Decimals);
+        const std::int64_t value = std::abs(number.Mantissa) < MaxMantissa ? number.Mantissa * factor : MaxMantissa;
+        const std::int64_t bound = scale > 0 ? 1 : 1000;
+        if (value > 32767 * bound || value < -32768 * bound) {
+            problems.Add(lineNumber, ColumnName(column),
+                         Quoted(Decoder.Decode(cell)) + ScaleText(scale) + " lies outside -32768 to 32767.");
+            refused = true;
+            continue;
+        }
+        row.Values[c] = static_cast<std::int32_t>(value);
+        batch.MostDecimals[c] = std::max(batch.MostDecimals[c], number.Decimals);
+    }
+    std::vector<TGroup>& groups = batch.Groups;
+    std::size_t group = 0;
+    if (layout.Individual >= 0) {
+        const std::string_view cell = fields[static_cast<std::size_t>(layout.Individual)];
+        if (cell.empty()) {
+            problems.Add(lineNumber, ColumnName(layout.Individual), "no individual is named.");
+            refused = true;
+        } else if (!groups.empty() && cell == LastIndividualCell) {
+            group = LastGroup;
+        } else {
+            const std::string individual = Decoder.Decode(cell);
+            const auto found = std::find_if(groups.begin(), groups.end(),
+                                            [&](const TGroup& g) { return g.Individual == individual; });
+            group = static_cast<std::size_t>(found - groups.begin());
+            if (found == groups.end()) {
+                groups.push_back({individual, {}});
+            }
+            LastIndividualCell = std::string(cell);
+            LastGroup = group;
+        }
+    } else if (groups.empty()) {
+        groups.push_back({});
+        groups.back().Rows.reserve(RowsExpected);
+    }
+    if (refused) {
+        return;
+    }
+    TGroup& into = groups[group];
+    if (missing) {
+        ++batch.MissingCount;
+        row.Values[0] = MissingValue;
+    } else {
+        ++into.SampleCount;
+    }
+    into.Sorted = into.Sorted && (into.Rows.empty() || into.Rows.back().Milliseconds <= row.Milliseconds);
+    into.Rows.push_back(row);
+}
+
+// Appends the rows of a later stretch of the file, whose lines were counted from `lineOffset`.
+void AppendBatch(TRowBatch& batch, TRowBatch& later, std::uint64_t lineOffset) {
+    for (TGroup& group : later.Groups) {
+        const auto found = std::find_if(batch.Groups.begin(), batch.Groups.end(),
+                                        [&](const TGroup& g) { return g.Individual == group.Individual; });
+        if (found == batch.Groups.end()) {
+            batch.Groups.push_back({group.Individual, {}});
+        }
+        TGroup& into = found == batch.Groups.end() ? batch.Groups.back() : *found;
+        into.Sorted = into.Sorted && group.Sorted &&
+                      (into.Rows.empty() || group.Rows.empty() ||
+                       into.Rows.back().Milliseconds <= group.Rows.front().Milliseconds);
+        into.SampleCount += group.SampleCount;
+        into.Rows.reserve(into.Rows.size() + group.Rows.size());
+        for (TRow row : group.Rows) {
+            row.Line += static_cast<std::uint32_t>(lineOffset);
+            into.Rows.push_back(row);
+        }
+        group.Rows = {};
+    }
+    batch.Problems.Append(later.Problems, lineOffset);
+    for (int c = 0; c < ChannelCount; ++c) {
+        batch.MostDecimals[c] = std::max(batch.MostDecimals[c], later.MostDecimals[c]);
+    }
+    batch.RowCount += later.RowCount;
+    batch.MissingCount += later.MissingCount;
+    if (batch.Encoding == TTextEncoding::Detect) {
+        batch.Encoding = later.Encoding;
+    }
+}
+
+// Where a file of `size` bytes, read up to `start` already, is split between two threads: just after the
+// first line break from the middle of the rest on; 0 when it is too small to be worth it or no line break
+// comes soon.
+std::uint64_t SplitPoint(const std::string& path, std::uint64_t start, std::uint64_t size) {
+    if (size < ParallelTextBytes) {
+        return 0;
+    }
+    const std::uint64_t middle = start + (size - start) / 2;
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(middle));
+    std::string piece(MaxTextLineLength + 1, '\0');
+    file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    piece.resize(static_cast<std::size_t>(file.gcount()));
+    const std::size_t found = piece.find('\n');
+    if (found == std::string::npos || middle + found + 1 >= size) {
+        return 0;
+    }
+    return middle + found + 1;
+}
+
 class TReader {
 public:
-    TReader(std::istream& input, const std::string& name, const TTextImportSettings& settings)
-        : Input(input), Name(name), Settings(settings), Lines(input), Decoder(settings.Encoding) {}
+    // `path` names the file `input` reads, so that a second thread can read its second half; empty for
+    // other streams.
+    TReader(std::istream& input, const std::string& name, const std::string& path,
+            const TTextImportSettings& settings)
+        : Input(input), Name(name), Path(path), Settings(settings), Lines(input), Decoder(settings.Encoding) {}
 
     bool Read(TTextRecording& recording, TTextImportError& error);
 
 private:
-    std::optional<TTextImportError> ReadLines();
-    // What makes a line unreadable: no line break for too long, a failed read, a zero byte.
-    std::optional<TTextImportError> LineFault(TLineReader::TResult result, std::string_view line) const;
+    std::optional<TTextImportError> ReadLines(TRowBatch& batch);
     std::optional<TTextImportError> FindHeader(std::string_view& firstRow, bool& firstRowIsData);
     void DetectColumns(const std::vector<std::string>& header);
     bool FindNamedColumns(const std::vector<std::string>& header);
-    void ReadRow(std::string_view line);
-    std::optional<TTextImportError> ApplyScales();
-    std::optional<TTextImportError> MakeDataset(TGroup& group, TTextDataset& dataset, int& interval);
+    // Settles the scale of each column read in thousandths, now that its decimals are known.
+    void ResolveScales(const TRowBatch& batch);
+    std::optional<TTextImportError> MakeDataset(TGroup& group, TCellProblems& problems, TTextDataset& dataset,
+                                                int& interval);
     TTextImportError Fault(const std::string& text, std::uint64_t line = 0, const std::string& column = "") const;
+    TTextImportError Fault(const TLineFault& fault, std::uint64_t lineOffset = 0) const {
+        return Fault(fault.Text, fault.Line > 0 ? fault.Line + lineOffset : 0);
+    }
     std::string ColumnName(int index) const { return Header[static_cast<std::size_t>(index)]; }
     std::string GroupName(const TGroup& group) const {
         return group.Individual.empty() ? "" : " of " + Quoted(group.Individual);
@@ -193,22 +474,18 @@ private:
 
     std::istream& Input;
     std::string Name;
+    std::string Path;
     TTextImportSettings Settings;
     TLineReader Lines;
     TTextDecoder Decoder;
-    std::unique_ptr<TFieldSplitter> Fields;
     std::vector<std::string> Header;
     TLayout Layout;
     std::int64_t OffsetMilliseconds = 0;
-    std::array<int, ChannelCount> MostDecimals{};
-    TCellProblems Problems;
-    std::vector<TGroup> Groups;
-    std::string LastIndividualCell;
-    std::size_t LastGroup = 0;
-    std::uint64_t RowCount = 0;
-    std::uint64_t MissingCount = 0;
+    // What the values of each channel are divided by on the way into samples.
+    std::array<int, ChannelCount> Divisors{1, 1, 1};
     std::uint64_t SnappedCount = 0;
-    std::uint64_t BytesLeft = 0;
+    std::uint64_t Start = 0;
+    std::uint64_t Size = 0;
 };
 
 TTextImportError TReader::Fault(const std::string& text, std::uint64_t line, const std::string& column) const {
@@ -292,10 +569,10 @@ std::optional<TTextImportError> TReader::FindHeader(std::string_view& firstRow, 
         if (result == TLineReader::TResult::End) {
             break;
         }
-        if (auto fault = LineFault(result, line)) {
-            return fault;
+        if (const auto fault = CheckLine(Lines, result, line)) {
+            return Fault(*fault);
         }
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+        if (IsBlankLine(line)) {
             continue;
         }
         ++seen;
@@ -328,7 +605,6 @@ std::optional<TTextImportError> TReader::FindHeader(std::string_view& firstRow, 
                     Header = cells;
                     firstRow = line;
                     firstRowIsData = true;
-                    Fields = std::make_unique<TFieldSplitter>(separator);
                     return std::nullopt;
                 }
             }
@@ -337,7 +613,6 @@ std::optional<TTextImportError> TReader::FindHeader(std::string_view& firstRow, 
             Settings.Separator = separator;
             Header = cells;
             firstRowIsData = false;
-            Fields = std::make_unique<TFieldSplitter>(separator);
             return std::nullopt;
         }
     }
@@ -360,135 +635,7 @@ std::optional<TTextImportError> TReader::FindHeader(std::string_view& firstRow, 
                  firstLine);
 }
 
-std::optional<TTextImportError> TReader::LineFault(TLineReader::TResult result, std::string_view line) const {
-    switch (result) {
-    case TLineReader::TResult::TooLong:
-        return Fault("no line break within " + std::to_string(MaxTextLineLength) +
-                         " bytes: not a text recording.",
-                     Lines.LineNumber());
-    case TLineReader::TResult::ReadFailed:
-        return Fault("cannot be read.");
-    default:
-        break;
-    }
-    if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
-        return Fault("a zero byte: not a text file.", Lines.LineNumber());
-    }
-    return std::nullopt;
-}
-
-void TReader::ReadRow(std::string_view line) {
-    const std::uint64_t lineNumber = Lines.LineNumber();
-    ++RowCount;
-    if (!Fields->Split(line)) {
-        Problems.Add(lineNumber, "", "a quote is not closed.");
-        return;
-    }
-    const TFieldSplitter& fields = *Fields;
-    if (fields.Count() < Layout.FieldsNeeded()) {
-        Problems.Add(lineNumber, "",
-                     "has " + std::to_string(fields.Count()) + " fields, too few for the columns read.");
-        return;
-    }
-    bool refused = false;
-    TRow row;
-    row.Line = static_cast<std::uint32_t>(lineNumber);
-    TCellTime time;
-    const std::string_view timeCell = fields[static_cast<std::size_t>(Layout.Time)];
-    const bool parsed = Layout.Date >= 0
-                            ? ParseDateAndTimeCells(fields[static_cast<std::size_t>(Layout.Date)], timeCell, time)
-                            : ParseTimeCell(timeCell, time);
-    if (!parsed) {
-        const std::string cell = Layout.Date >= 0
-                                     ? std::string(fields[static_cast<std::size_t>(Layout.Date)]) + " " +
-                                           std::string(timeCell)
-                                     : std::string(timeCell);
-        Problems.Add(lineNumber, ColumnName(Layout.Time), Quoted(Decoder.Decode(cell)) + " is not a time.");
-        refused = true;
-    } else {
-        row.Milliseconds = time.Milliseconds - (time.HasZone ? 0 : OffsetMilliseconds);
-        if (row.Milliseconds < 0 || row.Milliseconds > LastSampleSecond * 1000) {
-            Problems.Add(lineNumber, ColumnName(Layout.Time),
-                         Quoted(Decoder.Decode(timeCell)) + " lies outside 2000-01-01 to 2068-01-19 (UTC).");
-            refused = true;
-        }
-    }
-    bool missing = false;
-    const bool commaIsDecimalMark = Settings.Separator != ',';
-    for (int c = 0; c < ChannelCount; ++c) {
-        const int column = Layout.Values[c];
-        row.Values[c] = 0;
-        if (column < 0) {
-            continue;
-        }
-        const std::string_view cell = fields[static_cast<std::size_t>(column)];
-        if (IsMissingCell(cell)) {
-            missing = true;
-            continue;
-        }
-        TDecimal number;
-        if (!ParseDecimal(cell, commaIsDecimalMark, number)) {
-            Problems.Add(lineNumber, ColumnName(column), Quoted(Decoder.Decode(cell)) + " is not a number.");
-            refused = true;
-            continue;
-        }
-        const int scale = Settings.Scales[c];
-        // Without a scale the value is kept in thousandths until the column's scale is known.
-        const int decimalsKept = scale > 0 ? DecimalsOfScale(scale) : 3;
-        if (number.Decimals > decimalsKept) {
-            Problems.Add(lineNumber, ColumnName(column),
-                         Quoted(Decoder.Decode(cell)) + " has more decimals than a scale of " +
-                             MultiplicationSign + std::to_string(scale > 0 ? scale : 1000) + " keeps.");
-            refused = true;
-            continue;
-        }
-        const std::int64_t factor = PowerOfTen(decimalsKept - number.Decimals);
-        const std::int64_t value = std::abs(number.Mantissa) < MaxMantissa ? number.Mantissa * factor : MaxMantissa;
-        const std::int64_t bound = scale > 0 ? 1 : 1000;
-        if (value > 32767 * bound || value < -32768 * bound) {
-            Problems.Add(lineNumber, ColumnName(column),
-                         Quoted(Decoder.Decode(cell)) + ScaleText(scale) + " lies outside -32768 to 32767.");
-            refused = true;
-            continue;
-        }
-        row.Values[c] = static_cast<std::int32_t>(value);
-        MostDecimals[c] = std::max(MostDecimals[c], number.Decimals);
-    }
-    std::size_t group = 0;
-    if (Layout.Individual >= 0) {
-        const std::string_view cell = fields[static_cast<std::size_t>(Layout.Individual)];
-        if (cell.empty()) {
-            Problems.Add(lineNumber, ColumnName(Layout.Individual), "no individual is named.");
-            refused = true;
-        } else if (!Groups.empty() && cell == LastIndividualCell) {
-            group = LastGroup;
-        } else {
-            const std::string individual = Decoder.Decode(cell);
-            const auto found = std::find_if(Groups.begin(), Groups.end(),
-                                            [&](const TGroup& g) { return g.Individual == individual; });
-            group = static_cast<std::size_t>(found - Groups.begin());
-            if (found == Groups.end()) {
-                Groups.push_back({individual, {}});
-            }
-            LastIndividualCell = std::string(cell);
-            LastGroup = group;
-        }
-    } else if (Groups.empty()) {
-        Groups.push_back({});
-        // Rows take about as many bytes each as the first one.
-        Groups.back().Rows.reserve(static_cast<std::size_t>(BytesLeft / (line.size() + 1) + 16));
-    }
-    if (refused) {
-        return;
-    }
-    if (missing) {
-        ++MissingCount;
-        row.Values[0] = MissingValue;
-    }
-    Groups[group].Rows.push_back(row);
-}
-
-std::optional<TTextImportError> TReader::ReadLines() {
+std::optional<TTextImportError> TReader::ReadLines(TRowBatch& batch) {
     std::string_view line;
     bool firstRowIsData = false;
     if (auto fault = FindHeader(line, firstRowIsData)) {
@@ -499,67 +646,86 @@ std::optional<TTextImportError> TReader::ReadLines() {
                      "\"counts\", \"x\", …).",
                      Lines.LineNumber());
     }
+    const TRowFormat format{Layout, &Header, Settings.Separator, Settings.Scales, OffsetMilliseconds};
+    // Rows take about as many bytes each as the first one, or the header; a little more room is cheap, as
+    // what is never written is never mapped.
+    const std::uint64_t rowBytes = (firstRowIsData ? line.size() : Header.size() * 4) + 1;
+    const auto rowsIn = [rowBytes](std::uint64_t bytes) {
+        return static_cast<std::size_t>(bytes / rowBytes + bytes / rowBytes / 4 + 16);
+    };
+
+    const std::uint64_t split = Path.empty() ? 0 : SplitPoint(Path, Lines.BytesRead(), Size);
+    TRowBatch secondHalf;
+    // Declared after what it writes, so that it is joined before that goes away, whatever happens.
+    std::jthread worker;
+    if (split > 0) {
+        Lines.SetLimit(split);
+        worker = std::jthread([this, &format, &secondHalf, split, rowsIn] {
+            std::ifstream file(Path, std::ios::binary);
+            file.seekg(static_cast<std::streamoff>(split));
+            TLineReader lines(file, false);
+            TRowReader reader(format, lines, Decoder.Resolved(), rowsIn(Size - split));
+            reader.ReadRows(secondHalf);
+        });
+    }
+    // The first half makes room for the second's rows too, so that they are appended without moving.
+    TRowReader reader(format, Lines, Decoder.Resolved(), rowsIn(Size - Start));
     if (firstRowIsData) {
-        ReadRow(line);
+        reader.ReadRow(line, batch);
     }
-    for (;;) {
-        const TLineReader::TResult result = Lines.Next(line);
-        if (result == TLineReader::TResult::End) {
-            break;
-        }
-        if (auto fault = LineFault(result, line)) {
-            return fault;
-        }
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            continue;
-        }
-        ReadRow(line);
+    reader.ReadRows(batch);
+    if (batch.Fault) {
+        return Fault(*batch.Fault);
     }
-    if (Problems.Any()) {
-        return Problems.Error(Name);
+    if (worker.joinable()) {
+        worker.join();
+        const std::uint64_t lineOffset = Lines.LineNumber();
+        if (secondHalf.Fault) {
+            return Fault(*secondHalf.Fault, lineOffset);
+        }
+        AppendBatch(batch, secondHalf, lineOffset);
     }
-    if (RowCount == 0) {
+    if (batch.Problems.Any()) {
+        return batch.Problems.Error(Name);
+    }
+    if (batch.RowCount == 0) {
         return Fault("has no data rows.");
     }
     return std::nullopt;
 }
 
-std::optional<TTextImportError> TReader::ApplyScales() {
+void TReader::ResolveScales(const TRowBatch& batch) {
     for (int c = 0; c < ChannelCount; ++c) {
-        if (Layout.Values[c] < 0 || Settings.Scales[c] > 0) {
-            continue;
-        }
-        const int scale = static_cast<int>(PowerOfTen(MostDecimals[c]));
-        Settings.Scales[c] = scale;
-        const int divisor = 1000 / scale;
-        for (TGroup& group : Groups) {
-            for (TRow& row : group.Rows) {
-                if (row.Values[0] == MissingValue) {
-                    continue;
-                }
-                const std::int32_t thousandths = row.Values[c];
-                row.Values[c] /= divisor;
-                if (row.Values[c] > 32767 || row.Values[c] < -32768) {
-                    Problems.Add(row.Line, ColumnName(Layout.Values[c]),
-                                 Quoted(FormatThousandths(thousandths)) + ScaleText(scale) +
-                                     " lies outside -32768 to 32767.");
-                }
-            }
+        Divisors[c] = 1;
+        if (Layout.Values[c] >= 0 && Settings.Scales[c] == 0) {
+            Settings.Scales[c] = static_cast<int>(PowerOfTen(batch.MostDecimals[c]));
+            Divisors[c] = 1000 / Settings.Scales[c];
         }
     }
-    if (Problems.Any()) {
-        return Problems.Error(Name);
+}
+
+// Thousandths divided by 1, 10, 100 or 1000, each a constant the compiler turns into a multiplication.
+std::int32_t FromThousandths(std::int32_t value, int divisor) {
+    switch (divisor) {
+    case 1:
+        return value;
+    case 10:
+        return value / 10;
+    case 100:
+        return value / 100;
+    default:
+        return value / 1000;
     }
-    return std::nullopt;
 }
 
 // The most common step between consecutive distinct times, in whole seconds; 0 when there is none.
-int MostCommonStep(const std::vector<std::int64_t>& sorted) {
+template <typename TimeAt> int MostCommonStep(std::size_t count, TimeAt timeAt) {
     std::unordered_map<std::int64_t, std::uint64_t> counts;
     std::int64_t runStep = 0;
     std::uint64_t runLength = 0;
-    for (std::size_t i = 1; i < sorted.size(); ++i) {
-        const std::int64_t step = (sorted[i] - sorted[i - 1] + 500) / 1000;
+    // Steps come in runs of one length: counted run by run, the map is seldom touched.
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::int64_t step = (timeAt(i) - timeAt(i - 1) + 500) / 1000;
         if (step <= 0) {
             continue;
         }
@@ -586,18 +752,22 @@ int MostCommonStep(const std::vector<std::int64_t>& sorted) {
     return best > MaxInterval ? MaxInterval + 1 : static_cast<int>(best);
 }
 
-std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TTextDataset& dataset, int& interval) {
-    std::vector<std::int64_t> times;
-    times.reserve(group.Rows.size());
-    for (const TRow& row : group.Rows) {
-        times.push_back(row.Milliseconds);
-    }
-    if (!std::is_sorted(times.begin(), times.end())) {
-        std::sort(times.begin(), times.end());
-    }
+std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblems& problems, TTextDataset& dataset,
+                                                     int& interval) {
+    const std::vector<TRow>& rows = group.Rows;
     interval = Settings.Interval;
     if (interval == 0) {
-        interval = MostCommonStep(times);
+        if (group.Sorted) {
+            interval = MostCommonStep(rows.size(), [&rows](std::size_t i) { return rows[i].Milliseconds; });
+        } else {
+            std::vector<std::int64_t> times;
+            times.reserve(rows.size());
+            for (const TRow& row : rows) {
+                times.push_back(row.Milliseconds);
+            }
+            std::sort(times.begin(), times.end());
+            interval = MostCommonStep(times.size(), [&times](std::size_t i) { return times[i]; });
+        }
         if (interval == 0) {
             return Fault("the times" + GroupName(group) +
                          " are all alike, or less than a second apart: no interval can be told.");
@@ -607,32 +777,43 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TTextDataset
                          " is longer than a day (86400 seconds).");
         }
     }
-    times = {};
 
     // The grid passes through the most common second within the interval, 0 for times on whole minutes.
+    // A row one interval after the one before is in its phase: the division is mostly saved.
     std::vector<std::uint32_t> phases(static_cast<std::size_t>(interval));
-    for (const TRow& row : group.Rows) {
-        ++phases[static_cast<std::size_t>(((row.Milliseconds + 500) / 1000) % interval)];
+    std::int64_t previousSecond = std::numeric_limits<std::int64_t>::min() / 2;
+    std::size_t previousPhase = 0;
+    for (const TRow& row : rows) {
+        const std::int64_t second = (row.Milliseconds + 500) / 1000;
+        if (second - previousSecond != interval) {
+            previousPhase = static_cast<std::size_t>(second % interval);
+        }
+        ++phases[previousPhase];
+        previousSecond = second;
     }
     const std::int64_t phase = std::max_element(phases.begin(), phases.end()) - phases.begin();
     const std::int64_t step = std::int64_t{interval} * 1000;
 
-    TActivitySampleArray samples;
-    std::size_t sampleCount = 0;
-    for (const TRow& row : group.Rows) {
-        sampleCount += row.Values[0] != MissingValue;
-    }
-    if (sampleCount == 0) {
+    if (group.SampleCount == 0) {
         return Fault("no row" + GroupName(group) + " has a value.");
     }
-    samples.resize(sampleCount);
+    TActivitySampleArray samples;
+    samples.resize(group.SampleCount);
     std::size_t next = 0;
     std::uint64_t irregular = 0;
     TTextImportError firstIrregular;
-    for (const TRow& row : group.Rows) {
-        const std::int64_t fromGrid = row.Milliseconds - phase * 1000;
-        const std::int64_t k = FloorDivide(fromGrid + step / 2, step);
-        const std::int64_t off = fromGrid - k * step;
+    std::int64_t previousTime = std::numeric_limits<std::int64_t>::min() / 2;
+    std::int64_t k = 0;
+    std::int64_t off = 0;
+    for (const TRow& row : rows) {
+        if (row.Milliseconds - previousTime == step) {
+            ++k;
+        } else {
+            const std::int64_t fromGrid = row.Milliseconds - phase * 1000;
+            k = FloorDivide(fromGrid + step / 2, step);
+            off = fromGrid - k * step;
+        }
+        previousTime = row.Milliseconds;
         const std::int64_t seconds = phase + k * interval;
         if (seconds < 0 || seconds > LastSampleSecond) {
             return Fault("the time put on the grid lies outside 2000-01-01 to 2068-01-19 (UTC).", row.Line,
@@ -650,8 +831,20 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TTextDataset
         if (row.Values[0] == MissingValue) {
             continue;
         }
-        samples[next++] = {static_cast<std::int32_t>(seconds), static_cast<std::int16_t>(row.Values[0]),
-                           static_cast<std::int16_t>(row.Values[1]), static_cast<std::int16_t>(row.Values[2])};
+        TActivitySample& sample = samples[next++];
+        sample.Time = static_cast<std::int32_t>(seconds);
+        std::array<std::int32_t, ChannelCount> values;
+        for (int c = 0; c < ChannelCount; ++c) {
+            values[c] = FromThousandths(row.Values[c], Divisors[c]);
+            if (values[c] > 32767 || values[c] < -32768) {
+                problems.Add(row.Line, ColumnName(Layout.Values[c]),
+                             Quoted(FormatThousandths(row.Values[c])) + ScaleText(Settings.Scales[c]) +
+                                 " lies outside -32768 to 32767.");
+            }
+        }
+        sample.Channel1 = static_cast<std::int16_t>(values[0]);
+        sample.Channel2 = static_cast<std::int16_t>(values[1]);
+        sample.Temperature = static_cast<std::int16_t>(values[2]);
     }
     if (irregular > 0) {
         firstIrregular.RefusedRows = irregular;
@@ -659,6 +852,9 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TTextDataset
             firstIrregular.Message += " (" + std::to_string(irregular) + " rows)";
         }
         return firstIrregular;
+    }
+    if (problems.Any()) {
+        return problems.Error(Name);
     }
     group.Rows = {};
 
@@ -707,29 +903,35 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
     OffsetMilliseconds = static_cast<std::int64_t>(std::llround(Settings.UTCOffsetHours * 3600.0)) * 1000;
     const std::streampos start = Input.tellg();
     if (start != std::streampos(-1) && Input.seekg(0, std::ios::end)) {
-        BytesLeft = static_cast<std::uint64_t>(Input.tellg() - start);
+        Size = static_cast<std::uint64_t>(Input.tellg());
+        Start = static_cast<std::uint64_t>(start);
         Input.seekg(start);
     }
     Input.clear();
+    // The second half of a file is read from the file's start on.
+    if (Start != 0) {
+        Path.clear();
+    }
 
-    if (auto fault = ReadLines()) {
+    TRowBatch batch;
+    if (auto fault = ReadLines(batch)) {
         return fail(std::move(*fault));
     }
-    if (auto fault = ApplyScales()) {
-        return fail(std::move(*fault));
-    }
-    std::vector<TTextDataset> datasets(Groups.size());
+    ResolveScales(batch);
+    std::vector<TGroup>& groups = batch.Groups;
+    std::vector<TTextDataset> datasets(groups.size());
     std::optional<int> commonInterval;
-    for (std::size_t g = 0; g < Groups.size(); ++g) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
         int interval = 0;
-        if (auto fault = MakeDataset(Groups[g], datasets[g], interval)) {
+        if (auto fault = MakeDataset(groups[g], batch.Problems, datasets[g], interval)) {
             return fail(std::move(*fault));
         }
         commonInterval = !commonInterval || *commonInterval == interval ? interval : 0;
     }
 
     TTextImportSettings used = Settings;
-    used.Encoding = Decoder.Resolved() == TTextEncoding::Detect ? TTextEncoding::Utf8 : Decoder.Resolved();
+    const TTextEncoding encoding = Decoder.Resolved() != TTextEncoding::Detect ? Decoder.Resolved() : batch.Encoding;
+    used.Encoding = encoding == TTextEncoding::Detect ? TTextEncoding::Utf8 : encoding;
     used.Interval = commonInterval.value_or(0);
     const auto nameOf = [this](int index) { return index >= 0 ? ColumnName(index) : std::string(); };
     used.Columns.Time = nameOf(Layout.Time);
@@ -745,8 +947,8 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
     recording.Settings = used;
     recording.Header = std::move(Header);
     recording.Datasets = std::move(datasets);
-    recording.RowCount = RowCount;
-    recording.MissingCount = MissingCount;
+    recording.RowCount = batch.RowCount;
+    recording.MissingCount = batch.MissingCount;
     recording.SnappedCount = SnappedCount;
     return true;
 }
@@ -760,7 +962,7 @@ bool TTextColumns::Empty() const {
 
 bool ReadTextRecording(std::istream& input, const std::string& name, const TTextImportSettings& settings,
                        TTextRecording& recording, TTextImportError& error) {
-    TReader reader(input, name, settings);
+    TReader reader(input, name, "", settings);
     return reader.Read(recording, error);
 }
 
@@ -772,5 +974,6 @@ bool ReadTextRecordingFile(const std::string& path, const TTextImportSettings& s
         error = {"\"" + name + "\" cannot be opened.", 0, "", 0};
         return false;
     }
-    return ReadTextRecording(file, name, settings, recording, error);
+    TReader reader(file, name, path, settings);
+    return reader.Read(recording, error);
 }

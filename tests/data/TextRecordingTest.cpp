@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -360,4 +361,54 @@ TEST_F(TextRecording, FileWithoutLineBreaksIsRefusedWithoutReadingItWhole) {
 
     EXPECT_FALSE(ReadTextRecordingFile(folder.File("absent.csv"), {}, recording, error));
     EXPECT_EQ(error.Message, "\"absent.csv\" cannot be opened.");
+}
+
+TEST_F(TextRecording, LargeFileReadInTwoHalvesGivesWhatOneReadingGives) {
+    // Past the size from which a file's halves are read at the same time: two animals in turns of a day,
+    // so that both have rows in both halves, one of them with its rows of a day out of order.
+    std::string text = "timestamp;activity;individual\n";
+    std::int64_t lines = 1;
+    for (int day = 0; text.size() < (13u << 20); ++day) {
+        for (const char* animal : {"Fox", "Badger"}) {
+            for (int minute = 0; minute < 1440; ++minute) {
+                const int shown = animal[0] == 'B' && day % 7 == 3 ? 1439 - minute : minute;
+                text += std::to_string(UnixOf2000 + May3 + day * 86400 + shown * 60) + ";" +
+                        std::to_string((day * 31 + minute) % 300) + ";" + animal + "\n";
+                ++lines;
+            }
+        }
+    }
+    TTempFolder folder;
+    const std::string path = folder.File("rec.csv");
+    WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+
+    TTextRecording halves;
+    TTextImportError error;
+    ASSERT_TRUE(ReadTextRecordingFile(path, {}, halves, error)) << error.Message;
+    const TOutcome whole = Read(text);
+    ASSERT_TRUE(whole.Read) << whole.Error.Message;
+    EXPECT_EQ(halves.RowCount, whole.Recording.RowCount);
+    ASSERT_EQ(halves.Datasets.size(), 2u);
+    ASSERT_EQ(whole.Recording.Datasets.size(), 2u);
+    for (std::size_t d = 0; d < 2; ++d) {
+        const TActivityData& a = *halves.Datasets[d].Data;
+        const TActivityData& b = *whole.Recording.Datasets[d].Data;
+        EXPECT_EQ(a.Title(), b.Title());
+        EXPECT_EQ(Times(a), Times(b));
+        EXPECT_EQ(Values(a, 0), Values(b, 0));
+    }
+    EXPECT_EQ(halves.Datasets[0].Data->Title(), "Fox");
+
+    // Faults in both halves are listed in the order of their lines, numbered through the whole file.
+    const std::size_t early = text.find('\n', 1000) + 1;
+    text.replace(early, text.find(';', early) - early, "early");
+    const std::size_t late = text.rfind('\n', text.size() - 1000) + 1;
+    text.replace(late, text.find(';', late) - late, "late");
+    WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+    ASSERT_FALSE(ReadTextRecordingFile(path, {}, halves, error));
+    EXPECT_EQ(error.RefusedRows, 2u);
+    const std::string lateLine = "line " + std::to_string(lines - std::count(text.begin() + late, text.end(), '\n') + 1);
+    EXPECT_NE(error.Message.find("\"early\" is not a time.\n" + lateLine + ", column \"timestamp\": \"late\""),
+              std::string::npos)
+        << error.Message;
 }
