@@ -64,9 +64,14 @@ std::string ComparableName(const std::string& name) {
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t Longest = 40;
+    std::size_t cut = std::min(text.size(), Longest);
+    // Not inside a UTF-8 sequence.
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
     std::string quoted = "\"";
-    quoted += text.substr(0, Longest);
-    quoted += text.size() > Longest ? "…\"" : "\"";
+    quoted += text.substr(0, cut);
+    quoted += cut < text.size() ? "…\"" : "\"";
     return quoted;
 }
 
@@ -118,7 +123,8 @@ public:
         std::string message = Quoted(name) + ": " + std::to_string(Rows) + (Rows == 1 ? " row" : " rows") +
                               " refused, nothing imported.";
         for (const TCellProblem& problem : Listed) {
-            message += "\n" + LinePlace(problem.Line, problem.Column) + ": " + problem.Text;
+            message += '\n';
+            message += LinePlace(problem.Line, problem.Column) + ": " + problem.Text;
         }
         if (Rows > Listed.size()) {
             message += "\n…";
@@ -894,6 +900,9 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
     }
     if (Settings.Interval < 0 || Settings.Interval > MaxInterval) {
         return fail(Fault("the interval must be a whole number of seconds from 1 to 86400."));
+    }
+    if (!Settings.Columns.Empty() && (Settings.Columns.Time.empty() || Settings.Columns.Values[0].empty())) {
+        return fail(Fault("named columns must include the time and channel 1."));
     }
     for (const int scale : Settings.Scales) {
         if (scale != 0 && std::find(TextValueScales.begin(), TextValueScales.end(), scale) == TextValueScales.end()) {

@@ -269,6 +269,8 @@ TEST_F(TextRecording, EveryRefusalNamesItsPlaceAndLoadsNothing) {
     TTextImportSettings namedCounts;
     namedCounts.Columns.Time = "timestamp";
     namedCounts.Columns.Values[0] = "counts";
+    TTextImportSettings onlyIndividual;
+    onlyIndividual.Columns.Individual = "individual";
     TTextImportSettings oddScale;
     oddScale.Scales = {7, 0, 0};
     const Case cases[] = {
@@ -310,6 +312,8 @@ TEST_F(TextRecording, EveryRefusalNamesItsPlaceAndLoadsNothing) {
         {"no value at all", header + "2011-05-03 00:00,NA\n2011-05-03 00:01,\n", {}, "no row has a value.", 0, ""},
         {"an individual not named", "timestamp,activity,individual\n2011-05-03 00:00,1,A\n2011-05-03 00:01,1,\n",
          {}, "line 3, column \"individual\": no individual is named.", 3, "individual", 1},
+        {"named columns without a time", header + "2011-05-03 00:00,1\n", onlyIndividual,
+         "named columns must include the time and channel 1.", 0, ""},
         {"a scale that is none", header + "2011-05-03 00:00,1\n", oddScale, "the scale must be 1, 10, 100 or 1000.",
          0, ""},
     };
