@@ -145,10 +145,19 @@ struct TRow {
 };
 
 struct TGroup {
-    std::string Individual;
-    std::vector<TRow> Rows;
+    std::string Individual{};
+    std::vector<TRow> Rows{};
+    // Those of the file's second half when it was read apart, their lines counted from the offset.
+    std::vector<TRow> LaterRows{};
+    std::uint64_t LaterLineOffset = 0;
     std::size_t SampleCount = 0;
     bool Sorted = true;
+
+    // Both parts in file order, each with the offset of its line numbers.
+    std::array<std::pair<const std::vector<TRow>*, std::uint64_t>, 2> Parts() const {
+        return {{{&Rows, 0}, {&LaterRows, LaterLineOffset}}};
+    }
+    std::size_t RowCount() const { return Rows.size() + LaterRows.size(); }
 };
 
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
@@ -376,7 +385,7 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
                                             [&](const TGroup& g) { return g.Individual == individual; });
             group = static_cast<std::size_t>(found - groups.begin());
             if (found == groups.end()) {
-                groups.push_back({individual, {}});
+                groups.push_back({.Individual = individual});
             }
             LastIndividualCell = std::string(cell);
             LastGroup = group;
@@ -399,25 +408,21 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
     into.Rows.push_back(row);
 }
 
-// Appends the rows of a later stretch of the file, whose lines were counted from `lineOffset`.
+// Adds the rows of the file's second half, whose lines were counted from `lineOffset`.
 void AppendBatch(TRowBatch& batch, TRowBatch& later, std::uint64_t lineOffset) {
     for (TGroup& group : later.Groups) {
         const auto found = std::find_if(batch.Groups.begin(), batch.Groups.end(),
                                         [&](const TGroup& g) { return g.Individual == group.Individual; });
         if (found == batch.Groups.end()) {
-            batch.Groups.push_back({group.Individual, {}});
+            batch.Groups.push_back({.Individual = group.Individual});
         }
         TGroup& into = found == batch.Groups.end() ? batch.Groups.back() : *found;
         into.Sorted = into.Sorted && group.Sorted &&
                       (into.Rows.empty() || group.Rows.empty() ||
                        into.Rows.back().Milliseconds <= group.Rows.front().Milliseconds);
         into.SampleCount += group.SampleCount;
-        into.Rows.reserve(into.Rows.size() + group.Rows.size());
-        for (TRow row : group.Rows) {
-            row.Line += static_cast<std::uint32_t>(lineOffset);
-            into.Rows.push_back(row);
-        }
-        group.Rows = {};
+        into.LaterRows = std::move(group.Rows);
+        into.LaterLineOffset = lineOffset;
     }
     batch.Problems.Append(later.Problems, lineOffset);
     for (int c = 0; c < ChannelCount; ++c) {
@@ -674,8 +679,7 @@ std::optional<TTextImportError> TReader::ReadLines(TRowBatch& batch) {
             reader.ReadRows(secondHalf);
         });
     }
-    // The first half makes room for the second's rows too, so that they are appended without moving.
-    TRowReader reader(format, Lines, Decoder.Resolved(), rowsIn(Size - Start));
+    TRowReader reader(format, Lines, Decoder.Resolved(), rowsIn((split > 0 ? split : Size) - Start));
     if (firstRowIsData) {
         reader.ReadRow(line, batch);
     }
@@ -724,56 +728,77 @@ std::int32_t FromThousandths(std::int32_t value, int divisor) {
     }
 }
 
-// The most common step between consecutive distinct times, in whole seconds; 0 when there is none.
-template <typename TimeAt> int MostCommonStep(std::size_t count, TimeAt timeAt) {
-    std::unordered_map<std::int64_t, std::uint64_t> counts;
-    std::int64_t runStep = 0;
-    std::uint64_t runLength = 0;
-    // Steps come in runs of one length: counted run by run, the map is seldom touched.
-    for (std::size_t i = 1; i < count; ++i) {
-        const std::int64_t step = (timeAt(i) - timeAt(i - 1) + 500) / 1000;
-        if (step <= 0) {
-            continue;
+// Finds the most common step between consecutive distinct times, in whole seconds.
+class TStepCounter {
+public:
+    void Add(std::int64_t milliseconds) {
+        const std::int64_t step = (milliseconds - Previous + 500) / 1000;
+        Previous = milliseconds;
+        if (step <= 0 || !Started) {
+            Started = true;
+            return;
         }
-        if (step != runStep) {
-            if (runLength > 0) {
-                counts[runStep] += runLength;
+        // Steps come in runs of one length: counted run by run, the map is seldom touched.
+        if (step != RunStep) {
+            Flush();
+            RunStep = step;
+        }
+        ++RunLength;
+    }
+    // 0 when there is no step; more than a day as MaxInterval + 1.
+    int MostCommon() {
+        Flush();
+        std::int64_t best = 0;
+        std::uint64_t bestCount = 0;
+        for (const auto& [step, count] : Counts) {
+            if (count > bestCount || (count == bestCount && step < best)) {
+                best = step;
+                bestCount = count;
             }
-            runStep = step;
-            runLength = 0;
         }
-        ++runLength;
+        return best > MaxInterval ? MaxInterval + 1 : static_cast<int>(best);
     }
-    if (runLength > 0) {
-        counts[runStep] += runLength;
-    }
-    std::int64_t best = 0;
-    std::uint64_t bestCount = 0;
-    for (const auto& [step, count] : counts) {
-        if (count > bestCount || (count == bestCount && step < best)) {
-            best = step;
-            bestCount = count;
+
+private:
+    void Flush() {
+        if (RunLength > 0) {
+            Counts[RunStep] += RunLength;
         }
+        RunLength = 0;
     }
-    return best > MaxInterval ? MaxInterval + 1 : static_cast<int>(best);
-}
+
+    std::unordered_map<std::int64_t, std::uint64_t> Counts;
+    std::int64_t Previous = 0;
+    std::int64_t RunStep = 0;
+    std::uint64_t RunLength = 0;
+    bool Started = false;
+};
 
 std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblems& problems, TTextDataset& dataset,
                                                      int& interval) {
-    const std::vector<TRow>& rows = group.Rows;
     interval = Settings.Interval;
     if (interval == 0) {
+        TStepCounter steps;
         if (group.Sorted) {
-            interval = MostCommonStep(rows.size(), [&rows](std::size_t i) { return rows[i].Milliseconds; });
+            for (const auto& [rows, lineOffset] : group.Parts()) {
+                for (const TRow& row : *rows) {
+                    steps.Add(row.Milliseconds);
+                }
+            }
         } else {
             std::vector<std::int64_t> times;
-            times.reserve(rows.size());
-            for (const TRow& row : rows) {
-                times.push_back(row.Milliseconds);
+            times.reserve(group.RowCount());
+            for (const auto& [rows, lineOffset] : group.Parts()) {
+                for (const TRow& row : *rows) {
+                    times.push_back(row.Milliseconds);
+                }
             }
             std::sort(times.begin(), times.end());
-            interval = MostCommonStep(times.size(), [&times](std::size_t i) { return times[i]; });
+            for (const std::int64_t time : times) {
+                steps.Add(time);
+            }
         }
+        interval = steps.MostCommon();
         if (interval == 0) {
             return Fault("the times" + GroupName(group) +
                          " are all alike, or less than a second apart: no interval can be told.");
@@ -789,13 +814,15 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblem
     std::vector<std::uint32_t> phases(static_cast<std::size_t>(interval));
     std::int64_t previousSecond = std::numeric_limits<std::int64_t>::min() / 2;
     std::size_t previousPhase = 0;
-    for (const TRow& row : rows) {
-        const std::int64_t second = (row.Milliseconds + 500) / 1000;
-        if (second - previousSecond != interval) {
-            previousPhase = static_cast<std::size_t>(second % interval);
+    for (const auto& [rows, lineOffset] : group.Parts()) {
+        for (const TRow& row : *rows) {
+            const std::int64_t second = (row.Milliseconds + 500) / 1000;
+            if (second - previousSecond != interval) {
+                previousPhase = static_cast<std::size_t>(second % interval);
+            }
+            ++phases[previousPhase];
+            previousSecond = second;
         }
-        ++phases[previousPhase];
-        previousSecond = second;
     }
     const std::int64_t phase = std::max_element(phases.begin(), phases.end()) - phases.begin();
     const std::int64_t step = std::int64_t{interval} * 1000;
@@ -811,46 +838,49 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblem
     std::int64_t previousTime = std::numeric_limits<std::int64_t>::min() / 2;
     std::int64_t k = 0;
     std::int64_t off = 0;
-    for (const TRow& row : rows) {
-        if (row.Milliseconds - previousTime == step) {
-            ++k;
-        } else {
-            const std::int64_t fromGrid = row.Milliseconds - phase * 1000;
-            k = FloorDivide(fromGrid + step / 2, step);
-            off = fromGrid - k * step;
-        }
-        previousTime = row.Milliseconds;
-        const std::int64_t seconds = phase + k * interval;
-        if (seconds < 0 || seconds > LastSampleSecond) {
-            return Fault("the time put on the grid lies outside 2000-01-01 to 2068-01-19 (UTC).", row.Line,
-                         ColumnName(Layout.Time));
-        }
-        if (2 * std::abs(off) >= step) {
-            if (irregular++ == 0) {
-                firstIrregular = Fault("the time lies half an interval (" + std::to_string(interval) +
-                                           " s) or more off the grid of the others: the series is irregular.",
-                                       row.Line, ColumnName(Layout.Time));
+    for (const auto& [rows, lineOffset] : group.Parts()) {
+        for (const TRow& row : *rows) {
+            const std::uint64_t line = row.Line + lineOffset;
+            if (row.Milliseconds - previousTime == step) {
+                ++k;
+            } else {
+                const std::int64_t fromGrid = row.Milliseconds - phase * 1000;
+                k = FloorDivide(fromGrid + step / 2, step);
+                off = fromGrid - k * step;
             }
-            continue;
-        }
-        SnappedCount += off != 0;
-        if (row.Values[0] == MissingValue) {
-            continue;
-        }
-        TActivitySample& sample = samples[next++];
-        sample.Time = static_cast<std::int32_t>(seconds);
-        std::array<std::int32_t, ChannelCount> values;
-        for (int c = 0; c < ChannelCount; ++c) {
-            values[c] = FromThousandths(row.Values[c], Divisors[c]);
-            if (values[c] > 32767 || values[c] < -32768) {
-                problems.Add(row.Line, ColumnName(Layout.Values[c]),
-                             Quoted(FormatThousandths(row.Values[c])) + ScaleText(Settings.Scales[c]) +
-                                 " lies outside -32768 to 32767.");
+            previousTime = row.Milliseconds;
+            const std::int64_t seconds = phase + k * interval;
+            if (seconds < 0 || seconds > LastSampleSecond) {
+                return Fault("the time put on the grid lies outside 2000-01-01 to 2068-01-19 (UTC).", line,
+                             ColumnName(Layout.Time));
             }
+            if (2 * std::abs(off) >= step) {
+                if (irregular++ == 0) {
+                    firstIrregular = Fault("the time lies half an interval (" + std::to_string(interval) +
+                                               " s) or more off the grid of the others: the series is irregular.",
+                                           line, ColumnName(Layout.Time));
+                }
+                continue;
+            }
+            SnappedCount += off != 0;
+            if (row.Values[0] == MissingValue) {
+                continue;
+            }
+            TActivitySample& sample = samples[next++];
+            sample.Time = static_cast<std::int32_t>(seconds);
+            std::array<std::int32_t, ChannelCount> values;
+            for (int c = 0; c < ChannelCount; ++c) {
+                values[c] = FromThousandths(row.Values[c], Divisors[c]);
+                if (values[c] > 32767 || values[c] < -32768) {
+                    problems.Add(line, ColumnName(Layout.Values[c]),
+                                 Quoted(FormatThousandths(row.Values[c])) + ScaleText(Settings.Scales[c]) +
+                                     " lies outside -32768 to 32767.");
+                }
+            }
+            sample.Channel1 = static_cast<std::int16_t>(values[0]);
+            sample.Channel2 = static_cast<std::int16_t>(values[1]);
+            sample.Temperature = static_cast<std::int16_t>(values[2]);
         }
-        sample.Channel1 = static_cast<std::int16_t>(values[0]);
-        sample.Channel2 = static_cast<std::int16_t>(values[1]);
-        sample.Temperature = static_cast<std::int16_t>(values[2]);
     }
     if (irregular > 0) {
         firstIrregular.RefusedRows = irregular;
@@ -863,6 +893,7 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblem
         return problems.Error(Name);
     }
     group.Rows = {};
+    group.LaterRows = {};
 
     auto data = std::make_unique<TActivityData>();
     data->Samples = std::move(samples);
