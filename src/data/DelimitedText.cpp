@@ -35,7 +35,7 @@ std::string_view TrimBlanks(std::string_view text, char separator) {
 // Reads the cell's text piece by piece from the left.
 class TCellCursor {
 public:
-    explicit TCellCursor(std::string_view text) : Text(text) {}
+    explicit TCellCursor(std::string_view text, std::size_t position = 0) : Text(text), Position(position) {}
 
     bool AtEnd() const { return Position == Text.size(); }
     std::size_t Offset() const { return Position; }
@@ -483,12 +483,10 @@ std::int64_t DaysSince2000(int year, int month, int day) {
     return era * 146097 + dayOfEra - 719468 - 10957;
 }
 
-bool ParseTimeCell(std::string_view cell, TCellTime& time) {
-    TCellCursor cursor(cell);
-    TDate date;
-    if (!ReadDate(cursor, date)) {
-        return ParseUnixSeconds(cell, time);
-    }
+namespace {
+
+// What follows the date in a time cell, the date having been read up to the cursor.
+bool ReadRestOfTimeCell(TCellCursor& cursor, std::string_view cell, std::int64_t days, TCellTime& time) {
     const bool iso = cell.size() > 4 && cell[4] == '-';
     std::int64_t timeOfDay = 0;
     std::int64_t zone = 0;
@@ -514,9 +512,36 @@ bool ParseTimeCell(std::string_view cell, TCellTime& time) {
     if (!cursor.AtEnd()) {
         return false;
     }
-    time.Milliseconds = DaysSince2000(date.Year, date.Month, date.Day) * MillisecondsPerDay + timeOfDay - zone;
+    time.Milliseconds = days * MillisecondsPerDay + timeOfDay - zone;
     time.HasZone = hasZone;
     return true;
+}
+
+} // namespace
+
+bool ParseTimeCell(std::string_view cell, TCellTime& time) {
+    TCellCursor cursor(cell);
+    TDate date;
+    if (!ReadDate(cursor, date)) {
+        return ParseUnixSeconds(cell, time);
+    }
+    return ReadRestOfTimeCell(cursor, cell, DaysSince2000(date.Year, date.Month, date.Day), time);
+}
+
+bool TTimeCellReader::Parse(std::string_view cell, TCellTime& time) {
+    // The date reads the same whatever follows it, so an equal start is the same date.
+    if (!Date.empty() && cell.starts_with(Date)) {
+        TCellCursor cursor(cell, Date.size());
+        return ReadRestOfTimeCell(cursor, cell, Days, time);
+    }
+    TCellCursor cursor(cell);
+    TDate date;
+    if (!ReadDate(cursor, date)) {
+        return ParseUnixSeconds(cell, time);
+    }
+    Days = DaysSince2000(date.Year, date.Month, date.Day);
+    Date.assign(cell.substr(0, cursor.Offset()));
+    return ReadRestOfTimeCell(cursor, cell, Days, time);
 }
 
 bool ParseDateAndTimeCells(std::string_view date, std::string_view timeOfDay, TCellTime& time) {

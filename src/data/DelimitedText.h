@@ -115,6 +115,17 @@ struct TCellTime {
 // seconds and their fraction optional, "Z" or "+HH:MM", "+HHMM", "+HH" optional), "DD.MM.YYYY HH:MM[:SS]",
 // "MM/DD/YYYY HH:MM[:SS]" with an optional AM or PM, or Unix seconds (UTC, a fraction allowed).
 bool ParseTimeCell(std::string_view cell, TCellTime& time);
+// ParseTimeCell for the cells of one column: the date of the last cell is remembered, as the rows of a
+// day share it.
+class TTimeCellReader {
+public:
+    bool Parse(std::string_view cell, TCellTime& time);
+
+private:
+    std::string Date;
+    std::int64_t Days = 0;
+};
+
 // A date without time ("2011-05-03", "03.05.2011", "05/03/2011") and a time of day ("06:30", "06:30:15.5",
 // "6:30 PM"), as two cells of one row.
 bool ParseDateAndTimeCells(std::string_view date, std::string_view timeOfDay, TCellTime& time);

@@ -268,6 +268,7 @@ private:
     const TRowFormat& Format;
     TLineReader& Lines;
     TFieldSplitter Fields;
+    TTimeCellReader TimeCells;
     TTextDecoder Decoder;
     std::size_t RowsExpected;
     std::string LastIndividualCell;
@@ -313,7 +314,7 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
     const std::string_view timeCell = fields[static_cast<std::size_t>(layout.Time)];
     const bool parsed = layout.Date >= 0
                             ? ParseDateAndTimeCells(fields[static_cast<std::size_t>(layout.Date)], timeCell, time)
-                            : ParseTimeCell(timeCell, time);
+                            : TimeCells.Parse(timeCell, time);
     if (!parsed) {
         const std::string cell = layout.Date >= 0
                                      ? std::string(fields[static_cast<std::size_t>(layout.Date)]) + " " +

@@ -71,6 +71,27 @@ TEST(DelimitedText, RefusesTimeCellsThatAreNotTimes) {
     }
 }
 
+TEST(DelimitedText, ColumnReaderRemembersTheDateButReadsAsOneCellAlone) {
+    // Cells sharing the start of a date with the one before, and some that only look alike.
+    const char* const cells[] = {"2011-05-03 06:30",    "2011-05-03 06:31:15",  "2011-05-03T06:32Z",
+                                 "2011-05-03",          "2011-05-031 06:30",    "2011-05-03 25:00",
+                                 "2011-05-04 00:00",    "1304404215",           "2011-05-04 00:01",
+                                 "3.5.2011 6:30",       "3.5.2011 6:31 PM",     "3.5.20110 6:30",
+                                 "3.5.2011",            "03.05.2011 06:30",     "5/3/2011 6:30 PM",
+                                 "5/3/2011 x",          "2011-05-03 06:30+01:00"};
+    TTimeCellReader reader;
+    for (const char* cell : cells) {
+        TCellTime alone;
+        TCellTime remembered;
+        const bool parsed = ParseTimeCell(cell, alone);
+        ASSERT_EQ(reader.Parse(cell, remembered), parsed) << cell;
+        if (parsed) {
+            EXPECT_EQ(remembered.Milliseconds, alone.Milliseconds) << cell;
+            EXPECT_EQ(remembered.HasZone, alone.HasZone) << cell;
+        }
+    }
+}
+
 TEST(DelimitedText, DateAndTimeOfDayCells) {
     TCellTime time;
     ASSERT_TRUE(ParseDateAndTimeCells("03.05.2011", "06:30:15", time));
