@@ -273,6 +273,7 @@ private:
     std::size_t RowsExpected;
     std::string LastIndividualCell;
     std::size_t LastGroup = 0;
+    std::unordered_map<std::string, std::size_t> GroupIndex;
 };
 
 void TRowReader::ReadRows(TRowBatch& batch) {
@@ -382,12 +383,11 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
             group = LastGroup;
         } else {
             const std::string individual = Decoder.Decode(cell);
-            const auto found = std::find_if(groups.begin(), groups.end(),
-                                            [&](const TGroup& g) { return g.Individual == individual; });
-            group = static_cast<std::size_t>(found - groups.begin());
-            if (found == groups.end()) {
+            const auto [found, added] = GroupIndex.try_emplace(individual, groups.size());
+            if (added) {
                 groups.push_back({.Individual = individual});
             }
+            group = found->second;
             LastIndividualCell = std::string(cell);
             LastGroup = group;
         }
