@@ -26,6 +26,8 @@ public:
     void SetLimit(std::uint64_t bytes) { Limit = bytes; }
     // Bytes taken from the stream so far, some of them perhaps not handed out yet.
     std::uint64_t BytesRead() const { return Read; }
+    // Bytes of the stream up to the end of the line handed out last.
+    std::uint64_t BytesHandedOut() const { return Read - (End - Begin); }
 
     // The line stays valid until the next call.
     TResult Next(std::string_view& line);

@@ -255,8 +255,9 @@ struct TRowBatch {
 
 class TRowReader {
 public:
-    TRowReader(const TRowFormat& format, TLineReader& lines, TTextEncoding encoding, std::size_t rowsExpected)
-        : Format(format), Lines(lines), Fields(format.Separator), Decoder(encoding), RowsExpected(rowsExpected) {}
+    // `bytesExpected` is about the size of the stretch, 0 when it is not known.
+    TRowReader(const TRowFormat& format, TLineReader& lines, TTextEncoding encoding, std::uint64_t bytesExpected)
+        : Format(format), Lines(lines), Fields(format.Separator), Decoder(encoding), BytesExpected(bytesExpected) {}
 
     // Reads rows up to the end of the stretch or the first unreadable line.
     void ReadRows(TRowBatch& batch);
@@ -270,7 +271,7 @@ private:
     TFieldSplitter Fields;
     TTimeCellReader TimeCells;
     TTextDecoder Decoder;
-    std::size_t RowsExpected;
+    std::uint64_t BytesExpected;
     std::string LastIndividualCell;
     std::size_t LastGroup = 0;
     std::unordered_map<std::string, std::size_t> GroupIndex;
@@ -393,7 +394,10 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
         }
     } else if (groups.empty()) {
         groups.push_back({});
-        groups.back().Rows.reserve(RowsExpected);
+        // Rows take about as many bytes each as the first; a little more room is cheap, as what is never
+        // written is never mapped.
+        const std::uint64_t rows = BytesExpected / (line.size() + 1);
+        groups.back().Rows.reserve(static_cast<std::size_t>(rows + rows / 4 + 16));
     }
     if (refused) {
         return;
@@ -469,7 +473,8 @@ public:
 private:
     std::optional<TTextImportError> ReadLines(TRowBatch& batch);
     std::optional<TTextImportError> FindHeader(std::string_view& firstRow, bool& firstRowIsData);
-    void DetectColumns(const std::vector<std::string>& header);
+    // False when the header names no time column.
+    bool DetectColumns(const std::vector<std::string>& header);
     bool FindNamedColumns(const std::vector<std::string>& header);
     // Settles the scale of each column read in thousandths, now that its decimals are known.
     void ResolveScales(const TRowBatch& batch);
@@ -517,7 +522,7 @@ int IndexOfAny(const std::vector<std::string>& comparable, const std::vector<std
     return -1;
 }
 
-void TReader::DetectColumns(const std::vector<std::string>& header) {
+bool TReader::DetectColumns(const std::vector<std::string>& header) {
     std::vector<std::string> comparable;
     for (const std::string& name : header) {
         comparable.push_back(ComparableName(name));
@@ -535,7 +540,7 @@ void TReader::DetectColumns(const std::vector<std::string>& header) {
         }
     }
     if (layout.Time < 0) {
-        return;
+        return false;
     }
     std::vector<int> taken{layout.Time, layout.Date};
     const std::array<const std::vector<std::string_view>*, ChannelCount> channelNames{
@@ -546,6 +551,7 @@ void TReader::DetectColumns(const std::vector<std::string>& header) {
     }
     layout.Individual = IndexOfAny(comparable, IndividualNames, taken);
     Layout = layout;
+    return true;
 }
 
 bool TReader::FindNamedColumns(const std::vector<std::string>& header) {
@@ -621,7 +627,7 @@ std::optional<TTextImportError> TReader::FindHeader(std::string_view& firstRow, 
                 }
             }
         }
-        if (named ? FindNamedColumns(cells) : (DetectColumns(cells), Layout.Time >= 0)) {
+        if (named ? FindNamedColumns(cells) : DetectColumns(cells)) {
             Settings.Separator = separator;
             Header = cells;
             firstRowIsData = false;
@@ -659,12 +665,6 @@ std::optional<TTextImportError> TReader::ReadLines(TRowBatch& batch) {
                      Lines.LineNumber());
     }
     const TRowFormat format{Layout, &Header, Settings.Separator, Settings.Scales, OffsetMilliseconds};
-    // Rows take about as many bytes each as the first one, or the header; a little more room is cheap, as
-    // what is never written is never mapped.
-    const std::uint64_t rowBytes = (firstRowIsData ? line.size() : Header.size() * 4) + 1;
-    const auto rowsIn = [rowBytes](std::uint64_t bytes) {
-        return static_cast<std::size_t>(bytes / rowBytes + bytes / rowBytes / 4 + 16);
-    };
 
     const std::uint64_t split = Path.empty() ? 0 : SplitPoint(Path, Lines.BytesRead(), Size);
     TRowBatch secondHalf;
@@ -672,15 +672,20 @@ std::optional<TTextImportError> TReader::ReadLines(TRowBatch& batch) {
     std::jthread worker;
     if (split > 0) {
         Lines.SetLimit(split);
-        worker = std::jthread([this, &format, &secondHalf, split, rowsIn] {
+        worker = std::jthread([this, &format, &secondHalf, split] {
             std::ifstream file(Path, std::ios::binary);
-            file.seekg(static_cast<std::streamoff>(split));
+            if (!file.seekg(static_cast<std::streamoff>(split))) {
+                secondHalf.Fault = TLineFault{"cannot be read.", 0};
+                return;
+            }
             TLineReader lines(file, false);
-            TRowReader reader(format, lines, Decoder.Resolved(), rowsIn(Size - split));
+            TRowReader reader(format, lines, Decoder.Resolved(), Size - split);
             reader.ReadRows(secondHalf);
         });
     }
-    TRowReader reader(format, Lines, Decoder.Resolved(), rowsIn((split > 0 ? split : Size) - Start));
+    const std::uint64_t end = split > 0 ? split : Size;
+    const std::uint64_t done = Lines.BytesHandedOut();
+    TRowReader reader(format, Lines, Decoder.Resolved(), end > done ? end - done : 0);
     if (firstRowIsData) {
         reader.ReadRow(line, batch);
     }
