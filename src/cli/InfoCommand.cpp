@@ -1,6 +1,7 @@
-// lumeroc-cli info: what the reader makes of ADF files, one line of JSON per file.
+// lumeroc-cli info: what the readers make of ADF files and text recordings, one line of JSON per dataset.
 
 #include "cli/Command.h"
+#include "cli/TextRecordingOptions.h"
 #include "data/ActivityData.h"
 #include "settings/SettingsManager.h"
 #include "settings/SettingsNode.h"
@@ -27,9 +28,28 @@ std::string InfoLine(const std::string& file, const TActivityData& dataset) {
     return line.ToText();
 }
 
-int RunInfo(const std::vector<std::string>& files) {
+int RunInfo(const std::vector<std::string>& files, const TTextRecordingOptions& options) {
+    TTextImportSettings settings;
+    std::string usage;
+    if (!TextImportSettings(options, settings, usage)) {
+        std::cerr << "info: " << usage << '\n';
+        return ExitUsage;
+    }
     int exitCode = ExitSuccess;
     for (const std::string& file : files) {
+        if (IsTextRecordingFile(file)) {
+            TTextRecording recording;
+            TTextImportError error;
+            if (ReadTextRecordingFile(file, settings, recording, error)) {
+                for (const TTextDataset& dataset : recording.Datasets) {
+                    std::cout << InfoLine(file, *dataset.Data) << '\n';
+                }
+            } else {
+                std::cerr << error.Message << '\n';
+                exitCode = ExitRejected;
+            }
+            continue;
+        }
         TActivityData dataset;
         // A rejected file has been reported on standard error; the others still go through.
         if (dataset.LoadFromFile(file)) {
@@ -45,10 +65,13 @@ const TCommandRegistration Registration("info", [](CLI::App& app, TCommandContex
     auto files = std::make_shared<std::vector<std::string>>();
     auto* command = app.add_subcommand(
         "info",
-        "Read ADF files and print one line of JSON per file: File, ID, Title, DateText, ModeText, Mode, "
-        "Interval, SampleCount, FirstTime, LastTime (days since 1899-12-30) and SegmentCount.");
-    command->add_option("FILE", *files, "ADF files")->required();
-    command->callback([files, &context] { context.ExitCode = RunInfo(*files); });
+        "Read ADF files and text recordings (CSV, TSV) and print one line of JSON per dataset (a text file "
+        "has one per individual): File, ID, Title, DateText, ModeText, Mode, Interval, SampleCount, "
+        "FirstTime, LastTime (days since 1899-12-30) and SegmentCount.");
+    command->add_option("FILE", *files, "ADF files or text recordings")->required();
+    auto options = std::make_shared<TTextRecordingOptions>();
+    AddTextRecordingOptions(*command, *options);
+    command->callback([files, options, &context] { context.ExitCode = RunInfo(*files, *options); });
 });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -163,4 +164,40 @@ TEST_F(ActivityCommands, GenerateRejectsOptionsAnADFFileCannotHold) {
     EXPECT_EQ(unwritable.ExitCode, 1);
     EXPECT_NE(unwritable.Err.find("Cannot write file"), std::string::npos) << unwritable.Err;
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+TEST_F(ActivityCommands, InfoReadsTextRecordingsByTheirContentWithOneLinePerIndividual) {
+    // Named .adf on purpose: the content decides.
+    const std::string file = Folder.File("wolves.adf");
+    std::ofstream(file) << "Zeit;Wert;Tier\n"
+                           "2011-05-03 02:05;1;Wolf A\n2011-05-03 02:10;0,5;Wolf A\n"
+                           "2011-05-03 02:05;7;Wolf B\n2011-05-03 02:15;8;Wolf B\n";
+    const TCliResult result = Cli("info '" + file + "' --columns time=Zeit,ch1=Wert,individual=Tier --utc 2");
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), 2u) << result.Out;
+    // The same times as the ADF file above: 00:05 and 00:10 UTC.
+    EXPECT_NE(lines[0].find("\"Title\":\"Wolf A\",\"DateText\":\"03.05.2011\xE2\x80\x93" "03.05.2011\","
+                            "\"ModeText\":\"Activity measurement, 300s\",\"Mode\":1,\"Interval\":300,"
+                            "\"SampleCount\":2,\"FirstTime\":40666.0000115741,\"LastTime\":40666.0069444444,"
+                            "\"SegmentCount\":1}"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("\"Title\":\"Wolf B\""), std::string::npos) << lines[1];
+
+    const TCliResult refused = Cli("info '" + file + "'");
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_NE(refused.Err.find("\"wolves.adf\", line 1: no time column"), std::string::npos) << refused.Err;
+
+    const TCliResult sample = Cli(std::string("info '") + LUMEROC_SOURCE_DIR + "/samples/foxes-2011.csv'");
+    ASSERT_EQ(sample.ExitCode, 0) << sample.Err;
+    const std::vector<std::string> foxes = Lines(sample.Out);
+    ASSERT_EQ(foxes.size(), 2u) << sample.Out;
+    EXPECT_NE(foxes[0].find("\"Title\":\"Fox F1\""), std::string::npos) << foxes[0];
+    EXPECT_NE(foxes[1].find("\"Title\":\"Fox M2\""), std::string::npos) << foxes[1];
+    EXPECT_NE(foxes[1].find("\"Interval\":300"), std::string::npos) << foxes[1];
+
+    const TCliResult usage = Cli("info '" + file + "' --columns when=Zeit");
+    EXPECT_EQ(usage.ExitCode, 2);
+    EXPECT_NE(usage.Err.find("--columns: \"when=Zeit\" is not KEY=NAME"), std::string::npos) << usage.Err;
 }
