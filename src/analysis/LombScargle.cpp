@@ -42,22 +42,11 @@ struct TFrequencySums {
 // The sums are taken in vectors of Width doubles (GCC vector extensions), as wide as the processor's
 // registers: the one loop that carries the work, compiled once per instruction set. Where the instruction
 // set fuses multiplication and addition the sums round differently, far below the precision promised.
-template <int Width>
-struct TVector;
-template <>
-struct TVector<2> {
-    typedef double Type __attribute__((vector_size(2 * sizeof(double))));
-};
-template <>
-struct TVector<4> {
-    typedef double Type __attribute__((vector_size(4 * sizeof(double))));
-};
-template <>
-struct TVector<8> {
-    typedef double Type __attribute__((vector_size(8 * sizeof(double))));
-};
-template <int Width>
-using TLanes = typename TVector<Width>::Type;
+template <int Width> struct TVector;
+template <> struct TVector<2> { typedef double Type __attribute__((vector_size(2 * sizeof(double)))); };
+template <> struct TVector<4> { typedef double Type __attribute__((vector_size(4 * sizeof(double)))); };
+template <> struct TVector<8> { typedef double Type __attribute__((vector_size(8 * sizeof(double)))); };
+template <int Width> using TLanes = typename TVector<Width>::Type;
 
 // `points` is a whole number of vectors.
 template <int Width>
@@ -116,7 +105,8 @@ void SumTilePortable(TTile& tile, int points, int frequencies, TFrequencySums* s
     SumTileIn<4>(tile, points, frequencies, sums);
 }
 
-[[gnu::target("avx512f")]] void SumTileAvx512(TTile& tile, int points, int frequencies, TFrequencySums* sums) {
+[[gnu::target("avx512f")]] void SumTileAvx512(TTile& tile, int points, int frequencies,
+                                              TFrequencySums* sums) {
     SumTileIn<8>(tile, points, frequencies, sums);
 }
 #endif

@@ -48,15 +48,17 @@ std::string PeriodogramSettingsError(const TPeriodogramSettings& settings, int i
         return "The bin must be a whole number of minutes.";
     }
     if (static_cast<long long>(bin) * 60 % interval != 0) {
-        return "A bin of " + MinutesText(bin) + " minutes is not a whole multiple of the sampling interval (" +
-               std::to_string(interval) + " s).";
+        return "A bin of " + MinutesText(bin) +
+               " minutes is not a whole multiple of the sampling interval (" + std::to_string(interval) +
+               " s).";
     }
     if (!(settings.MinPeriod < settings.MaxPeriod)) {
         return "The minimum period must be shorter than the maximum period.";
     }
     const double unit = bin > 0 ? bin : interval / 60.0;
     if (!(settings.MinPeriod >= 2 * unit)) {
-        return bin > 0 ? "The minimum period must be at least two bins (" + MinutesText(2 * bin) + " minutes) long."
+        return bin > 0 ? "The minimum period must be at least two bins (" + MinutesText(2 * bin) +
+                             " minutes) long."
                        : "The minimum period must be at least two sampling intervals (" +
                              std::to_string(2 * interval) + " s) long.";
     }
@@ -92,8 +94,9 @@ TPeriodogramResult ComputePeriodogram(const TActivitySampleArray& samples, int c
         const TClockBins bins = ClockBins(samples, channel, interval, binSeconds);
         for (std::size_t i = 0; i < bins.Sums.size(); ++i) {
             if (!std::isnan(bins.Sums[i])) {
-                times.push_back((static_cast<double>(bins.Origin) + (static_cast<double>(i) + 0.5) * binSeconds) /
-                                3600.0);
+                times.push_back(
+                    (static_cast<double>(bins.Origin) + (static_cast<double>(i) + 0.5) * binSeconds) /
+                    3600.0);
                 values.push_back(bins.Sums[i]);
             }
         }

@@ -168,7 +168,8 @@ TEST(ChiSquarePeriodogram, WhiteNoiseExceedsTheThresholdAtAlpha) {
             exceeded += result.Peak.Significant;
         }
         const double spread = std::sqrt(c.Alpha * (1 - c.Alpha) / Trials);
-        EXPECT_NEAR(static_cast<double>(exceeded) / Trials, c.Alpha, 4 * spread) << c.Alpha << " " << c.Period;
+        EXPECT_NEAR(static_cast<double>(exceeded) / Trials, c.Alpha, 4 * spread)
+            << c.Alpha << " " << c.Period;
     }
 }
 
@@ -195,7 +196,8 @@ TEST(LombScargle, PowersEqualTheLiteralEquation) {
         std::vector<double> values(times.size());
         for (std::size_t i = 0; i < times.size(); ++i) {
             times[i] = 87000 + (c.Even ? 0.25 * static_cast<double>(i) : 500 * uniform(random));
-            values[i] = c.Offset + 30 * std::cos(2 * std::numbers::pi * times[i] / 24.3) + 20 * uniform(random);
+            values[i] =
+                c.Offset + 30 * std::cos(2 * std::numbers::pi * times[i] / 24.3) + 20 * uniform(random);
         }
         const double first = 1.0 / 40;
         const double step = 1.0 / 4000;
@@ -232,15 +234,18 @@ TEST(LombScargle, MissingValuesAndUndefinedFits) {
     }
     LombScarglePowers(times, withGaps, 0.02, 0.001, 40, powers);
     for (int k = 0; k < 40; ++k) {
-        EXPECT_NEAR(powers[static_cast<std::size_t>(k)], LiteralLombScargle(keptTimes, keptValues, 0.02 + k * 0.001),
-                    1e-12);
+        EXPECT_NEAR(powers[static_cast<std::size_t>(k)],
+                    LiteralLombScargle(keptTimes, keptValues, 0.02 + k * 0.001), 1e-12);
     }
     LombScarglePowers(std::span(times).first(3), std::span(values).first(3), 0.02, 0.001, 4, powers);
-    EXPECT_TRUE(std::all_of(powers.begin(), powers.end(), [](double p) { return std::isnan(p); })) << "3 points";
+    EXPECT_TRUE(std::all_of(powers.begin(), powers.end(), [](double p) { return std::isnan(p); }))
+        << "3 points";
     LombScarglePowers(times, std::vector<double>(times.size(), 4), 0.02, 0.001, 4, powers);
-    EXPECT_TRUE(std::all_of(powers.begin(), powers.end(), [](double p) { return std::isnan(p); })) << "constant";
+    EXPECT_TRUE(std::all_of(powers.begin(), powers.end(), [](double p) { return std::isnan(p); }))
+        << "constant";
     LombScarglePowers(std::vector<double>(10, 2.0), std::span(values).first(10), 0.02, 0.001, 4, powers);
-    EXPECT_TRUE(std::all_of(powers.begin(), powers.end(), [](double p) { return std::isnan(p); })) << "one time";
+    EXPECT_TRUE(std::all_of(powers.begin(), powers.end(), [](double p) { return std::isnan(p); }))
+        << "one time";
 }
 
 // FAP(z) = (1 − z)^((N−3)/2) + γ_H·W·(1 − z)^((N−4)/2)·√(N_H·z/2), N_H = N − 1,
@@ -260,9 +265,9 @@ TEST(LombScargle, FalseAlarmProbabilityIsBaluevsBound) {
         const double nh = c.N - 1;
         const double gamma = std::sqrt(2 / nh) * std::tgamma(nh / 2) / std::tgamma((nh - 1) / 2);
         const double w = c.Bandwidth * std::sqrt(4 * std::numbers::pi * c.TimeVariance);
-        const double expected =
-            std::min(1.0, std::pow(1 - c.Power, (c.N - 3) / 2.0) +
-                              gamma * w * std::pow(1 - c.Power, (c.N - 4) / 2.0) * std::sqrt(nh * c.Power / 2));
+        const double expected = std::min(1.0, std::pow(1 - c.Power, (c.N - 3) / 2.0) +
+                                                  gamma * w * std::pow(1 - c.Power, (c.N - 4) / 2.0) *
+                                                      std::sqrt(nh * c.Power / 2));
         EXPECT_NEAR(BaluevFalseAlarmProbability(c.Power, c.N, c.Bandwidth, c.TimeVariance), expected,
                     1e-12 * std::max(expected, 1e-3))
             << c.Power << " " << c.N;
@@ -279,7 +284,8 @@ TEST(LombScargle, FalseAlarmLevelInvertsTheProbability) {
             // With few points the level lies so close to 1 that a rounding of the power moves the probability
             // by about n·ε / (1 − power) of itself.
             const double tolerance = alpha * (1e-9 + n * 2.3e-16 / (1 - level));
-            EXPECT_NEAR(BaluevFalseAlarmProbability(level, n, 0.03125, 7e6), alpha, tolerance) << n << " " << alpha;
+            EXPECT_NEAR(BaluevFalseAlarmProbability(level, n, 0.03125, 7e6), alpha, tolerance)
+                << n << " " << alpha;
         }
     }
     for (const double alpha : {0.0, 1.0, -0.1, NaN}) {
@@ -345,14 +351,15 @@ TEST(LombScargle, GridThresholdsAndPeak) {
         EXPECT_NEAR(result.Thresholds[i], level, 1e-12);
     }
     EXPECT_NEAR(1 / result.Peak.Period, 1.0 / 20, 1.0 / 5000) << "within half a step of the rhythm";
-    EXPECT_NEAR(result.Peak.P, BaluevFalseAlarmProbability(result.Peak.Power, 2000, 1.0 / 32, variance), 1e-15);
+    EXPECT_NEAR(result.Peak.P, BaluevFalseAlarmProbability(result.Peak.Power, 2000, 1.0 / 32, variance),
+                1e-15);
     EXPECT_TRUE(result.Peak.Significant);
     EXPECT_TRUE(LombScarglePeriodogram(times, values, 16, 32, 63.9, 0.05).TooShort);
 }
 
 TEST(PeriodogramSettings, DefaultBinIsTheSmallestWholeMinuteMultipleOfTheInterval) {
-    const std::vector<std::pair<int, int>> cases = {{300, 5}, {64, 16}, {152, 38}, {60, 1}, {1, 1},
-                                                    {90, 3},  {3600, 60}, {0, 0}};
+    const std::vector<std::pair<int, int>> cases = {{300, 5}, {64, 16}, {152, 38},  {60, 1},
+                                                    {1, 1},   {90, 3},  {3600, 60}, {0, 0}};
     for (const auto& [interval, bin] : cases) {
         EXPECT_EQ(DefaultChiSquareBin(interval), bin) << interval;
     }

@@ -13,7 +13,8 @@
 // Bin i goes to column i mod P of the first ⌊n / P⌋·P bins; NaN bins are left out.
 // Qp = n·Σ_h n_h (M_h − M)² / Σ_i (X_i − M)², n the bins present.
 inline double LiteralQp(std::span<const double> bins, int period) {
-    const std::size_t used = bins.size() / static_cast<std::size_t>(period) * static_cast<std::size_t>(period);
+    const std::size_t used =
+        bins.size() / static_cast<std::size_t>(period) * static_cast<std::size_t>(period);
     std::vector<double> columnSums(static_cast<std::size_t>(period), 0);
     std::vector<double> columnCounts(static_cast<std::size_t>(period), 0);
     double sum = 0;
@@ -45,12 +46,14 @@ inline double LiteralQp(std::span<const double> bins, int period) {
 
 // p(ω) = (SS·YC² + CC·YS² − 2·CS·YC·YS) / (YY·D) with weights 1/N, YY = Σw y² − Y², YC = Σw y cos − Y·C,
 // YS = Σw y sin − Y·S, CC = Σw cos² − C², SS = Σw sin² − S², CS = Σw cos sin − C·S, D = CC·SS − CS².
-inline double LiteralLombScargle(std::span<const double> times, std::span<const double> values, double frequency) {
+inline double LiteralLombScargle(std::span<const double> times, std::span<const double> values,
+                                 double frequency) {
     using Real = long double;
     const Real w = 1.0L / static_cast<Real>(times.size());
     Real y = 0, c = 0, s = 0, yy = 0, yc = 0, ys = 0, cc = 0, ss = 0, cs = 0;
     for (std::size_t i = 0; i < times.size(); ++i) {
-        const Real angle = 2 * std::numbers::pi_v<Real> * static_cast<Real>(frequency) * static_cast<Real>(times[i]);
+        const Real angle =
+            2 * std::numbers::pi_v<Real> * static_cast<Real>(frequency) * static_cast<Real>(times[i]);
         const Real cosine = std::cos(angle);
         const Real sine = std::sin(angle);
         const Real value = values[i];
