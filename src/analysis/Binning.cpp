@@ -197,7 +197,11 @@ TClockBins ClockBins(const TActivitySampleArray& samples, int channel, int inter
     }
     bins.Sums.assign(static_cast<std::size_t>(count), 0);
     std::vector<int> filled(static_cast<std::size_t>(count), 0);
-    for (const TActivitySample& sample : samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const TActivitySample& sample = samples[i];
+        if (i + 1 < samples.size() && samples[i + 1].Time == sample.Time) {
+            continue;
+        }
         const std::int64_t bin = binOf(sample);
         if (bin >= 0 && bin < count) {
             bins.Sums[static_cast<std::size_t>(bin)] += sample.Value(channel);

@@ -79,6 +79,7 @@ std::vector<std::vector<double>> TimeOfDayBins(const TActivitySampleArray& sampl
 // The sums of a channel over bins of binSeconds on the local clock, bin 0 starting at midnight of the day in
 // which the first sample's interval starts. A sample belongs to the bin in which its interval starts (its
 // time stamp closes the interval); a bin short of any of its binSeconds / interval samples is missing (NaN).
+// A time stamp recorded twice counts once, with the later record.
 // The bins run to the one holding the last sample; none when binSeconds is not a whole multiple of interval.
 struct TClockBins {
     std::int64_t Origin = 0; // start of bin 0

@@ -147,6 +147,16 @@ TEST(Binning, ClockBinsFromMidnightByIntervalStart) {
     EXPECT_TRUE(std::isnan(late.Sums[95])) << "23:45 to 24:00 holds one sample of three";
     EXPECT_TRUE(std::isnan(late.Sums[96]));
 
+    // A stamp recorded twice neither fills the place of a missing sample nor counts twice.
+    const std::int32_t second = static_cast<std::int32_t>(Day) + 300;
+    TActivitySampleArray twice = SamplesAt({second, second, second + 600, second + 900, second + 1200, second + 1500});
+    twice[1].Channel1 = 7;
+    const TClockBins once = ClockBins(twice, 0, 300, 900);
+    ASSERT_EQ(once.Sums.size(), 2u);
+    EXPECT_TRUE(std::isnan(once.Sums[0])) << "00:05 twice, 00:10 missing";
+    twice.insert(twice.begin() + 2, {second + 300, 5, 0, 0});
+    EXPECT_EQ(ClockBins(twice, 0, 300, 900).Sums[0], 7 + 5 + (second + 600) % 1000) << "the later record";
+
     EXPECT_TRUE(ClockBins(SamplesAt(times), 0, 300, 420).Sums.empty()) << "7 minutes are not whole intervals";
     EXPECT_TRUE(ClockBins({}, 0, 300, 900).Sums.empty());
 }
