@@ -138,9 +138,8 @@ TEST(Binning, ClockBinsFromMidnightByIntervalStart) {
 
     // A sample stamped at midnight closes an interval of the day before: the grid starts then, and the
     // bins before it are missing.
-    const TClockBins late = ClockBins(SamplesAt({static_cast<std::int32_t>(Day), static_cast<std::int32_t>(Day) + 300,
-                                                 static_cast<std::int32_t>(Day) + 600}),
-                                      0, 300, 900);
+    const std::int32_t midnight = static_cast<std::int32_t>(Day);
+    const TClockBins late = ClockBins(SamplesAt({midnight, midnight + 300, midnight + 600}), 0, 300, 900);
     EXPECT_EQ(late.Origin, 0);
     ASSERT_EQ(late.Sums.size(), 97u);
     EXPECT_TRUE(std::isnan(late.Sums[0]) && std::isnan(late.Sums[94]));
@@ -149,7 +148,8 @@ TEST(Binning, ClockBinsFromMidnightByIntervalStart) {
 
     // A stamp recorded twice neither fills the place of a missing sample nor counts twice.
     const std::int32_t second = static_cast<std::int32_t>(Day) + 300;
-    TActivitySampleArray twice = SamplesAt({second, second, second + 600, second + 900, second + 1200, second + 1500});
+    TActivitySampleArray twice =
+        SamplesAt({second, second, second + 600, second + 900, second + 1200, second + 1500});
     twice[1].Channel1 = 7;
     const TClockBins once = ClockBins(twice, 0, 300, 900);
     ASSERT_EQ(once.Sums.size(), 2u);
