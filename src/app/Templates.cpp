@@ -3,6 +3,7 @@
 #include "charts/ChrActivity.h"
 #include "platform/UserDialogs.h"
 #include "settings/SettingsFiles.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 
 #include <stdexcept>
@@ -12,17 +13,17 @@ namespace {
 const char* const Corrupted = "Configuration file is corrupted";
 
 struct TValueRange {
-    const char* Key;
+    const TNumberKey& Key;
     double Minimum;
     double Maximum;
 };
 
 // Values a template may set only within these bounds; others would leave a chart that cannot draw.
 const TValueRange CheckedRanges[] = {
-    {"Data.Channel", 0, 2},
-    {"Data.DaysPerLine", 1, 366},
-    {"Canvas.Width", 1, 20000},
-    {"Canvas.Height", 1, 20000},
+    {Keys::Data::Channel, 0, 2},
+    {Keys::Data::DaysPerLine, 1, 366},
+    {Keys::Canvas::Width, 1, 20000},
+    {Keys::Canvas::Height, 1, 20000},
 };
 
 void ShowError(const std::string& text) {
@@ -34,10 +35,10 @@ void DropRuntimeKeys(TSettingsHandle& section) {
     for (const std::string& key : StrippedKeys) {
         section.Delete(key);
     }
-    if (section.IsList("Data.Series")) {
-        for (int i = 0; i < section.CountOf("Data.Series"); ++i) {
-            if (section.Enter("Data.Series." + std::to_string(i))) {
-                section.Delete("Dataset");
+    if (section.IsList(Keys::Data::Series)) {
+        for (int i = 0; i < section.CountOf(Keys::Data::Series); ++i) {
+            if (section.Enter(ElementPath(Keys::Data::Series, i))) {
+                section.Delete(Keys::SeriesEntry::Dataset);
                 section.Leave();
             }
         }
@@ -58,7 +59,8 @@ void DropRuntimeKeys(TSettingsHandle& section) {
 
 std::vector<TTemplateSection> TemplateSections(TSettings& application, const std::string& kindName) {
     TSettingsHandle sections(application);
-    if (!sections.Enter("Sections." + kindName) || sections.NodeType() != SettingsObject) {
+    if (!sections.Enter(MemberPath(Keys::Application::Sections, kindName)) ||
+        sections.NodeType() != SettingsObject) {
         throw std::runtime_error("No section data found. (2)");
     }
     std::vector<TTemplateSection> result;
@@ -66,9 +68,10 @@ std::vector<TTemplateSection> TemplateSections(TSettings& application, const std
         TTemplateSection section;
         section.Name = sections.NameOf(i);
         const std::string prefix = section.Name + ".";
-        section.StyleOnly = sections.Get(prefix + "StyleOnly").AsBoolean();
-        for (int k = 0; k < sections.CountOf(section.Name + ".Values"); ++k) {
-            section.Values.push_back(sections.Get(prefix + "Values." + std::to_string(k)).AsString());
+        section.StyleOnly = sections.Get(prefix + Keys::LayoutGroup::StyleOnly.Path()).AsBoolean();
+        const std::string values = prefix + Keys::LayoutGroup::Values.Path();
+        for (int k = 0; k < sections.CountOf(values); ++k) {
+            section.Values.push_back(sections.Get(values + "." + std::to_string(k)).AsString());
         }
         result.push_back(std::move(section));
     }
@@ -111,10 +114,10 @@ void SetTemplateAsDefault(const TActivityChart& chart, TSettings& application,
     }
     TSettingsHandle built(text);
     TSettingsHandle settings(application);
-    if (!settings.IsObject("Charts")) {
-        settings.Set("Charts", "{}");
+    if (!settings.IsObject(Keys::Application::Charts)) {
+        settings.Set(Keys::Application::Charts, "{}");
     }
-    settings.Enter("Charts");
+    settings.Enter(Keys::Application::Charts);
     settings.Set(chart.KindName, built.Get(chart.KindName).AsString());
 }
 

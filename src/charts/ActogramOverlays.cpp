@@ -40,14 +40,14 @@ bool IsTime(double value) {
 void TActogram::DrawDayGrid(TRenderTarget& target, const TRect& dataArea) {
     const double width = dataArea.Width();
     const double height = dataArea.Height();
-    const double startDay = Number("Axes.StartDate");
-    const double endDay = Number("Axes.EndDate");
+    const double startDay = Number(Keys::Axes::StartDate);
+    const double endDay = Number(Keys::Axes::EndDate);
     const int days = static_cast<int>(endDay - startDay);
-    target.SetFillColor(static_cast<TColor>(Integer("Overlay.DayGridColor")));
-    const double thickness = Number("Overlay.DayGridOpacity", 30) / 100;
+    target.SetFillColor(static_cast<TColor>(Integer(Keys::Overlay::DayGridColor)));
+    const double thickness = Number(Keys::Overlay::DayGridOpacity, 30) / 100;
 
     std::vector<double> rows;
-    const std::string data = Text("Overlay.DayGridData");
+    const std::string data = Text(Keys::Overlay::DayGridData);
     if (data == "D") {
         // Only with at least three pixels per row.
         if (3 * days < height && days > 0) {
@@ -82,12 +82,12 @@ void TActogram::DrawDayGrid(TRenderTarget& target, const TRect& dataArea) {
 }
 
 void TActogram::DrawHourGrid(TRenderTarget& target, const TRect& dataArea) {
-    const std::string data = Text("Overlay.HourGridData");
+    const std::string data = Text(Keys::Overlay::HourGridData);
     if (data.empty()) {
         return;
     }
-    target.SetFillColor(static_cast<TColor>(Integer("Overlay.HourGridColor")));
-    const double thickness = Number("Overlay.HourGridOpacity", 30) / 100;
+    target.SetFillColor(static_cast<TColor>(Integer(Keys::Overlay::HourGridColor)));
+    const double thickness = Number(Keys::Overlay::HourGridOpacity, 30) / 100;
     std::vector<double> positions;
     double period = SecondsPerDay;
     if (data[0] == 'R') {
@@ -105,7 +105,7 @@ void TActogram::DrawHourGrid(TRenderTarget& target, const TRect& dataArea) {
     }
     const double width = dataArea.Width();
     const double height = dataArea.Height();
-    const double span = Number("Data.DaysPerLine", 1) * SecondsPerDay;
+    const double span = Number(Keys::Data::DaysPerLine, 1) * SecondsPerDay;
     const bool raster = IsRaster(target);
     const double scale = raster ? (width - 1) / span : width / span;
     const double limit = 0.99 * (raster ? width - 1 : width);
@@ -125,27 +125,27 @@ void TActogram::DrawHourGrid(TRenderTarget& target, const TRect& dataArea) {
 }
 
 void TActogram::DrawSunLines(TRenderTarget& target, const TRect& dataArea) {
-    if (!IsNumberKey("Data.Latitude") || !IsNumberKey("Data.Longitude")) {
+    if (!IsNumberKey(Keys::Data::Latitude) || !IsNumberKey(Keys::Data::Longitude)) {
         return;
     }
-    const double latitude = Number("Data.Latitude");
-    const double longitude = Number("Data.Longitude");
-    const double startDay = Number("Axes.StartDate");
-    const int rows = static_cast<int>(Number("Axes.EndDate") - startDay) + 1;
-    const double utcOffset = Integer("Data.UTCDelta");
-    const double daysPerLine = Number("Data.DaysPerLine", 1);
+    const double latitude = Number(Keys::Data::Latitude);
+    const double longitude = Number(Keys::Data::Longitude);
+    const double startDay = Number(Keys::Axes::StartDate);
+    const int rows = static_cast<int>(Number(Keys::Axes::EndDate) - startDay) + 1;
+    const double utcOffset = Integer(Keys::Data::UTCDelta);
+    const double daysPerLine = Number(Keys::Data::DaysPerLine, 1);
     const double rowHeight = static_cast<double>(dataArea.Height()) / rows;
     const double scale = dataArea.Width() / (daysPerLine * SecondsPerDay);
     if (Dataset) {
         Dataset->LastLongitude = static_cast<float>(longitude);
         Dataset->LastLatitude = static_cast<float>(latitude);
     }
-    target.SetStrokeColor(static_cast<TColor>(Integer("Overlay.SunLinesColor")));
-    target.SetLineWidth(Number("Overlay.SunLinesOpacity", 50) / 100);
+    target.SetStrokeColor(static_cast<TColor>(Integer(Keys::Overlay::SunLinesColor)));
+    target.SetLineWidth(Number(Keys::Overlay::SunLinesOpacity, 50) / 100);
     target.SetLineCap(CapButt);
 
     double shift = 0;
-    for (const std::string& code : SplitList(Text("Overlay.SunLinesData"))) {
+    for (const std::string& code : SplitList(Text(Keys::Overlay::SunLinesData))) {
         // raw[j + 1] is the day of T[j]: T[0] the day before the first row … T[rows + 1] the day after
         // the last; raw[0] and raw[rows + 3] are their neighbours for the polar substitution.
         std::vector<double> raw(rows + 4);

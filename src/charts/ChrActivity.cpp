@@ -2,6 +2,7 @@
 
 #include "data/ActivityData.h"
 #include "render/RTAGG.h"
+#include "settings/SettingsFragment.h"
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
@@ -10,42 +11,54 @@
 
 const std::array<const char*, 5> ChartKindNames{"Generic", "Actogram", "Statistical", "Cosinor",
                                                 "Timebudget"};
-const std::array<const char*, 4> AxisNames{"Bottom", "Left", "Top", "Right"};
+const std::array<TAxisKeys, 4> AxisSettingsKeys{{
+    {Keys::AxisBottom::Visible, Keys::AxisBottom::TextAngle, Keys::AxisBottom::DataFormat,
+     Keys::AxisBottom::DistanceH, Keys::AxisBottom::DistanceV, Keys::AxisBottom::Start,
+     Keys::AxisBottom::Step, Keys::Axes::Bottom::Label},
+    {Keys::AxisLeft::Visible, Keys::AxisLeft::TextAngle, Keys::AxisLeft::DataFormat,
+     Keys::AxisLeft::DistanceH, Keys::AxisLeft::DistanceV, Keys::AxisLeft::Start, Keys::AxisLeft::Step,
+     Keys::Axes::Left::Label},
+    {Keys::AxisTop::Visible, Keys::AxisTop::TextAngle, Keys::AxisTop::DataFormat, Keys::AxisTop::DistanceH,
+     Keys::AxisTop::DistanceV, Keys::AxisTop::Start, Keys::AxisTop::Step, Keys::Axes::Top::Label},
+    {Keys::AxisRight::Visible, Keys::AxisRight::TextAngle, Keys::AxisRight::DataFormat,
+     Keys::AxisRight::DistanceH, Keys::AxisRight::DistanceV, Keys::AxisRight::Start, Keys::AxisRight::Step,
+     Keys::Axes::Right::Label},
+}};
 
 namespace {
 
-constexpr const char* BaseDefaults =
-    R"({"AxisLabel.FontName":"Arial","AxisLabel.FontSize":16,"AxisLabel.FontStyle":"Bold",)"
-    R"("AxisLabel.FontColor":0,"Axes.LineWidth":1,"Axes.LineColor":0,"Axes.MarkWidth":1,)"
-    R"("Axes.FrameWidth":1,"Axes.FrameColor":0,"Axes.FontName":"Arial","Axes.FontSize":12,)"
-    R"("Axes.FontColor":0,"Axes.FontStyle":"Regular","Axes.LowMarginX":0.0,"Axes.HighMarginX":0.0,)"
-    R"("Axes.LowMarginY":0.0,"Axes.HighMarginY":0.0,"Axes.BackgroundColor":16777215,)"
-    R"("AxisLeft.DistanceH":1.4,"AxisTop.DistanceH":1.4,"AxisRight.DistanceH":1.4,"AxisBottom.DistanceH":1.4,)"
-    R"("AxisLeft.DistanceV":1.5,"AxisTop.DistanceV":1.5,"AxisRight.DistanceV":1.5,"AxisBottom.DistanceV":1.5,)"
-    R"("Canvas.Width":600,"Canvas.Height":500,"StopAt":"None"})";
-
-struct TIdentityEntry {
-    const TActivityData* Dataset;
-    std::string ID;
-    int Identity;
-};
-
-std::vector<TIdentityEntry>& Identities() {
-    static std::vector<TIdentityEntry> entries;
-    return entries;
-}
-
-bool IsLoaded(const TActivityData* dataset) {
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        if (&DatasetList[i] == dataset) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string AxisKey(int axis, const std::string& property) {
-    return std::string("Axis") + AxisNames[axis] + "." + property;
+std::string BaseDefaults() {
+    return TSettingsFragment()
+        .String(Keys::AxisLabel::FontName, "Arial")
+        .Number(Keys::AxisLabel::FontSize, 16)
+        .String(Keys::AxisLabel::FontStyle, "Bold")
+        .Number(Keys::AxisLabel::FontColor, 0)
+        .Number(Keys::Axes::LineWidth, 1)
+        .Number(Keys::Axes::LineColor, 0)
+        .Number(Keys::Axes::MarkWidth, 1)
+        .Number(Keys::Axes::FrameWidth, 1)
+        .Number(Keys::Axes::FrameColor, 0)
+        .String(Keys::Axes::FontName, "Arial")
+        .Number(Keys::Axes::FontSize, 12)
+        .Number(Keys::Axes::FontColor, 0)
+        .String(Keys::Axes::FontStyle, "Regular")
+        .Number(Keys::Axes::LowMarginX, 0)
+        .Number(Keys::Axes::HighMarginX, 0)
+        .Number(Keys::Axes::LowMarginY, 0)
+        .Number(Keys::Axes::HighMarginY, 0)
+        .Number(Keys::Axes::BackgroundColor, 16777215)
+        .Number(Keys::AxisLeft::DistanceH, 1.4)
+        .Number(Keys::AxisTop::DistanceH, 1.4)
+        .Number(Keys::AxisRight::DistanceH, 1.4)
+        .Number(Keys::AxisBottom::DistanceH, 1.4)
+        .Number(Keys::AxisLeft::DistanceV, 1.5)
+        .Number(Keys::AxisTop::DistanceV, 1.5)
+        .Number(Keys::AxisRight::DistanceV, 1.5)
+        .Number(Keys::AxisBottom::DistanceV, 1.5)
+        .Number(Keys::Canvas::Width, 600)
+        .Number(Keys::Canvas::Height, 500)
+        .String(Keys::StopAt, "None")
+        .Object();
 }
 
 int Round(double value) {
@@ -54,33 +67,16 @@ int Round(double value) {
 
 } // namespace
 
-int DatasetIdentity(const TActivityData* dataset) {
-    // Keyed by object and ID together, so that a new dataset at a freed one's address gets a new number.
-    auto& entries = Identities();
-    for (const TIdentityEntry& entry : entries) {
-        if (entry.Dataset == dataset && entry.ID == dataset->ID()) {
-            return entry.Identity;
-        }
-    }
-    const int identity = static_cast<int>(entries.size()) + 1;
-    entries.push_back({dataset, dataset->ID(), identity});
-    return identity;
+int TActivityChart::DatasetIdentity(const TActivityData* dataset) const {
+    return Datasets ? Datasets->IdentityOf(dataset) : 0;
 }
 
-TActivityData* DatasetOfIdentity(int identity) {
-    const auto& entries = Identities();
-    if (identity < 1 || identity > static_cast<int>(entries.size())) {
-        return nullptr;
-    }
-    const TIdentityEntry& entry = entries[identity - 1];
-    if (!IsLoaded(entry.Dataset) || entry.Dataset->ID() != entry.ID) {
-        return nullptr;
-    }
-    return const_cast<TActivityData*>(entry.Dataset);
+TActivityData* TActivityChart::DatasetOfIdentity(int identity) const {
+    return Datasets ? Datasets->DatasetOfIdentity(identity) : nullptr;
 }
 
 TActivityChart::TActivityChart() : CompletionTimer(CreateTimer()) {
-    SettingsHandle.Merge(BaseDefaults);
+    SettingsHandle.Merge(BaseDefaults());
     CompletionTimer->SetInterval(1000);
     CompletionTimer->OnTimeout = [this] { CompletionTimerFired(); };
 }
@@ -90,7 +86,7 @@ TActivityChart::~TActivityChart() {
 }
 
 void TActivityChart::UnlinkIfLinked(TActivityData* dataset) {
-    if (dataset && IsLoaded(dataset) &&
+    if (dataset && Datasets && Datasets->Holds(dataset) &&
         std::find(dataset->Charts.begin(), dataset->Charts.end(), this) != dataset->Charts.end()) {
         dataset->UnlinkChart(this);
     }
@@ -98,19 +94,19 @@ void TActivityChart::UnlinkIfLinked(TActivityData* dataset) {
 
 void TActivityChart::CompletionTimerFired() {
     CompletionTimer->Stop();
-    ApplySettings(R"({"StopAt":"None"})");
+    ApplySettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
 }
 
 void TActivityChart::PrepareFragment(TSettingsHandle& fragment) {
-    if (fragment.Exists("StopAt")) {
+    if (fragment.Exists(Keys::StopAt)) {
         // Only a partial drawing needs completing; restarting for "None" too (the timer's own fragment)
         // would keep the timer firing once a second for ever.
         CompletionTimer->Stop();
-        if (fragment.Get("StopAt").AsString() != "None") {
+        if (fragment.Get(Keys::StopAt).AsString() != "None") {
             CompletionTimer->Start();
         }
     } else {
-        fragment.Set("StopAt", R"("None")");
+        fragment.Set(Keys::StopAt, R"("None")");
     }
     fragment.RemoveEqual(SettingsHandle);
 }
@@ -125,11 +121,11 @@ void TActivityChart::ApplySettings(const std::string& json) {
     Log.Clear();
     LoadSettings(fragment);
     if (HasImage && CanDraw()) {
-        const bool width = fragment.Exists("Canvas.Width");
-        const bool height = fragment.Exists("Canvas.Height");
+        const bool width = fragment.Exists(Keys::Canvas::Width);
+        const bool height = fragment.Exists(Keys::Canvas::Height);
         if (width || height) {
-            const int w = width ? fragment.Get("Canvas.Width").AsInteger() : Bitmap.GetWidth();
-            const int h = height ? fragment.Get("Canvas.Height").AsInteger() : Bitmap.GetHeight();
+            const int w = width ? fragment.Get(Keys::Canvas::Width).AsInteger() : Bitmap.GetWidth();
+            const int h = height ? fragment.Get(Keys::Canvas::Height).AsInteger() : Bitmap.GetHeight();
             Image->SetSize(w, h);
             Bitmap.SetSize(w, h);
         }
@@ -165,11 +161,12 @@ void TActivityChart::SelectRange(int index) {
         StartDate = Dataset->SegmentStart(index);
         EndDate = Dataset->SegmentEnd(index);
     }
-    MergeSettings(
-        "\"Data.RangeIndex\":" + std::to_string(index) + ",\"Data.StartDate\":" +
-        std::to_string(static_cast<long long>(std::floor(StartDate) - SettingsDayBase)) +
-        ",\"Data.EndDate\":" + std::to_string(static_cast<long long>(std::floor(EndDate) - SettingsDayBase)));
-    const double offset = IsNumberKey("Data.UTCDelta") ? Integer("Data.UTCDelta") / 24.0 : 0;
+    MergeSettings(TSettingsFragment()
+                      .Number(Keys::Data::RangeIndex, index)
+                      .Number(Keys::Data::StartDate, std::floor(StartDate) - SettingsDayBase)
+                      .Number(Keys::Data::EndDate, std::floor(EndDate) - SettingsDayBase)
+                      .Members());
+    const double offset = IsNumberKey(Keys::Data::UTCDelta) ? Integer(Keys::Data::UTCDelta) / 24.0 : 0;
     StartDate += offset;
     EndDate += offset;
 }
@@ -180,15 +177,18 @@ void TActivityChart::SetDateRange(double endDate, double startDate) {
     StartDate = std::max(std::trunc(startDate), first);
     EndDate = std::max(StartDate, std::min(std::trunc(endDate) + 1, last));
     MergeSettings(
-        "\"Data.RangeIndex\":-1,\"Data.StartDate\":" +
-        std::to_string(static_cast<long long>(std::trunc(std::max(startDate, first)) - SettingsDayBase)) +
-        ",\"Data.EndDate\":" +
-        std::to_string(static_cast<long long>(std::trunc(std::min(endDate, last)) - SettingsDayBase)));
+        TSettingsFragment()
+            .Number(Keys::Data::RangeIndex, -1)
+            .Number(Keys::Data::StartDate,
+                    static_cast<long long>(std::trunc(std::max(startDate, first)) - SettingsDayBase))
+            .Number(Keys::Data::EndDate,
+                    static_cast<long long>(std::trunc(std::min(endDate, last)) - SettingsDayBase))
+            .Members());
 }
 
 void TActivityChart::SetChannel(int channel) {
     Channel = channel;
-    MergeSettings(std::string("\"Data.Channel\":") + std::to_string(channel));
+    MergeSettings(TSettingsFragment().Number(Keys::Data::Channel, channel).Members());
 }
 
 void TActivityChart::SetChartKind(int index) {
@@ -207,42 +207,45 @@ void TActivityChart::SetDataset(TActivityData* dataset) {
     dataset->LinkChart(this);
     StartDate = dataset->FirstTime;
     EndDate = dataset->LastTime;
-    MergeSettings(std::string("\"Data.Dataset\":") + std::to_string(DatasetIdentity(dataset)) +
-                  ",\"Data.RangeIndex\":-1,\"Data.StartDate\":" +
-                  std::to_string(static_cast<long long>(std::floor(dataset->FirstTime) - SettingsDayBase)) +
-                  ",\"Data.EndDate\":" +
-                  std::to_string(static_cast<long long>(std::ceil(dataset->LastTime) - SettingsDayBase)));
+    MergeSettings(TSettingsFragment()
+                      .Number(Keys::Data::Dataset, DatasetIdentity(dataset))
+                      .Number(Keys::Data::RangeIndex, -1)
+                      .Number(Keys::Data::StartDate, std::floor(dataset->FirstTime) - SettingsDayBase)
+                      .Number(Keys::Data::EndDate, std::ceil(dataset->LastTime) - SettingsDayBase)
+                      .Members());
 }
 
 void TActivityChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
     const int width = area.Width();
     const int height = area.Height();
-    const std::string fontStyle = Text("Axes.FontStyle");
+    const std::string fontStyle = Text(Keys::Axes::FontStyle);
     for (int i = 0; i < 4; ++i) {
         TAxis& axis = Axes[i];
         axis.SetTarget(&target);
-        axis.Visible = Boolean(AxisKey(i, "Visible"));
+        const TAxisKeys& keys = AxisSettingsKeys[i];
+        axis.Visible = Boolean(keys.Visible);
         VisibleAxes[i] = axis.Visible;
-        axis.LineWidth = Number(axis.Visible ? "Axes.LineWidth" : "Axes.FrameWidth", 1);
-        axis.Color = static_cast<TColor>(Integer(axis.Visible ? "Axes.LineColor" : "Axes.FrameColor"));
+        axis.LineWidth = Number(axis.Visible ? Keys::Axes::LineWidth : Keys::Axes::FrameWidth, 1);
+        axis.Color =
+            static_cast<TColor>(Integer(axis.Visible ? Keys::Axes::LineColor : Keys::Axes::FrameColor));
         axis.Side = i;
-        axis.DistanceH = Number(AxisKey(i, "DistanceH"), axis.DistanceH);
-        axis.DistanceV = Number(AxisKey(i, "DistanceV"), axis.DistanceV);
-        axis.Font.Name = Text("Axes.FontName");
-        axis.Font.Size = Integer("Axes.FontSize", 12);
-        axis.Font.Color = static_cast<TColor>(Integer("Axes.FontColor"));
+        axis.DistanceH = Number(keys.DistanceH, axis.DistanceH);
+        axis.DistanceV = Number(keys.DistanceV, axis.DistanceV);
+        axis.Font.Name = Text(Keys::Axes::FontName);
+        axis.Font.Size = Integer(Keys::Axes::FontSize, 12);
+        axis.Font.Color = static_cast<TColor>(Integer(Keys::Axes::FontColor));
         axis.Font.Bold = fontStyle.find("Bold") != std::string::npos;
         axis.Font.Italic = fontStyle.find("Italic") != std::string::npos;
         axis.TextAngle = 0;
-        const double angle = Number(AxisKey(i, "TextAngle")) * Pi / 180;
-        if (SettingsHandle.Exists(AxisKey(i, "DataFormat"))) {
-            axis.DataFormat = Text(AxisKey(i, "DataFormat"));
+        const double angle = Number(keys.TextAngle) * Pi / 180;
+        if (SettingsHandle.Exists(keys.DataFormat)) {
+            axis.DataFormat = Text(keys.DataFormat);
             axis.Decimals = 0;
         }
         const bool vertical = i == AxisLeft || i == AxisRight;
         axis.Length = vertical ? height : width;
-        axis.LowMargin = Number(vertical ? "Axes.LowMarginY" : "Axes.LowMarginX");
-        axis.HighMargin = Number(vertical ? "Axes.HighMarginY" : "Axes.HighMarginX");
+        axis.LowMargin = Number(vertical ? Keys::Axes::LowMarginY : Keys::Axes::LowMarginX);
+        axis.HighMargin = Number(vertical ? Keys::Axes::HighMarginY : Keys::Axes::HighMarginX);
         // The angle setter brings the angle into range and recomputes ticks and measurements.
         axis.SetTextAngle(angle);
     }
@@ -305,15 +308,15 @@ void TActivityChart::DrawAxisTitles(TRenderTarget& target, const TRect& area, TR
     const int height = area.Height();
     target.SaveState();
     target.Translate(area.Left, area.Top);
-    target.SetFillColor(static_cast<TColor>(Integer("AxisLabel.FontColor")));
-    const std::string style = Text("AxisLabel.FontStyle");
-    const double fontSize = Number("AxisLabel.FontSize", 16);
-    target.SetFont(Text("AxisLabel.FontName"), style.find("Bold") != std::string::npos,
+    target.SetFillColor(static_cast<TColor>(Integer(Keys::AxisLabel::FontColor)));
+    const std::string style = Text(Keys::AxisLabel::FontStyle);
+    const double fontSize = Number(Keys::AxisLabel::FontSize, 16);
+    target.SetFont(Text(Keys::AxisLabel::FontName), style.find("Bold") != std::string::npos,
                    style.find("Italic") != std::string::npos, fontSize);
     const int space = Round(1.5 * fontSize);
     const auto titleOf = [this](int axis) {
-        const std::string key = std::string("Axes.") + AxisNames[axis] + ".Label";
-        return Boolean(AxisKey(axis, "Visible")) ? Text(key) : std::string();
+        const TAxisKeys& keys = AxisSettingsKeys[axis];
+        return Boolean(keys.Visible) ? Text(keys.Label) : std::string();
     };
     const std::string leftTitle = titleOf(AxisLeft), rightTitle = titleOf(AxisRight),
                       topTitle = titleOf(AxisTop), bottomTitle = titleOf(AxisBottom);
@@ -374,29 +377,29 @@ std::string TActivityChart::SaveSettingsText() const {
     }
     TSettingsHandle copy(Settings.ToText());
     if (Dataset) {
-        copy.Set("Data.Dataset", QuoteJSON(Dataset->ID()));
+        copy.Set(Keys::Data::Dataset, QuoteJSON(Dataset->ID()));
     }
     return copy.ToText();
 }
 
 void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json) {
     const std::string id = restored.Get(key).AsString();
-    int index = DatasetList.IndexOfID(id);
-    if (index < 0) {
-        index = DatasetList.IndexOfFile(id);
+    int index = Datasets ? Datasets->IndexOfID(id) : -1;
+    if (index < 0 && Datasets) {
+        index = Datasets->IndexOfFile(id);
     }
     // A dataset kept from a workspace whose image was rejected has its ID but no samples.
-    if (index < 0 || DatasetList[index].State != TDatasetState::Loaded) {
+    if (index < 0 || (*Datasets)[index].State != TDatasetState::Loaded) {
         UnresolvedSettings = json;
         throw TChartSettingsError("The dataset \"" + id + "\" of a chart is not loaded; the chart cannot be shown.");
     }
-    restored.Set(key, std::to_string(DatasetIdentity(&DatasetList[index])));
+    restored.Set(key, std::to_string(DatasetIdentity(&(*Datasets)[index])));
 }
 
 std::string TActivityChart::ResolveSeriesDatasetKeys(const std::string& json) {
     TSettingsHandle restored(json);
-    for (int i = 0; i < restored.CountOf("Data.Series"); ++i) {
-        ResolveDatasetKey(restored, "Data.Series." + std::to_string(i) + ".Dataset", json);
+    for (int i = 0; i < restored.CountOf(Keys::Data::Series); ++i) {
+        ResolveDatasetKey(restored, ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset), json);
     }
     UnresolvedSettings.clear();
     return restored.ToText();
@@ -404,7 +407,7 @@ std::string TActivityChart::ResolveSeriesDatasetKeys(const std::string& json) {
 
 void TActivityChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
-    ResolveDatasetKey(restored, "Data.Dataset", json);
+    ResolveDatasetKey(restored, Keys::Data::Dataset.Path(), json);
     UnresolvedSettings.clear();
     ApplySettings(restored.ToText());
     Redraw();
@@ -426,8 +429,8 @@ bool TActivityChart::AttachImage(IChartImage* image) {
         return false;
     }
     Image = image;
-    const int width = Integer("Canvas.Width", 600);
-    const int height = Integer("Canvas.Height", 500);
+    const int width = Integer(Keys::Canvas::Width, 600);
+    const int height = Integer(Keys::Canvas::Height, 500);
     Bitmap.SetSize(width, height);
     image->SetSize(width, height);
     ScreenTarget = std::make_unique<TRTAGG>();
@@ -457,11 +460,11 @@ std::string TActivityChart::MenuItemCaption(int index) const {
 }
 
 int TActivityChart::PictureWidth() const {
-    return Bitmap.IsEmpty() ? Integer("Canvas.Width", 600) : Bitmap.GetWidth();
+    return Bitmap.IsEmpty() ? Integer(Keys::Canvas::Width, 600) : Bitmap.GetWidth();
 }
 
 int TActivityChart::PictureHeight() const {
-    return Bitmap.IsEmpty() ? Integer("Canvas.Height", 500) : Bitmap.GetHeight();
+    return Bitmap.IsEmpty() ? Integer(Keys::Canvas::Height, 500) : Bitmap.GetHeight();
 }
 
 double TActivityChart::Number(const std::string& key, double defaultValue) const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class TActivityData;
+class TActivityDataList;
 class TRenderTarget;
 class TRTAGG;
 
@@ -40,8 +41,8 @@ enum TChartKind {
     ChartTimebudget = 4
 };
 extern const std::array<const char*, 5> ChartKindNames;
-// "Bottom", "Left", "Top", "Right": per-axis keys are "Axis" + name + "." + property.
-extern const std::array<const char*, 4> AxisNames;
+// The settings keys of each axis, indexed by TAxisSide.
+extern const std::array<TAxisKeys, 4> AxisSettingsKeys;
 
 // Settings that cannot be applied to this chart, such as saved settings naming a dataset that is not loaded.
 class TChartSettingsError : public std::runtime_error {
@@ -60,11 +61,6 @@ struct TShiftState {
 
 // Days since 2000-01-01 in chart settings are date-time values minus this.
 constexpr double SettingsDayBase = 36526.0;
-
-// The integer that stands for a loaded dataset in "Data.Dataset" while the program runs (positive; it is
-// never reused within a session), and the dataset it stands for (null when none is loaded).
-int DatasetIdentity(const TActivityData* dataset);
-TActivityData* DatasetOfIdentity(int identity);
 
 class TActivityChart {
 public:
@@ -109,6 +105,10 @@ public:
 
     // Moves the chart from its dataset (if any) to `dataset` and selects its whole period.
     void SetDataset(TActivityData* dataset);
+    // The integer that stands for a dataset of the chart's workspace in "Data.Dataset" (0 for none), and
+    // the dataset it stands for (null when the workspace has none of that identity).
+    int DatasetIdentity(const TActivityData* dataset) const;
+    TActivityData* DatasetOfIdentity(int identity) const;
     // Merges a JSON object text into the tree; a text not starting with "{" is wrapped in braces.
     void MergeSettings(const std::string& json);
     static bool PointInRect(int x, int y, const TRect& rect);
@@ -131,12 +131,24 @@ public:
     bool Boolean(const std::string& key) const;
     std::string Text(const std::string& key) const;
     bool IsNumberKey(const std::string& key) const;
+    double Number(const TNumberKey& key, double defaultValue = 0) const {
+        return SettingsHandle.Number(key, defaultValue);
+    }
+    int Integer(const TNumberKey& key, int defaultValue = 0) const {
+        return SettingsHandle.Integer(key, defaultValue);
+    }
+    bool Boolean(const TBooleanKey& key) const { return SettingsHandle.Boolean(key); }
+    std::string Text(const TTextKey& key) const { return SettingsHandle.Text(key); }
+    bool IsNumberKey(const TSettingsKey& key) const { return SettingsHandle.TypeOf(key) == SettingsNumber; }
 
     int ChartKind = ChartGeneric;
     std::string KindName = ChartKindNames[ChartGeneric];
     bool Visible = true;
     std::unique_ptr<TRTAGG> ScreenTarget;
     std::unique_ptr<ITimer> CompletionTimer;
+    // The datasets of the workspace the chart belongs to: "Data.Dataset" and the series' datasets are
+    // looked up there. Set before the chart is given settings; a chart without one draws no data.
+    TActivityDataList* Datasets = nullptr;
     TActivityData* Dataset = nullptr;
     int Channel = 0;
     IChartImage* Image = nullptr;
@@ -169,6 +181,9 @@ protected:
     void UnlinkIfLinked(TActivityData* dataset);
     // The JSON text of the value at key, for copying it into other settings.
     std::string ValueText(const TSettingsHandle& handle, const std::string& key) const;
+    std::string ValueText(const TSettingsHandle& handle, const TSettingsKey& key) const {
+        return ValueText(handle, std::string(key.Path()));
+    }
 
 private:
     void CompletionTimerFired();

@@ -4,6 +4,7 @@
 #include "data/DateTimeFormats.h"
 #include "platform/UserDialogs.h"
 #include "render/RTAGG.h"
+#include "settings/SettingsFragment.h"
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
@@ -15,23 +16,53 @@
 
 namespace {
 
-constexpr const char* ActogramDefaults =
-    R"({"Axes.Left.Label":"Date","Axes.Bottom.Label":"Time",)"
-    R"("AxisBottom.TextAngle":0,"AxisLeft.TextAngle":0,"AxisTop.TextAngle":0,"AxisRight.TextAngle":0,)"
-    R"("AxisBottom.Visible":true,"AxisLeft.Visible":true,"AxisTop.Visible":true,"AxisRight.Visible":true,)"
-    R"("AxisBottom.DataFormat":"HH:mm","AxisTop.DataFormat":"HH:mm",)"
-    R"("AxisLeft.DataFormat":"DD.MM.YY","AxisRight.DataFormat":"DD.MM.YY",)"
-    R"("Axes.CustomDates":false,"Axes.StartDate":0,"Axes.EndDate":0,)"
-    R"("Data.LowerThreshold":0,"Data.UpperThreshold":255,"Data.DaysPerLine":1,"Data.UTCDelta":0,)"
-    R"("Data.Latitude":null,"Data.Longitude":null,"Data.FillGaps":0,"Data.Dataset":0,"Data.Channel":-1,)"
-    R"("Data.RangeIndex":-1,"Data.StartDate":-1,"Data.EndDate":-1,)"
-    R"("Overlay.DayGridVisible":false,"Overlay.DayGridColor":0,"Overlay.DayGridOpacity":30,)"
-    R"("Overlay.DayGridData":"M",)"
-    R"("Overlay.HourGridVisible":false,"Overlay.HourGridColor":0,"Overlay.HourGridOpacity":30,)"
-    R"("Overlay.HourGridData":"R3",)"
-    R"("Overlay.SunLinesVisible":false,"Overlay.SunLinesColor":0,"Overlay.SunLinesOpacity":50,)"
-    R"("Overlay.SunLinesData":"R;S",)"
-    R"("Legend.Visible":true,"Legend.Width":"60"})";
+std::string ActogramDefaults() {
+    return TSettingsFragment()
+        .String(Keys::Axes::Left::Label, "Date")
+        .String(Keys::Axes::Bottom::Label, "Time")
+        .Number(Keys::AxisBottom::TextAngle, 0)
+        .Number(Keys::AxisLeft::TextAngle, 0)
+        .Number(Keys::AxisTop::TextAngle, 0)
+        .Number(Keys::AxisRight::TextAngle, 0)
+        .Boolean(Keys::AxisBottom::Visible, true)
+        .Boolean(Keys::AxisLeft::Visible, true)
+        .Boolean(Keys::AxisTop::Visible, true)
+        .Boolean(Keys::AxisRight::Visible, true)
+        .String(Keys::AxisBottom::DataFormat, "HH:mm")
+        .String(Keys::AxisTop::DataFormat, "HH:mm")
+        .String(Keys::AxisLeft::DataFormat, "DD.MM.YY")
+        .String(Keys::AxisRight::DataFormat, "DD.MM.YY")
+        .Boolean(Keys::Axes::CustomDates, false)
+        .Number(Keys::Axes::StartDate, 0)
+        .Number(Keys::Axes::EndDate, 0)
+        .Number(Keys::Data::LowerThreshold, 0)
+        .Number(Keys::Data::UpperThreshold, 255)
+        .Number(Keys::Data::DaysPerLine, 1)
+        .Number(Keys::Data::UTCDelta, 0)
+        .Null(Keys::Data::Latitude)
+        .Null(Keys::Data::Longitude)
+        .Number(Keys::Data::FillGaps, 0)
+        .Number(Keys::Data::Dataset, 0)
+        .Number(Keys::Data::Channel, -1)
+        .Number(Keys::Data::RangeIndex, -1)
+        .Number(Keys::Data::StartDate, -1)
+        .Number(Keys::Data::EndDate, -1)
+        .Boolean(Keys::Overlay::DayGridVisible, false)
+        .Number(Keys::Overlay::DayGridColor, 0)
+        .Number(Keys::Overlay::DayGridOpacity, 30)
+        .String(Keys::Overlay::DayGridData, "M")
+        .Boolean(Keys::Overlay::HourGridVisible, false)
+        .Number(Keys::Overlay::HourGridColor, 0)
+        .Number(Keys::Overlay::HourGridOpacity, 30)
+        .String(Keys::Overlay::HourGridData, "R3")
+        .Boolean(Keys::Overlay::SunLinesVisible, false)
+        .Number(Keys::Overlay::SunLinesColor, 0)
+        .Number(Keys::Overlay::SunLinesOpacity, 50)
+        .String(Keys::Overlay::SunLinesData, "R;S")
+        .Boolean(Keys::Legend::Visible, true)
+        .String(Keys::Legend::Width, "60")
+        .Object();
+}
 
 const std::string LegendFormat = "f";
 constexpr std::uint32_t FrameBlack = 0xFF000000;
@@ -107,9 +138,9 @@ TActogram::TActogram() {
     SetChartKind(ChartActogram);
     VisibleAxes = {true, true, true, true};
     PlotRects.resize(1);
-    SettingsHandle.Merge(ActogramDefaults);
+    SettingsHandle.Merge(ActogramDefaults());
     const std::string palette = DefaultPaletteText();
-    SettingsHandle.Set("Palette", QuoteJSON(palette));
+    SettingsHandle.Set(Keys::Palette, QuoteJSON(palette));
     Palette.FromText(palette);
     MenuItems = {"Zoom out", "Reset zoom"};
 }
@@ -139,67 +170,77 @@ void TActogram::SetPaletteText(const std::string& text) {
 void TActogram::LoadSettings(TSettingsHandle& fragment) {
     if (fragment.Count() > 0) {
         bool changed = false;
-        if (fragment.Exists("Palette")) {
-            SetPaletteText(fragment.Get("Palette").AsString());
+        if (fragment.Exists(Keys::Palette)) {
+            SetPaletteText(fragment.Get(Keys::Palette).AsString());
         }
-        for (const char* key : {"Data.UTCDelta", "Data.FillGaps"}) {
+        for (const TNumberKey& key : {Keys::Data::UTCDelta, Keys::Data::FillGaps}) {
             if (fragment.Exists(key)) {
                 SettingsHandle.Set(key, std::to_string(fragment.Get(key).AsInteger()));
                 fragment.Delete(key);
                 changed = true;
             }
         }
-        if (fragment.Exists("Data.Dataset")) {
-            SetDataset(DatasetOfIdentity(fragment.Get("Data.Dataset").AsInteger()));
-            changed = false;
+        if (fragment.Exists(Keys::Data::Dataset)) {
+            // The base operation only: the period selected below extracts the samples. The whole recording
+            // it stores reaches to the day after the last sample; selecting it clamps it to the data as any
+            // period is clamped, so that the picture does not depend on whether the chart had the dataset.
+            TActivityChart::SetDataset(DatasetOfIdentity(fragment.Get(Keys::Data::Dataset).AsInteger()));
+            changed = true;
         }
         // The period operations store the period they selected (clamped to the dataset); the fragment's
         // own numbers must not overwrite it afterwards.
         const bool hasRange =
-            fragment.Exists("Data.RangeIndex") && fragment.Get("Data.RangeIndex").AsInteger() != -1;
+            fragment.Exists(Keys::Data::RangeIndex) && fragment.Get(Keys::Data::RangeIndex).AsInteger() != -1;
         if (hasRange) {
-            SelectRange(fragment.Get("Data.RangeIndex").AsInteger());
+            SelectRange(fragment.Get(Keys::Data::RangeIndex).AsInteger());
             changed = false;
-        } else if (fragment.Exists("Data.StartDate") || fragment.Exists("Data.EndDate")) {
-            const auto value = [&](const char* key) {
+        } else if (fragment.Exists(Keys::Data::StartDate) || fragment.Exists(Keys::Data::EndDate)) {
+            const auto value = [&](const TNumberKey& key) {
                 return (fragment.Exists(key) ? fragment.Get(key).AsDouble() : Number(key)) + SettingsDayBase;
             };
-            SetDateRange(value("Data.EndDate"), value("Data.StartDate"));
+            SetDateRange(value(Keys::Data::EndDate), value(Keys::Data::StartDate));
             changed = false;
         }
         if (changed) {
-            if (Integer("Data.RangeIndex") == -1) {
-                SetDateRange(Number("Data.EndDate") + SettingsDayBase,
-                             Number("Data.StartDate") + SettingsDayBase);
+            if (Integer(Keys::Data::RangeIndex) == -1) {
+                SetDateRange(Number(Keys::Data::EndDate) + SettingsDayBase,
+                             Number(Keys::Data::StartDate) + SettingsDayBase);
             } else {
-                SelectRange(Integer("Data.RangeIndex"));
+                SelectRange(Integer(Keys::Data::RangeIndex));
             }
         }
-        for (const char* key : {"Data.RangeIndex", "Data.StartDate", "Data.EndDate", "Data.Dataset"}) {
+        for (const TNumberKey& key :
+             {Keys::Data::RangeIndex, Keys::Data::StartDate, Keys::Data::EndDate, Keys::Data::Dataset}) {
             if (Dataset && fragment.Exists(key)) {
                 fragment.Delete(key);
             }
         }
-        if (fragment.Exists("Axes.CustomDates") && fragment.TypeOf("Axes.CustomDates") == SettingsBoolean &&
-            !fragment.Get("Axes.CustomDates").AsBoolean()) {
-            fragment.Set("Axes.StartDate", ValueText(SettingsHandle, "Data.StartDate"));
-            fragment.Set("Axes.EndDate", ValueText(SettingsHandle, "Data.EndDate"));
+        // Axes without custom dates show the period just selected. Axis dates in the fragment, saved before
+        // the period was clamped to the data, must not overwrite it: whether they were trimmed as equal to
+        // the chart's would otherwise decide the picture.
+        const bool customDates = fragment.TypeOf(Keys::Axes::CustomDates) == SettingsBoolean
+                                     ? fragment.Get(Keys::Axes::CustomDates).AsBoolean()
+                                     : Boolean(Keys::Axes::CustomDates);
+        if (!customDates && (fragment.Exists(Keys::Axes::CustomDates) || fragment.Exists(Keys::Axes::StartDate) ||
+                             fragment.Exists(Keys::Axes::EndDate))) {
+            fragment.Set(Keys::Axes::StartDate, ValueText(SettingsHandle, Keys::Data::StartDate));
+            fragment.Set(Keys::Axes::EndDate, ValueText(SettingsHandle, Keys::Data::EndDate));
         }
     }
     TActivityChart::LoadSettings(fragment);
-    Channel = Integer("Data.Channel", -1);
+    Channel = Integer(Keys::Data::Channel, -1);
 }
 
 void TActogram::Recompute() {
-    if (!Boolean("Axes.CustomDates")) {
-        SettingsHandle.Set("Axes.StartDate", ValueText(SettingsHandle, "Data.StartDate"));
-        SettingsHandle.Set("Axes.EndDate", ValueText(SettingsHandle, "Data.EndDate"));
+    if (!Boolean(Keys::Axes::CustomDates)) {
+        SettingsHandle.Set(Keys::Axes::StartDate, ValueText(SettingsHandle, Keys::Data::StartDate));
+        SettingsHandle.Set(Keys::Axes::EndDate, ValueText(SettingsHandle, Keys::Data::EndDate));
     }
     Samples.clear();
     if (Dataset) {
-        const double offset = Integer("Data.UTCDelta");
-        Dataset->ExtractSamples(Samples, std::clamp(Integer("Data.FillGaps"), 0, 255), StartDate, EndDate,
-                                offset);
+        const double offset = Integer(Keys::Data::UTCDelta);
+        Dataset->ExtractSamples(Samples, std::clamp(Integer(Keys::Data::FillGaps), 0, 255), StartDate,
+                                EndDate, offset);
         Dataset->LastUTCOffset = offset;
         if (!Samples.empty()) {
             StartDate = DateOf2000 + (Samples.front().Time - 1) / SecondsPerDay;
@@ -225,20 +266,20 @@ void TActogram::Recompute() {
 }
 
 bool TActogram::CanDraw() const {
-    return Dataset && Integer("Data.Dataset") != -1 && Integer("Data.Channel", -1) != -1;
+    return Dataset && Integer(Keys::Data::Dataset) != -1 && Integer(Keys::Data::Channel, -1) != -1;
 }
 
 void TActogram::UpdateTitle() {
-    if (Integer("Data.Dataset") <= 0 || !Dataset) {
+    if (Integer(Keys::Data::Dataset) <= 0 || !Dataset) {
         return;
     }
     Title = Dataset->Title() + ", " +
-            FormatPattern("DD.MM.YYYY", 0, Number("Axes.StartDate") + SettingsDayBase) + " \u2013 " +
-            FormatPattern("DD.MM.YYYY", 0, Number("Axes.EndDate") + SettingsDayBase);
+            FormatPattern("DD.MM.YYYY", 0, Number(Keys::Axes::StartDate) + SettingsDayBase) + " \u2013 " +
+            FormatPattern("DD.MM.YYYY", 0, Number(Keys::Axes::EndDate) + SettingsDayBase);
 }
 
 void TActogram::UpdateDescription() {
-    const int channel = Integer("Data.Channel", -1);
+    const int channel = Integer(Keys::Data::Channel, -1);
     if (channel < 0 || channel >= ChannelCount || !Dataset || Dataset->Mode < 0 ||
         Dataset->Mode >= ActivityModeCount) {
         Description = "(no description)";
@@ -248,15 +289,15 @@ void TActogram::UpdateDescription() {
 }
 
 void TActogram::Draw(TRenderTarget& target) {
-    if (Boolean("Axes.CustomDates")) {
-        if (Number("Axes.StartDate") == 0) {
-            SettingsHandle.Set("Axes.StartDate", ValueText(SettingsHandle, "Data.StartDate"));
+    if (Boolean(Keys::Axes::CustomDates)) {
+        if (Number(Keys::Axes::StartDate) == 0) {
+            SettingsHandle.Set(Keys::Axes::StartDate, ValueText(SettingsHandle, Keys::Data::StartDate));
         }
-        if (Number("Axes.EndDate") == 0) {
-            SettingsHandle.Set("Axes.EndDate", ValueText(SettingsHandle, "Data.EndDate"));
+        if (Number(Keys::Axes::EndDate) == 0) {
+            SettingsHandle.Set(Keys::Axes::EndDate, ValueText(SettingsHandle, Keys::Data::EndDate));
         }
     }
-    const std::string stopAt = Text("StopAt");
+    const std::string stopAt = Text(Keys::StopAt);
     target.Clear(1, 1, 1, 1);
     TRect area{0, 0, PictureWidth(), PictureHeight()};
     DrawLegend(target, area, area);
@@ -278,12 +319,12 @@ void TActogram::Draw(TRenderTarget& target) {
 
 void TActogram::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest) {
     rest = area;
-    if (!Boolean("Legend.Visible")) {
+    if (!Boolean(Keys::Legend::Visible)) {
         return;
     }
     const int pictureWidth = PictureWidth();
     const int pictureHeight = PictureHeight();
-    std::string widthText = Text("Legend.Width");
+    std::string widthText = Text(Keys::Legend::Width);
     int width = 0;
     if (!widthText.empty() && widthText.back() == '%') {
         widthText.pop_back();
@@ -306,8 +347,8 @@ void TActogram::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest
     TAxis scale(AxisRight);
     scale.SetTarget(&target);
     scale.Visible = true;
-    scale.Start = Number("Data.LowerThreshold");
-    scale.End = Number("Data.UpperThreshold", 255);
+    scale.Start = Number(Keys::Data::LowerThreshold);
+    scale.End = Number(Keys::Data::UpperThreshold, 255);
     scale.Font = TAxisFont();
     scale.DataFormat = LegendFormat;
     scale.SetType(AxisReal);
@@ -331,7 +372,7 @@ void TActogram::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest
 }
 
 void TActogram::DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
-    const auto stepOf = [this](const char* key) {
+    const auto stepOf = [this](const TTextKey& key) {
         return SettingsHandle.Exists(key) && !SettingsHandle.IsNull(key) ? Text(key) : std::string();
     };
     for (const int side : {AxisTop, AxisBottom}) {
@@ -340,28 +381,26 @@ void TActogram::DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataAr
         axis.SetType(AxisTimeOrDate);
         axis.Reversed = false;
         axis.Start = 0;
-        axis.End = Number("Data.DaysPerLine", 1);
-        const std::string name = std::string("Axis") + AxisNames[side];
-        axis.SetStep(stepOf((name + ".Step").c_str()));
-        axis.SetOrigin(Number(name + ".Start", 0));
+        axis.End = Number(Keys::Data::DaysPerLine, 1);
+        axis.SetStep(stepOf(AxisSettingsKeys[side].Step));
+        axis.SetOrigin(Number(AxisSettingsKeys[side].Start, 0));
     }
     for (const int side : {AxisLeft, AxisRight}) {
         TAxis& axis = Axes[side];
         axis.Continuous = true;
         axis.SetType(AxisDate);
-        axis.Start = Number("Axes.StartDate") + SettingsDayBase;
-        axis.End = Number("Axes.EndDate") + SettingsDayBase + 1;
+        axis.Start = Number(Keys::Axes::StartDate) + SettingsDayBase;
+        axis.End = Number(Keys::Axes::EndDate) + SettingsDayBase + 1;
         axis.Reversed = true;
-        const std::string name = std::string("Axis") + AxisNames[side];
-        axis.SetStep(stepOf((name + ".Step").c_str()));
-        axis.SetOrigin(Number(name + ".Start", 0) + SettingsDayBase);
+        axis.SetStep(stepOf(AxisSettingsKeys[side].Step));
+        axis.SetOrigin(Number(AxisSettingsKeys[side].Start, 0) + SettingsDayBase);
     }
     TActivityChart::DrawAxes(target, area, dataArea);
 }
 
 void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
-    const double daysPerLine = Number("Data.DaysPerLine", 1);
-    const int days = static_cast<int>(Number("Axes.EndDate") - Number("Axes.StartDate"));
+    const double daysPerLine = Number(Keys::Data::DaysPerLine, 1);
+    const int days = static_cast<int>(Number(Keys::Axes::EndDate) - Number(Keys::Axes::StartDate));
     if (dataArea.Left >= dataArea.Right || dataArea.Top >= dataArea.Bottom || daysPerLine < 0.01 ||
         days < 0) {
         return;
@@ -374,25 +413,25 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
         // Abutting anti-aliased cells add up to full coverage instead of leaving seams.
         raster->SetBlendMode(TBlendMode::Additive);
     }
-    Palette.FromText(Text("Palette"));
-    const TColor background = static_cast<TColor>(Integer("Axes.BackgroundColor", 0xFFFFFF)) & 0xFFFFFF;
+    Palette.FromText(Text(Keys::Palette));
+    const TColor background = static_cast<TColor>(Integer(Keys::Axes::BackgroundColor, 0xFFFFFF)) & 0xFFFFFF;
 
-    const double startDay = Number("Axes.StartDate");
+    const double startDay = Number(Keys::Axes::StartDate);
     RowHeight = static_cast<double>(dataArea.Height()) / (days + 1);
     const double span = daysPerLine * SecondsPerDay;
     const double pixelsPerSecond = dataArea.Width() / span;
     // Offsets are whole seconds: below the span is below its ceiling.
     const long long spanEnd = static_cast<long long>(std::ceil(span));
     long long rowStart = static_cast<long long>(startDay * SecondsPerDay);
-    const int channel = Integer("Data.Channel", -1);
+    const int channel = Integer(Keys::Data::Channel, -1);
     const std::int16_t TActivitySample::*value = channel == 0   ? &TActivitySample::Channel1
                                                  : channel == 1 ? &TActivitySample::Channel2
                                                                 : &TActivitySample::Temperature;
     const long long interval = Dataset && Dataset->Interval > 0 ? Dataset->Interval : 0;
-    const long long lower = Integer("Data.LowerThreshold");
+    const long long lower = Integer(Keys::Data::LowerThreshold);
     const TCellColour backgroundColour(background);
     const std::vector<TCellColour> colours =
-        ValueColours(Palette, lower, Integer("Data.UpperThreshold", 255), background);
+        ValueColours(Palette, lower, Integer(Keys::Data::UpperThreshold, 255), background);
     const long long lowestValue = std::max<long long>(lower, INT16_MIN);
     const std::size_t count = Samples.size();
 
@@ -473,13 +512,13 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
     if (raster) {
         raster->SetBlendMode(blend);
     }
-    if (Boolean("Overlay.DayGridVisible")) {
+    if (Boolean(Keys::Overlay::DayGridVisible)) {
         DrawDayGrid(target, dataArea);
     }
-    if (Boolean("Overlay.HourGridVisible")) {
+    if (Boolean(Keys::Overlay::HourGridVisible)) {
         DrawHourGrid(target, dataArea);
     }
-    if (Boolean("Overlay.SunLinesVisible")) {
+    if (Boolean(Keys::Overlay::SunLinesVisible)) {
         DrawSunLines(target, dataArea);
     }
     target.EndViewport();
@@ -543,15 +582,19 @@ void TActogram::MouseUp(TMouseButton button, const TShiftState&, int, int y) {
         }
     }
     if (Selecting && std::abs(y - SelectStartY) > 15) {
-        const std::string start = ValueText(SettingsHandle, "Data.StartDate");
-        ZoomHistory.push_back("{\"Data.StartDate\":" + start +
-                              ",\"Data.EndDate\":" + ValueText(SettingsHandle, "Data.EndDate") + "}");
-        const double first = Number("Data.StartDate");
+        ZoomHistory.push_back(
+            TSettingsFragment()
+                .Json(Keys::Data::StartDate, ValueText(SettingsHandle, Keys::Data::StartDate))
+                .Json(Keys::Data::EndDate, ValueText(SettingsHandle, Keys::Data::EndDate))
+                .Object());
+        const double first = Number(Keys::Data::StartDate);
         const int low = std::min(SelectFirstRow, SelectCurrentRow);
         const int high = std::max(SelectFirstRow, SelectCurrentRow);
         Selecting = false;
-        ApplySettings(std::string("{\"Data\":{\"StartDate\":") + DayNumberText(first + low) +
-                      ",\"EndDate\":" + DayNumberText(first + high) + "}}");
+        ApplySettings(TSettingsFragment()
+                          .Json(Keys::Data::StartDate, DayNumberText(first + low))
+                          .Json(Keys::Data::EndDate, DayNumberText(first + high))
+                          .Object());
     }
     Selecting = false;
 }
@@ -623,13 +666,15 @@ void TActogram::ZoomOut() {
     if (!Dataset) {
         return;
     }
-    const double start = Number("Data.StartDate");
-    const double end = Number("Data.EndDate");
+    const double start = Number(Keys::Data::StartDate);
+    const double end = Number(Keys::Data::EndDate);
     const double span = end - start + 1;
     const double firstDay = std::trunc(Dataset->FirstTime - SettingsDayBase);
     const double lastDay = std::trunc(Dataset->LastTime - SettingsDayBase);
-    ApplySettings(std::string("{\"Data.StartDate\":") + DayNumberText(std::max(start - span, firstDay)) +
-                  ",\"Data.EndDate\":" + DayNumberText(std::min(end + span, lastDay)) + "}");
+    ApplySettings(TSettingsFragment()
+                      .Json(Keys::Data::StartDate, DayNumberText(std::max(start - span, firstDay)))
+                      .Json(Keys::Data::EndDate, DayNumberText(std::min(end + span, lastDay)))
+                      .Object());
 }
 
 void TActogram::ResetZoom() {

@@ -7,6 +7,7 @@
 #include "data/Tools.h"
 #include "render/RTAGG.h"
 #include "render/RenderTargets.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,9 +16,16 @@
 
 namespace {
 
-constexpr const char* CosinorDefaults =
-    R"({"Data.Series":[],"Legend.Visible":true,"Legend.FontName":"Arial","Legend.FontSize":12,)"
-    R"("Legend.FontStyle":"Regular","Legend.FontColor":0})";
+std::string CosinorDefaults() {
+    return TSettingsFragment()
+        .Json(Keys::Data::Series, "[]")
+        .Boolean(Keys::Legend::Visible, true)
+        .String(Keys::Legend::FontName, "Arial")
+        .Number(Keys::Legend::FontSize, 12)
+        .String(Keys::Legend::FontStyle, "Regular")
+        .Number(Keys::Legend::FontColor, 0)
+        .Object();
+}
 
 constexpr double RadiansToDegrees = 180 / std::numbers::pi;
 
@@ -39,7 +47,7 @@ bool IsRaster(const TRenderTarget& target) {
 
 TCosinorChart::TCosinorChart() {
     SetChartKind(ChartCosinor);
-    SettingsHandle.Merge(CosinorDefaults);
+    SettingsHandle.Merge(CosinorDefaults());
     MenuItems.clear();
 }
 
@@ -67,23 +75,24 @@ void TCosinorChart::LoadSettings(TSettingsHandle& fragment) {
     if (fragment.Count() == 0) {
         return;
     }
-    TSettingsHandle& seriesSource = fragment.Exists("Data.Series") ? fragment : SettingsHandle;
-    if (fragment.Exists("Data.Grouping.Step")) {
+    TSettingsHandle& seriesSource = fragment.Exists(Keys::Data::Series) ? fragment : SettingsHandle;
+    if (fragment.Exists(Keys::Data::Grouping::Step)) {
         // At least one sampling interval of every series' dataset, at most 100 years; otherwise 24 hours.
         int interval = 1;
-        for (int i = 0; i < seriesSource.CountOf("Data.Series"); ++i) {
-            const TActivityData* dataset =
-                DatasetOfIdentity(seriesSource.Get("Data.Series." + std::to_string(i) + ".Dataset").AsInteger());
+        for (int i = 0; i < seriesSource.CountOf(Keys::Data::Series); ++i) {
+            const TActivityData* dataset = DatasetOfIdentity(
+                seriesSource.Get(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset)).AsInteger());
             interval = dataset ? std::max(interval, dataset->Interval) : interval;
         }
-        PeriodText = fragment.Get("Data.Grouping.Step").AsString();
+        PeriodText = fragment.Get(Keys::Data::Grouping::Step).AsString();
         if (!CosinorPeriodSeconds(PeriodText, interval)) {
             PeriodText = "24h";
         }
-        fragment.Set("Data.Grouping.Step", QuoteJSON(PeriodText));
+        fragment.Set(Keys::Data::Grouping::Step, QuoteJSON(PeriodText));
     }
-    if (fragment.TypeOf("Data.Grouping.Start") == SettingsNumber) {
-        const double seconds = (fragment.Get("Data.Grouping.Start").AsDouble() - SettingsDayBase) * 86400;
+    if (fragment.TypeOf(Keys::Data::Grouping::Start) == SettingsNumber) {
+        const double seconds =
+            (fragment.Get(Keys::Data::Grouping::Start).AsDouble() - SettingsDayBase) * 86400;
         // Far beyond any sample time the origin cannot matter; there it stays as it was.
         if (std::abs(seconds) < 1e15) {
             PeriodStart = std::llround(seconds);
@@ -93,18 +102,22 @@ void TCosinorChart::LoadSettings(TSettingsHandle& fragment) {
         DeleteSeries(i);
     }
     LastExtraction = {};
-    const auto day = [&](const char* key) {
+    const auto day = [&](const TNumberKey& key) {
         return fragment.Exists(key) ? fragment.Get(key).AsInteger() : Integer(key);
     };
-    const int start = day("Data.Dates.StartDate");
-    const int end = day("Data.Dates.EndDate");
-    TSettingsHandle entries(seriesSource.Exists("Data.Series")
-                                ? "{\"Series\":" + seriesSource.Get("Data.Series").AsString() + "}"
+    const int start = day(Keys::Data::Dates::StartDate);
+    const int end = day(Keys::Data::Dates::EndDate);
+    TSettingsHandle entries(seriesSource.Exists(Keys::Data::Series)
+                                ? "{\"Series\":" + seriesSource.Get(Keys::Data::Series).AsString() + "}"
                                 : std::string("{}"));
     for (int i = 0; i < entries.CountOf("Series"); ++i) {
         entries.Enter("Series." + std::to_string(i));
-        const int ownStart = entries.TypeOf("StartDate") == SettingsNumber ? entries.Get("StartDate").AsInteger() : -1;
-        const int ownEnd = entries.TypeOf("EndDate") == SettingsNumber ? entries.Get("EndDate").AsInteger() : -1;
+        const int ownStart = entries.TypeOf(Keys::SeriesEntry::StartDate) == SettingsNumber
+                                 ? entries.Get(Keys::SeriesEntry::StartDate).AsInteger()
+                                 : -1;
+        const int ownEnd = entries.TypeOf(Keys::SeriesEntry::EndDate) == SettingsNumber
+                               ? entries.Get(Keys::SeriesEntry::EndDate).AsInteger()
+                               : -1;
         if (ownStart == -1) {
             AddSeries(entries, start, i, end);
         } else {
@@ -120,12 +133,16 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
     series->Results.fill(std::numeric_limits<double>::quiet_NaN());
     series->StartTime = startDay + SettingsDayBase;
     series->EndTime = endDay + SettingsDayBase + 1;
-    series->Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
-    series->Channel = std::clamp(entry.TypeOf("Channel") == SettingsNumber ? entry.Get("Channel").AsInteger() : 0, 0,
-                                 ChannelCount - 1);
-    series->UTCDelta = entry.TypeOf("UTCDelta") == SettingsNumber ? entry.Get("UTCDelta").AsDouble() : 0;
-    series->Description = entry.IsString("Description")
-                              ? entry.Get("Description").AsString()
+    series->Dataset = DatasetOfIdentity(entry.Get(Keys::SeriesEntry::Dataset).AsInteger());
+    series->Channel = std::clamp(entry.TypeOf(Keys::SeriesEntry::Channel) == SettingsNumber
+                                     ? entry.Get(Keys::SeriesEntry::Channel).AsInteger()
+                                     : 0,
+                                 0, ChannelCount - 1);
+    series->UTCDelta = entry.TypeOf(Keys::SeriesEntry::UTCDelta) == SettingsNumber
+                           ? entry.Get(Keys::SeriesEntry::UTCDelta).AsDouble()
+                           : 0;
+    series->Description = entry.IsString(Keys::SeriesEntry::Description)
+                              ? entry.Get(Keys::SeriesEntry::Description).AsString()
                               : AutomaticSeriesDescription(series->Dataset, series->Channel, "cosinor");
     if (TActivityData* dataset = series->Dataset) {
         dataset->LinkChart(this);
@@ -150,7 +167,7 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
 }
 
 std::string TCosinorChart::SaveSettingsText() const {
-    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings) : UnresolvedSettings;
+    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings, Datasets) : UnresolvedSettings;
 }
 
 void TCosinorChart::RestoreSettingsText(const std::string& json) {
@@ -159,7 +176,7 @@ void TCosinorChart::RestoreSettingsText(const std::string& json) {
 }
 
 TColor TCosinorChart::SeriesColorOf(int index) const {
-    const double color = Number("Data.Series." + std::to_string(index) + ".Color", -1);
+    const double color = Number(ElementPath(Keys::Data::Series, index, Keys::SeriesEntry::Color), -1);
     return color < 0 ? SeriesColor(index, SeriesHueOffset, 0.5, 1) : static_cast<TColor>(color);
 }
 
@@ -179,12 +196,12 @@ void TCosinorChart::Draw(TRenderTarget& target) {
 
 void TCosinorChart::DrawAxisTitles(TRenderTarget& target, const TRect& area, TRect& inner) {
     double fontSize = 12;
-    if (SettingsHandle.IsObject("Axes")) {
-        const std::string style = Text("Axes.FontStyle");
-        fontSize = Number("Axes.FontSize", 12);
-        target.SetFont(Text("Axes.FontName"), style.find("Bold") != std::string::npos,
+    if (SettingsHandle.IsObject(Keys::Axes::Object)) {
+        const std::string style = Text(Keys::Axes::FontStyle);
+        fontSize = Number(Keys::Axes::FontSize, 12);
+        target.SetFont(Text(Keys::Axes::FontName), style.find("Bold") != std::string::npos,
                        style.find("Italic") != std::string::npos, fontSize);
-        target.SetFillColor(static_cast<TColor>(Integer("Axes.FontColor")));
+        target.SetFillColor(static_cast<TColor>(Integer(Keys::Axes::FontColor)));
     } else {
         target.SetFont("Arial", false, false, fontSize);
         target.SetFillColor(0);
@@ -213,21 +230,22 @@ void TCosinorChart::DrawAxisTitles(TRenderTarget& target, const TRect& area, TRe
 
 void TCosinorChart::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest) {
     rest = area;
-    if (!Boolean("Legend.Visible")) {
+    if (!Boolean(Keys::Legend::Visible)) {
         return;
     }
-    const bool hasLegend = SettingsHandle.IsObject("Legend");
-    const double fontSize = hasLegend ? Number("Legend.FontSize", 12) : 12;
-    const std::string style = hasLegend ? Text("Legend.FontStyle") : std::string();
-    const TColor fontColor = static_cast<TColor>(hasLegend ? Integer("Legend.FontColor") : 0);
-    target.SetFont(hasLegend ? Text("Legend.FontName") : "Arial", style.find("Bold") != std::string::npos,
-                   style.find("Italic") != std::string::npos, fontSize);
+    const bool hasLegend = SettingsHandle.IsObject(Keys::Legend::Object);
+    const double fontSize = hasLegend ? Number(Keys::Legend::FontSize, 12) : 12;
+    const std::string style = hasLegend ? Text(Keys::Legend::FontStyle) : std::string();
+    const TColor fontColor = static_cast<TColor>(hasLegend ? Integer(Keys::Legend::FontColor) : 0);
+    target.SetFont(hasLegend ? Text(Keys::Legend::FontName) : "Arial",
+                   style.find("Bold") != std::string::npos, style.find("Italic") != std::string::npos,
+                   fontSize);
     const std::array<std::string, 4> headers{"Series", "Mesor", "Amplitude", "Acrophase"};
     std::array<double, 4> widths{};
     for (int c = 0; c < 4; ++c) {
         widths[c] = target.TextWidth(headers[c]);
     }
-    const int entries = SettingsHandle.CountOf("Data.Series");
+    const int entries = SettingsHandle.CountOf(Keys::Data::Series);
     const int rows = std::min(entries, static_cast<int>(Series.size()));
     std::vector<std::array<std::string, 4>> cells;
     for (int i = 0; i < rows; ++i) {
@@ -259,7 +277,7 @@ void TCosinorChart::DrawLegend(TRenderTarget& target, const TRect& area, TRect& 
         const TColor color = SeriesColorOf(i);
         target.SetStrokeColor(color);
         target.SetFillColor(color);
-        target.SetLineWidth(Number("Data.Series." + std::to_string(i) + ".LineWidth", 1));
+        target.SetLineWidth(Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::LineWidth), 1));
         target.Line(0, h / 2, 20, h / 2);
         target.SetFillColor(fontColor);
         target.DrawText(cells[i][0], 25, h / 2, 0, 0.5, 0);
@@ -301,7 +319,7 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     target.Translate(cx, cy);
     const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2.0 - 10);
     PlotRadius = radius;
-    target.SetFillColor(static_cast<TColor>(Integer("Axes.BackgroundColor", 16777215)));
+    target.SetFillColor(static_cast<TColor>(Integer(Keys::Axes::BackgroundColor, 16777215)));
     target.Circle(DrawFill, 0, 0, radius);
 
     double largest = 0;
@@ -310,8 +328,8 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
         largest = MaxOfValid(largest, std::isnan(r[CosinorAmplitudeHigh]) ? r[CosinorAmplitude] : r[CosinorAmplitudeHigh]);
     }
     RadiusMax = 1.1 * largest;
-    if (IsNumberKey("AxisTop.Max")) {
-        RadiusMax = MaxOfValid(RadiusMax, Number("AxisTop.Max"));
+    if (IsNumberKey(Keys::AxisTop::Max)) {
+        RadiusMax = MaxOfValid(RadiusMax, Number(Keys::AxisTop::Max));
     }
     // An all-zero series or a custom maximum of 0 leaves no scale: the rim stands for 1.
     if (!(RadiusMax > 0) || !std::isfinite(RadiusMax)) {
@@ -323,17 +341,19 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     axis.SetMarkLength(3);
     axis.Start = 0;
     axis.End = RadiusMax;
-    axis.SetOrigin(IsNumberKey("AxisTop.Start") ? Number("AxisTop.Start") : 0);
-    axis.SetStep(SettingsHandle.Exists("AxisTop.Step") && !SettingsHandle.IsNull("AxisTop.Step") ? Text("AxisTop.Step")
-                                                                                                 : std::string());
+    axis.SetOrigin(IsNumberKey(Keys::AxisTop::Start) ? Number(Keys::AxisTop::Start) : 0);
+    axis.SetStep(SettingsHandle.Exists(Keys::AxisTop::Step) && !SettingsHandle.IsNull(Keys::AxisTop::Step)
+                     ? Text(Keys::AxisTop::Step)
+                     : std::string());
     axis.DistanceV = 2.5;
     axis.SnapMax = axis.SnapMin = axis.EndLabel = false;
     axis.SetDataFormat("ff");
     axis.Visible = true;
-    const std::string style = SettingsHandle.IsObject("Axes") ? Text("Axes.FontStyle") : std::string();
+    const std::string style =
+        SettingsHandle.IsObject(Keys::Axes::Object) ? Text(Keys::Axes::FontStyle) : std::string();
     axis.Font.Name = "Arial";
     axis.Font.Color = 0;
-    axis.Font.Size = SettingsHandle.IsObject("Axes") ? Number("Axes.FontSize", 12) : 12;
+    axis.Font.Size = SettingsHandle.IsObject(Keys::Axes::Object) ? Number(Keys::Axes::FontSize, 12) : 12;
     axis.Font.Bold = style.find("Bold") != std::string::npos;
     axis.Font.Italic = style.find("Italic") != std::string::npos;
     axis.SetLength(static_cast<int>(std::round(radius)) + 2);
@@ -355,7 +375,8 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     target.SetLineCap(1);
 
     const double scale = radius / RadiusMax;
-    for (int i = 0; i < static_cast<int>(Series.size()) && i < SettingsHandle.CountOf("Data.Series"); ++i) {
+    for (int i = 0; i < static_cast<int>(Series.size()) && i < SettingsHandle.CountOf(Keys::Data::Series);
+         ++i) {
         const TCosinorResult& r = Series[i]->Results;
         Log.BeginSection(SeriesSectionName(Series, static_cast<std::size_t>(i)), true);
         const bool limits = !std::isnan(r[CosinorAcrophaseEarly]);
@@ -379,7 +400,7 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
             continue;
         }
         target.SaveState();
-        target.SetLineWidth(Number("Data.Series." + std::to_string(i) + ".LineWidth", 1));
+        target.SetLineWidth(Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::LineWidth), 1));
         target.SetStrokeColor(SeriesColorOf(i));
         const double tipX = -amplitude * std::sin(r[CosinorAcrophase]) * scale;
         const double tipY = -amplitude * std::cos(r[CosinorAcrophase]) * scale;
@@ -425,7 +446,8 @@ void TCosinorChart::MouseMove(const TShiftState&, int x, int y) {
 }
 
 void TCosinorChart::UpdateTitle() {
-    Title = FormatPattern("DD.MM.YYYY", 0, Number("Data.Dates.StartDate") + SettingsDayBase) + " \u2013 " +
-            FormatPattern("DD.MM.YYYY", 0, Number("Data.Dates.EndDate") + SettingsDayBase) + ", Cosinor, " +
-            PeriodText;
+    Title = FormatPattern("DD.MM.YYYY", 0, Number(Keys::Data::Dates::StartDate) + SettingsDayBase) +
+            " \u2013 " +
+            FormatPattern("DD.MM.YYYY", 0, Number(Keys::Data::Dates::EndDate) + SettingsDayBase) +
+            ", Cosinor, " + PeriodText;
 }

@@ -32,7 +32,7 @@ public:
 
     void LoadSettings(TSettingsHandle& fragment) override;
     void DrawAxisTitles(TRenderTarget& target, const TRect& area, TRect& inner) override;
-    bool CanDraw() const override { return SettingsHandle.CountOf("Data.Series") > 0; }
+    bool CanDraw() const override { return SettingsHandle.CountOf(Keys::Data::Series) > 0; }
     void UpdateTitle() override;
     void UpdateDescription() override { Description.clear(); }
     std::string SaveSettingsText() const override;

@@ -4,17 +4,32 @@
 
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-constexpr const char* SeriesChartDefaults =
-    R"({"Data.Series":[],"Axes.FrameWidth":0,"AxisBottom.Visible":true,"Axes.LowMarginX":0.0,)"
-    R"("Axes.HighMarginX":0.0,"Axes.LowMarginY":0.0,"Axes.HighMarginY":0.0,"AxisLeft.DistanceV":4,)"
-    R"("AxisRight.DistanceV":4,"Legend.Visible":true,"Legend.FontName":"Arial","Legend.FontSize":12,)"
-    R"("Legend.FontStyle":"Regular","Legend.FontColor":0})";
+std::string SeriesChartDefaults() {
+    return TSettingsFragment()
+        .Json(Keys::Data::Series, "[]")
+        .Number(Keys::Axes::FrameWidth, 0)
+        .Boolean(Keys::AxisBottom::Visible, true)
+        .Number(Keys::Axes::LowMarginX, 0)
+        .Number(Keys::Axes::HighMarginX, 0)
+        .Number(Keys::Axes::LowMarginY, 0)
+        .Number(Keys::Axes::HighMarginY, 0)
+        .Number(Keys::AxisLeft::DistanceV, 4)
+        .Number(Keys::AxisRight::DistanceV, 4)
+        .Boolean(Keys::Legend::Visible, true)
+        .String(Keys::Legend::FontName, "Arial")
+        .Number(Keys::Legend::FontSize, 12)
+        .String(Keys::Legend::FontStyle, "Regular")
+        .Number(Keys::Legend::FontColor, 0)
+        .Object();
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -26,10 +41,24 @@ double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
 }
 
+std::int64_t UTCShiftSeconds(const TStatChartSeries& series) {
+    return static_cast<std::int64_t>(std::nearbyint(series.UTCDelta * 3600.0));
+}
+
+// "HH:MM" of a number of seconds after midnight; "NaN" for a window that does not exist.
+std::string ClockText(int seconds) {
+    return seconds < 0 ? std::string("NaN") : FormatPattern("HH:mm", 0, seconds / SecondsPerDay);
+}
+
+bool HasClockColumn(const TStatChartSeries& series) {
+    const std::string first = series.FirstItem();
+    return first == "l5" || first == "m10";
+}
+
 } // namespace
 
 TSeriesChart::TSeriesChart() {
-    SettingsHandle.Merge(SeriesChartDefaults);
+    SettingsHandle.Merge(SeriesChartDefaults());
     MinY.fill(NaN);
     MaxY.fill(NaN);
     MenuItems = {"Zoom out", "Reset zoom"};
@@ -53,7 +82,7 @@ void TSeriesChart::DeleteSeries(int index) {
 }
 
 bool TSeriesChart::CanDraw() const {
-    return SettingsHandle.CountOf("Data.Series") > 0;
+    return SettingsHandle.CountOf(Keys::Data::Series) > 0;
 }
 
 void TSeriesChart::SetGrouping(int kind, int start, const std::string& step, bool overlap) {
@@ -86,6 +115,9 @@ void TSeriesChart::BuildSeriesPoints(TStatChartSeries& series) {
     }
     if (Grouping.Kind == GroupingDate) {
         BuildDatePoints(series);
+        if (series.RestActivity) {
+            WriteRestActivitySummary(series, LogSectionName(static_cast<int>(found - Series.begin())));
+        }
     } else {
         BuildTimePoints(series);
     }
@@ -99,15 +131,6 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
     if (windows.empty()) {
         return;
     }
-    // With an interval that divides the day, every window's slots are a run of the slots of one grid over
-    // all windows, which is laid out once instead of once per (overlapping) window.
-    const bool sliced = series.Rhythm && interval > 0 && 86400 % interval == 0;
-    const TDateWindow all{windows.front().Start, windows.back().End, 0};
-    if (sliced) {
-        dataset.ExtractSamples(Extracted, 1, WindowFrom(all, interval, true), WindowTo(all, interval, true),
-                               series.UTCDelta);
-        RhythmSlots(Extracted, series.Channel, interval, all, BinValues);
-    }
     series.Points.reserve(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TDateWindow& window = windows[i];
@@ -119,24 +142,75 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
             Log.AddCells({FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)),
                           FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.End) - 1)});
         }
-        std::span<const double> values = BinValues;
-        if (sliced) {
-            values = values.subspan(static_cast<std::size_t>((window.Start - all.Start) / interval),
-                                    static_cast<std::size_t>((window.End - window.Start) / interval));
-        } else {
-            dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
-                                   WindowTo(window, interval, series.Rhythm), series.UTCDelta);
-            if (series.Rhythm) {
-                RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
-            } else {
-                ChannelValues(Extracted, series.Channel, BinValues);
-            }
-            values = BinValues;
+        if (series.RestActivity) {
+            series.Points.push_back(RestActivityPoint(series, window.Start, window.End, window.X));
+            continue;
         }
-        series.Points.push_back(MakePoint(values, dataset, series, window.X));
+        // Each window takes its samples by time: a slot grid shared by overlapping windows would carry the
+        // misalignment of a duplicated time stamp into every later window.
+        dataset.ExtractSamples(Extracted, series.Rhythm ? 1 : 0, WindowFrom(window, interval, series.Rhythm),
+                               WindowTo(window, interval, series.Rhythm), series.UTCDelta);
+        if (series.Rhythm) {
+            RhythmSlots(Extracted, series.Channel, interval, window, BinValues);
+        } else {
+            ChannelValues(Extracted, series.Channel, BinValues);
+        }
+        series.Points.push_back(MakePoint(BinValues, dataset, series, window.X));
     }
-    series.FirstWindowStart = all.Start;
-    series.LastWindowEnd = all.End;
+    series.FirstWindowStart = windows.front().Start;
+    series.LastWindowEnd = windows.back().End;
+}
+
+TStatChartPoint TSeriesChart::RestActivityPoint(const TStatChartSeries& series, std::int64_t from,
+                                                std::int64_t to, double x) {
+    const TActivityData& dataset = *series.Dataset;
+    RestActivityAnalyzer.Analyze(dataset.Samples, series.Channel, dataset.Interval, UTCShiftSeconds(series),
+                                 from, to);
+    const TRestActivityMetrics& metrics = RestActivityAnalyzer.Metrics();
+    const std::string first = series.FirstItem();
+    TStatChartPoint point;
+    point.X = x;
+    point.N = metrics.BinsUsed;
+    point.Value = first == "is"   ? metrics.IS
+                  : first == "iv" ? metrics.IV
+                  : first == "ra" ? metrics.RA
+                  : first == "l5" ? metrics.L5
+                                  : metrics.M10;
+    Log.AddCell(LogNumber("ffffff", point.Value));
+    if (HasClockColumn(series)) {
+        Log.AddCell(ClockText(first == "l5" ? metrics.L5Start : metrics.M10Start));
+    }
+    return point;
+}
+
+void TSeriesChart::WriteRestActivitySummary(const TStatChartSeries& series, const std::string& section) {
+    const TActivityData& dataset = *series.Dataset;
+    RestActivityAnalyzer.Analyze(dataset.Samples, series.Channel, dataset.Interval, UTCShiftSeconds(series),
+                                 SecondsOfDate(series.StartDate), SecondsOfDate(series.EndDate));
+    const TRestActivityMetrics& metrics = RestActivityAnalyzer.Metrics();
+    Log.BeginSection(section + "; Summary", true);
+    Log.AddRow("Parameter");
+    Log.AddCell("Value");
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"IS", LogNumber("ffffff", metrics.IS)},
+        {"IV", LogNumber("ffffff", metrics.IV)},
+        {"L5", LogNumber("ffffff", metrics.L5)},
+        {"L5 start", ClockText(metrics.L5Start)},
+        {"M10", LogNumber("ffffff", metrics.M10)},
+        {"M10 start", ClockText(metrics.M10Start)},
+        {"RA", LogNumber("ffffff", metrics.RA)},
+        {"Days", std::to_string(metrics.Days)},
+        {"Bins used", std::to_string(metrics.BinsUsed)},
+        {"Bins missing", std::to_string(metrics.BinsMissing)},
+    };
+    for (const auto& [name, value] : rows) {
+        Log.AddRow(name);
+        Log.AddCell(value);
+    }
+    if (metrics.Days < 2) {
+        Log.AddRow("Note");
+        Log.AddCell("fewer than two days with data: the metrics are undefined");
+    }
 }
 
 void TSeriesChart::BuildTimePoints(TStatChartSeries& series) {
@@ -191,6 +265,14 @@ void TSeriesChart::WriteLabelHeader() {
 }
 
 void TSeriesChart::WriteLogHeader(const TStatChartSeries& series) {
+    if (series.RestActivity) {
+        WriteLabelHeader();
+        Log.AddCell(FindRestActivityAnalysis(series.FirstItem())->Name);
+        if (HasClockColumn(series)) {
+            Log.AddCell("Clock");
+        }
+        return;
+    }
     const std::string first = series.FirstItem();
     if (first != "mean" && first != "median" && first != "count") {
         return;
@@ -240,8 +322,10 @@ void TSeriesChart::BuildCategories() {
         return;
     }
     // A custom range may only widen the data's, and not beyond what can be labelled.
-    const double low = IsNumberKey("AxisBottom.Min") ? std::min(MinX, Number("AxisBottom.Min")) : MinX;
-    const double high = IsNumberKey("AxisBottom.Max") ? std::max(MaxX, Number("AxisBottom.Max")) : MaxX;
+    const double low =
+        IsNumberKey(Keys::AxisBottom::Min) ? std::min(MinX, Number(Keys::AxisBottom::Min)) : MinX;
+    const double high =
+        IsNumberKey(Keys::AxisBottom::Max) ? std::max(MaxX, Number(Keys::AxisBottom::Max)) : MaxX;
     if (std::round(high) - std::round(low) < MaxCategories) {
         MinX = low;
         MaxX = high;
@@ -252,7 +336,7 @@ void TSeriesChart::BuildCategories() {
 }
 
 std::string TSeriesChart::SaveSettingsText() const {
-    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings) : UnresolvedSettings;
+    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings, Datasets) : UnresolvedSettings;
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
@@ -262,8 +346,9 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
 
 void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
     // A copy of the entries: adding a series may write into the chart's own tree.
-    TSettingsHandle entries(source.Exists("Data.Series") ? "{\"Series\":" + source.Get("Data.Series").AsString() + "}"
-                                                         : std::string("{}"));
+    TSettingsHandle entries(source.Exists(Keys::Data::Series)
+                                ? "{\"Series\":" + source.Get(Keys::Data::Series).AsString() + "}"
+                                : std::string("{}"));
     for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
         DeleteSeries(i);
     }
@@ -275,20 +360,25 @@ void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, in
 }
 
 void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
-                                   int endDay) {
-    series.Dataset = DatasetOfIdentity(entry.Get("Dataset").AsInteger());
-    series.Channel = std::clamp(static_cast<int>(EntryNumber(entry, "Channel", 0)), 0, ChannelCount - 1);
-    series.UTCDelta = EntryNumber(entry, "UTCDelta", 0);
-    const std::string analysis = entry.Get("Analysis").AsString();
+                                   int endDay) const {
+    series.Dataset = DatasetOfIdentity(entry.Get(Keys::SeriesEntry::Dataset).AsInteger());
+    series.Channel =
+        std::clamp(static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::Channel, 0)), 0, ChannelCount - 1);
+    series.UTCDelta = EntryNumber(entry, Keys::SeriesEntry::UTCDelta, 0);
+    const std::string analysis = entry.Get(Keys::SeriesEntry::Analysis).AsString();
     series.ParseAnalysis(analysis);
-    series.Description = entry.IsString("Description") ? entry.Get("Description").AsString() : std::string();
+    series.Description = entry.IsString(Keys::SeriesEntry::Description)
+                             ? entry.Get(Keys::SeriesEntry::Description).AsString()
+                             : std::string();
     if (series.Description.empty()) {
         series.Description = AutomaticSeriesDescription(series.Dataset, series.Channel, analysis);
     }
-    series.Display = entry.IsString("Display") ? entry.Get("Display").AsString() : "line";
-    series.Axis = EntryNumber(entry, "Axis", 0) == 1 ? 1 : 0;
-    const int ownStart = static_cast<int>(EntryNumber(entry, "StartDate", -1));
-    const int ownEnd = static_cast<int>(EntryNumber(entry, "EndDate", -1));
+    series.Display = entry.IsString(Keys::SeriesEntry::Display)
+                         ? entry.Get(Keys::SeriesEntry::Display).AsString()
+                         : "line";
+    series.Axis = EntryNumber(entry, Keys::SeriesEntry::Axis, 0) == 1 ? 1 : 0;
+    const int ownStart = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::StartDate, -1));
+    const int ownEnd = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::EndDate, -1));
     series.StartDate = SettingsDayBase + (ownStart < 0 ? startDay : std::max(ownStart, startDay));
     series.EndDate = SettingsDayBase + 1 + (ownEnd < 0 ? endDay : std::min(ownEnd, endDay));
 }
@@ -303,12 +393,12 @@ void TSeriesChart::InsertSeries(std::unique_ptr<TStatChartSeries> series, int in
     Series.insert(Series.begin() + index, std::move(series));
 }
 
-double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue) {
+double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const TNumberKey& key, double defaultValue) {
     return entry.TypeOf(key) == SettingsNumber ? entry.Get(key).AsDouble() : defaultValue;
 }
 
 TColor TSeriesChart::SeriesColorOf(int index, double lightness, double saturation) const {
-    const double color = Number("Data.Series." + std::to_string(index) + ".Color", -1);
+    const double color = Number(ElementPath(Keys::Data::Series, index, Keys::SeriesEntry::Color), -1);
     return color < 0 ? SeriesColor(index, SeriesHueOffset, lightness, saturation) : static_cast<TColor>(color);
 }
 
@@ -331,9 +421,11 @@ std::string TSeriesChart::BoundedStep(const std::string& step, double span, bool
 
 void TSeriesChart::SetValueAxis(int side, int valueAxis) {
     TAxis& axis = Axes[side];
-    const std::string name = std::string("Axis") + AxisNames[side];
+    const TAxisKeys& keys = AxisSettingsKeys[side];
+    const TNumberKey& minKey = side == AxisLeft ? Keys::AxisLeft::Min : Keys::AxisRight::Min;
+    const TNumberKey& maxKey = side == AxisLeft ? Keys::AxisLeft::Max : Keys::AxisRight::Max;
     const bool visible = !std::isnan(MinY[valueAxis]) && !std::isnan(MaxY[valueAxis]);
-    SettingsHandle.Set(name + ".Visible", visible ? "true" : "false");
+    SettingsHandle.Set(keys.Visible, visible ? "true" : "false");
     axis.Continuous = true;
     axis.SetType(AxisReal);
     if (!visible) {
@@ -343,13 +435,13 @@ void TSeriesChart::SetValueAxis(int side, int valueAxis) {
         axis.SetStep("");
         return;
     }
-    axis.SnapMax = !IsNumberKey(name + ".Max");
-    axis.SnapMin = !IsNumberKey(name + ".Min");
-    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(name + ".Max"), MaxY[valueAxis]);
-    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(name + ".Min"), MinY[valueAxis]);
-    const std::string step = SettingsHandle.Exists(name + ".Step") ? Text(name + ".Step") : std::string();
+    axis.SnapMax = !IsNumberKey(maxKey);
+    axis.SnapMin = !IsNumberKey(minKey);
+    axis.End = axis.SnapMax ? MaxY[valueAxis] : std::max(Number(maxKey), MaxY[valueAxis]);
+    axis.Start = axis.SnapMin ? MinY[valueAxis] : std::min(Number(minKey), MinY[valueAxis]);
+    const std::string step = SettingsHandle.Exists(keys.Step) ? Text(keys.Step) : std::string();
     axis.SetStep(BoundedStep(step, axis.End - axis.Start, false));
-    axis.SetOrigin(Number(name + ".Start", 0));
+    axis.SetOrigin(Number(keys.Start, 0));
 }
 
 void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) {
@@ -365,9 +457,9 @@ void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& are
     }
 }
 
-void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
-    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
-        const std::string key = "Data.Series." + std::to_string(i) + ".Dataset";
+void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) const {
+    for (int i = 0; i < source.CountOf(Keys::Data::Series); ++i) {
+        const std::string key = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         if (!DatasetOfIdentity(source.Get(key).AsInteger())) {
             throw TChartSettingsError("The dataset " + source.Get(key).AsString() + " of series " +
                                       std::to_string(i + 1) + " is not loaded.");

@@ -7,6 +7,7 @@
 // settings and label the axes.
 
 #include "analysis/Binning.h"
+#include "analysis/RestActivity.h"
 #include "analysis/TestSample.h"
 #include "charts/ChrActivity.h"
 #include "charts/StatChartSeries.h"
@@ -97,7 +98,7 @@ protected:
     // The drawing of a series chart inside area: legend, axis titles, ranges, axes and series.
     void DrawLegendAxesAndSeries(TRenderTarget& target, TRect area);
     // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
-    static void CheckSeriesDatasets(const TSettingsHandle& source);
+    void CheckSeriesDatasets(const TSettingsHandle& source) const;
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom
     // axis as the chart set it up; the value ranges become the axes' rounded ones.
     void DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea);
@@ -106,11 +107,11 @@ protected:
     void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
     // Reads the keys every series entry has (dataset, channel, UTC delta, analysis, description, display,
     // axis) and clips its own period to the chart's (days since 2000-01-01).
-    static void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay);
+    void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay) const;
     // Puts the series at index (-1 or past the end appends) and links the chart to its dataset.
     void InsertSeries(std::unique_ptr<TStatChartSeries> series, int index);
     // The entry's value at key, or the series editor's default for it.
-    static double EntryNumber(const TSettingsHandle& entry, const std::string& key, double defaultValue);
+    static double EntryNumber(const TSettingsHandle& entry, const TNumberKey& key, double defaultValue);
     // The value's pixel row on axis 0 or 1 of the last data area.
     double ValueY(int axis, double value) const;
     // The header row's "#" and the columns of the bin labels.
@@ -121,6 +122,7 @@ protected:
     // Reused for every window of every series.
     TActivitySampleArray Extracted;
     std::vector<double> BinValues;
+    TRestActivityAnalyzer RestActivityAnalyzer;
 
 private:
     void SetValueAxis(int side, int valueAxis);
@@ -131,5 +133,11 @@ private:
     void DrawZoomBand();
     void RestoreZoomBand();
     void BuildDatePoints(TStatChartSeries& series);
+    // The rest–activity metric of the local period [from, to) (seconds since 2000) as a point and its log
+    // cells: the value and, for L5 and M10, the clock time the window of the average day starts at.
+    TStatChartPoint RestActivityPoint(const TStatChartSeries& series, std::int64_t from, std::int64_t to,
+                                      double x);
+    // The section "<section>; Summary": every metric over the series' whole period, with its days and hours.
+    void WriteRestActivitySummary(const TStatChartSeries& series, const std::string& section);
     void BuildTimePoints(TStatChartSeries& series);
 };

@@ -4,6 +4,7 @@
 #include "data/DateTimeFormats.h"
 #include "platform/UserDialogs.h"
 #include "render/RenderTargets.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,30 @@ double DateOfSeconds(std::int64_t seconds) {
     return DateOf2000 + static_cast<double>(seconds) / SecondsPerDay;
 }
 
+// The rest–activity metrics need whole days in each window: a chart by time of day has none.
+void CheckRestActivityGrouping(const TSettingsHandle& source, const TGrouping& grouping) {
+    if (grouping.Kind != GroupingTime) {
+        return;
+    }
+    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
+        TStatChartSeries series;
+        series.ParseAnalysis(source.Get("Data.Series." + std::to_string(i) + ".Analysis").AsString());
+        if (series.RestActivity) {
+            throw TChartSettingsError(
+                "The analysis " + std::string(FindRestActivityAnalysis(series.FirstItem())->Name) +
+                " of series " + std::to_string(i + 1) +
+                " needs a chart by date or a rhythm analysis chart; a chart by time of day "
+                "cannot compute it.");
+        }
+    }
+}
+
 } // namespace
 
 TStatisticalChart::TStatisticalChart(const std::string& variant) : Variant(variant) {
     SetChartKind(ChartStatistical);
-    MergeSettings(std::string("\"Axes.Bottom.Label\":") + (variant == "Time" ? "\"Time\"" : "\"Date\""));
+    MergeSettings(
+        TSettingsFragment().String(Keys::Axes::Bottom::Label, variant == "Time" ? "Time" : "Date").Members());
 }
 
 std::string TStatisticalChart::GroupingName() const {
@@ -33,48 +53,54 @@ std::string TStatisticalChart::GroupingName() const {
 }
 
 TGrouping TStatisticalChart::GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const {
-    TSettingsHandle merged(SettingsHandle.IsObject("Data.Grouping") ? SettingsHandle.Get("Data.Grouping").AsString()
-                                                                      : std::string("{}"));
-    if (fragment.IsObject("Data.Grouping")) {
-        merged.Merge(fragment.Get("Data.Grouping").AsString());
+    const TObjectKey& grouping = Keys::Data::Grouping::Object;
+    TSettingsHandle merged("{}");
+    merged.Set(grouping, SettingsHandle.IsObject(grouping) ? SettingsHandle.Get(grouping).AsString() : "{}");
+    if (fragment.IsObject(grouping)) {
+        merged.Enter(grouping);
+        merged.Merge(fragment.Get(grouping).AsString());
+        merged.Leave();
     }
-    groupingText = merged.ToText();
-    const int kind = merged.Get("Type").AsString() == "Time" ? GroupingTime : GroupingDate;
-    const std::string step = merged.IsString("Step") ? merged.Get("Step").AsString()
-                                                      : ValueText(merged, "Step");
-    return MakeGrouping(kind, merged.Get("Start").AsInteger(), step, merged.Exists("Overlap") &&
-                                                                         merged.Get("Overlap").AsBoolean());
+    groupingText = merged.Get(grouping).AsString();
+    const int kind = merged.Text(Keys::Data::Grouping::Type) == "Time" ? GroupingTime : GroupingDate;
+    const TTextKey& stepKey = Keys::Data::Grouping::Step;
+    const std::string step =
+        merged.IsString(stepKey) ? merged.Get(stepKey).AsString() : ValueText(merged, stepKey);
+    return MakeGrouping(kind, merged.Get(Keys::Data::Grouping::Start).AsInteger(), step,
+                        merged.Boolean(Keys::Data::Grouping::Overlap));
 }
 
 void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
     if (fragment.Count() == 0) {
         return;
     }
-    TSettingsHandle& seriesSource = fragment.Exists("Data.Series") ? fragment : SettingsHandle;
+    TSettingsHandle& seriesSource = fragment.Exists(Keys::Data::Series) ? fragment : SettingsHandle;
     TGrouping grouping = Grouping;
     std::string groupingText;
     try {
         // Checked before anything is torn down.
-        if (fragment.Exists("Data.Grouping")) {
+        if (fragment.Exists(Keys::Data::Grouping::Object)) {
             grouping = GroupingOf(fragment, groupingText);
         }
         CheckSeriesDatasets(seriesSource);
+        CheckRestActivityGrouping(seriesSource, grouping);
     } catch (const std::runtime_error& error) {
         UserDialogs().ShowMessage(error.what(), "Statistical chart", TMessageKind::Error);
         fragment.Clear();
         // The log was cleared for the change; the settings as they are give it back.
         HideValueAxes();
-        RebuildSeries(SettingsHandle, Integer("Data.Dates.StartDate"), Integer("Data.Dates.EndDate"));
+        RebuildSeries(SettingsHandle, Integer(Keys::Data::Dates::StartDate),
+                      Integer(Keys::Data::Dates::EndDate));
         ComputeRanges();
         return;
     }
-    const auto day = [&](const char* key) {
+    const auto day = [&](const TNumberKey& key) {
         return fragment.Exists(key) ? fragment.Get(key).AsInteger() : Integer(key);
     };
-    const int start = day("Data.Dates.StartDate");
-    const int end = day("Data.Dates.EndDate");
+    const int start = day(Keys::Data::Dates::StartDate);
+    const int end = day(Keys::Data::Dates::EndDate);
     if (!groupingText.empty()) {
-        SettingsHandle.Set("Data.Grouping", groupingText);
+        SettingsHandle.Set(Keys::Data::Grouping::Object, groupingText);
         Grouping = grouping;
     }
     HideValueAxes();
@@ -86,15 +112,15 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
 
 void TStatisticalChart::HideValueAxes() {
     // Each series shows the axis it uses as it is added.
-    SettingsHandle.Set("AxisLeft.Visible", "false");
-    SettingsHandle.Set("AxisRight.Visible", "false");
+    SettingsHandle.Set(Keys::AxisLeft::Visible, "false");
+    SettingsHandle.Set(Keys::AxisRight::Visible, "false");
 }
 
 TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int startDay, int index, int endDay) {
     auto created = std::make_unique<TStatChartSeries>();
     TStatChartSeries& series = *created;
     ReadSeriesEntry(entry, series, startDay, endDay);
-    SettingsHandle.Set(series.Axis == 1 ? "AxisRight.Visible" : "AxisLeft.Visible", "true");
+    SettingsHandle.Set(series.Axis == 1 ? Keys::AxisRight::Visible : Keys::AxisLeft::Visible, "true");
     InsertSeries(std::move(created), index);
     BuildSeriesPoints(series);
     return series;
@@ -152,7 +178,9 @@ std::vector<std::string> TStatisticalChart::BottomLabels(bool boundary) const {
     if (Categories.empty()) {
         return labels;
     }
-    const std::string format = SettingsHandle.IsString("AxisBottom.DataFormat") ? Text("AxisBottom.DataFormat") : Axes[AxisBottom].DataFormat;
+    const std::string format = SettingsHandle.IsString(Keys::AxisBottom::DataFormat)
+                                   ? Text(Keys::AxisBottom::DataFormat)
+                                   : Axes[AxisBottom].DataFormat;
     if (Grouping.Kind == GroupingTime) {
         for (std::int64_t t = Grouping.Start; t <= Grouping.Start + 86400; t += Grouping.StepSeconds) {
             labels.push_back(FormatPattern(format, 0, t / SecondsPerDay));
@@ -189,9 +217,10 @@ void TStatisticalChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect
         if (!continuous) {
             bottom.SetLabels(BottomLabels(true));
         }
-        bottom.SetOrigin(IsNumberKey("AxisBottom.Start") ? Number("AxisBottom.Start") + SettingsDayBase
-                                                          : SettingsDayBase);
-        bottom.SetStep(BoundedStep(Text("AxisBottom.Step"), bottom.End - bottom.Start, true));
+        bottom.SetOrigin(IsNumberKey(Keys::AxisBottom::Start)
+                             ? Number(Keys::AxisBottom::Start) + SettingsDayBase
+                             : SettingsDayBase);
+        bottom.SetStep(BoundedStep(Text(Keys::AxisBottom::Step), bottom.End - bottom.Start, true));
     }
     DrawAxesWithValueAxes(target, area, dataArea);
 }
@@ -213,8 +242,8 @@ void TStatisticalChart::Draw(TRenderTarget& target) {
 }
 
 void TStatisticalChart::UpdateTitle() {
-    const double start = Number("Data.Dates.StartDate") + SettingsDayBase;
-    const double end = Number("Data.Dates.EndDate") + SettingsDayBase;
+    const double start = Number(Keys::Data::Dates::StartDate) + SettingsDayBase;
+    const double end = Number(Keys::Data::Dates::EndDate) + SettingsDayBase;
     if (Grouping.Kind == GroupingTime) {
         Title = DateText(start) + " \u2013 " + DateText(end) + ", statistical by time";
     } else if (Grouping.Kind == GroupingDate && Grouping.Overlap) {

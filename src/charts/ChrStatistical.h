@@ -1,8 +1,10 @@
 #pragma once
 // The statistical chart: one or more series of per-bin statistics by date (a point per day, week, month …),
 // by time of day (a point per slice of the day over the whole period) or as rhythm analysis (DFC and
-// harmonic part per sliding window). It reads its grouping, period and series from its settings, labels
-// the axes by grouping and credits the rhythm-analysis methods.
+// harmonic part per sliding window). By date and in rhythm analysis a series may also plot a rest–activity
+// metric (IS, IV, RA, L5, M10) per window, with a summary of the whole period in the log. It reads its
+// grouping, period and series from its settings, labels the axes by grouping and credits the
+// rhythm-analysis methods.
 
 #include "analysis/RhythmAnalysis.h"
 #include "charts/ChrSeriesChart.h"
@@ -14,8 +16,9 @@ public:
     // variant: "Date", "Time" or "Rhythm", the grouping a new chart starts with.
     explicit TStatisticalChart(const std::string& variant = "Date");
 
-    // Rebuilds every series from the datasets. A grouping that cannot be used, or a series naming a dataset
-    // that is not loaded, is reported and changes nothing.
+    // Rebuilds every series from the datasets. A grouping that cannot be used, a series naming a dataset
+    // that is not loaded, or a rest–activity series on a chart by time of day is reported and changes
+    // nothing.
     void LoadSettings(TSettingsHandle& fragment) override;
     void DrawAxes(TRenderTarget& target, const TRect& area, TRect& dataArea) override;
     void Draw(TRenderTarget& target) override;

@@ -5,6 +5,7 @@
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/RenderTargets.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,19 @@
 
 namespace {
 
-constexpr const char* TimeBudgetDefaults =
-    R"({"Data.Intervals":[{"Name":"Day","Position":"R"},{"Name":"Night","Position":"S"}],)"
-    R"("Data.DayNightRatio":{"Day":0,"Night":1}})";
+std::string TimeBudgetDefaults() {
+    const auto interval = [](const char* name, const char* position) {
+        return TSettingsFragment()
+            .String(Keys::Interval::Name, name)
+            .String(Keys::Interval::Position, position)
+            .Object();
+    };
+    return TSettingsFragment()
+        .Json(Keys::Data::Intervals, "[" + interval("Day", "R") + "," + interval("Night", "S") + "]")
+        .Number(Keys::Data::DayNightRatio::Day, 0)
+        .Number(Keys::Data::DayNightRatio::Night, 1)
+        .Object();
+}
 constexpr const char* Caption = "Time budget chart";
 
 // A column of the per-day table: its header, its row in the summary and its value per day.
@@ -37,18 +48,18 @@ void TTimeBudgetSeries::ParseAnalysis(const std::string& text) {
 
 TTimeBudgetChart::TTimeBudgetChart() {
     SetChartKind(ChartTimebudget);
-    SettingsHandle.Merge(TimeBudgetDefaults);
+    SettingsHandle.Merge(TimeBudgetDefaults());
     Grouping = MakeGrouping(GroupingDate, 0, "1d", false);
     ConfigureIntervals(SettingsHandle);
 }
 
 void TTimeBudgetChart::ConfigureIntervals(const TSettingsHandle& fragment) {
-    const TSettingsHandle& source = fragment.Exists("Data.Intervals") ? fragment : SettingsHandle;
+    const TSettingsHandle& source = fragment.Exists(Keys::Data::Intervals) ? fragment : SettingsHandle;
     std::string positions;
     Names = {"24h"};
-    for (int i = 0; i < source.CountOf("Data.Intervals"); ++i) {
-        Names.push_back(source.Get("Data.Intervals." + std::to_string(i) + ".Name").AsString());
-        const std::string key = "Data.Intervals." + std::to_string(i) + ".Position";
+    for (int i = 0; i < source.CountOf(Keys::Data::Intervals); ++i) {
+        Names.push_back(source.Get(ElementPath(Keys::Data::Intervals, i, Keys::Interval::Name)).AsString());
+        const std::string key = ElementPath(Keys::Data::Intervals, i, Keys::Interval::Position);
         const int type = source.TypeOf(key);
         // A missing or null position is neither a clock time nor a sun position: it is refused below.
         if (i > 0) {
@@ -58,11 +69,11 @@ void TTimeBudgetChart::ConfigureIntervals(const TSettingsHandle& fragment) {
                                                                                 : std::string());
     }
     const std::string refused = Analyzer.SetIntervals(positions);
-    const auto index = [&](const char* key) {
+    const auto index = [&](const TNumberKey& key) {
         return fragment.TypeOf(key) == SettingsNumber ? fragment.Get(key).AsInteger() : Integer(key, -1);
     };
-    Analyzer.DayIndex = index("Data.DayNightRatio.Day");
-    Analyzer.NightIndex = index("Data.DayNightRatio.Night");
+    Analyzer.DayIndex = index(Keys::Data::DayNightRatio::Day);
+    Analyzer.NightIndex = index(Keys::Data::DayNightRatio::Night);
     if (!refused.empty()) {
         UserDialogs().ShowMessage(refused, Caption, TMessageKind::Error);
     }
@@ -72,7 +83,7 @@ void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
     if (fragment.Count() == 0) {
         return;
     }
-    TSettingsHandle& seriesSource = fragment.Exists("Data.Series") ? fragment : SettingsHandle;
+    TSettingsHandle& seriesSource = fragment.Exists(Keys::Data::Series) ? fragment : SettingsHandle;
     try {
         CheckSeriesDatasets(seriesSource);
     } catch (const TChartSettingsError& error) {
@@ -81,11 +92,11 @@ void TTimeBudgetChart::LoadSettings(TSettingsHandle& fragment) {
         return;
     }
     ConfigureIntervals(fragment);
-    const auto day = [&](const char* key) {
+    const auto day = [&](const TNumberKey& key) {
         return fragment.Exists(key) ? fragment.Get(key).AsInteger() : Integer(key);
     };
-    const int start = day("Data.Dates.StartDate");
-    const int end = day("Data.Dates.EndDate");
+    const int start = day(Keys::Data::Dates::StartDate);
+    const int end = day(Keys::Data::Dates::EndDate);
     Log.Clear();
     RebuildSeries(seriesSource, start, end);
     TActivityChart::LoadSettings(fragment);
@@ -96,11 +107,11 @@ TStatChartSeries& TTimeBudgetChart::AddSeries(TSettingsHandle& entry, int startD
     auto created = std::make_unique<TTimeBudgetSeries>();
     TTimeBudgetSeries& series = *created;
     ReadSeriesEntry(entry, series, startDay, endDay);
-    series.PeakThreshold = static_cast<int>(EntryNumber(entry, "PeakThreshold", 100));
-    series.ThresholdType = static_cast<int>(EntryNumber(entry, "ThresholdType", 0));
-    series.MinLength = static_cast<int>(EntryNumber(entry, "MinLength", 0));
-    series.Longitude = EntryNumber(entry, "Longitude", 0);
-    series.Latitude = EntryNumber(entry, "Latitude", 0);
+    series.PeakThreshold = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::PeakThreshold, 100));
+    series.ThresholdType = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::ThresholdType, 0));
+    series.MinLength = static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::MinLength, 0));
+    series.Longitude = EntryNumber(entry, Keys::SeriesEntry::Longitude, 0);
+    series.Latitude = EntryNumber(entry, Keys::SeriesEntry::Latitude, 0);
     InsertSeries(std::move(created), index);
     BuildBudgetSeries(series);
     return series;
@@ -224,11 +235,11 @@ void TTimeBudgetChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect&
     bottom.DataFormat = "DD.MM.YY";
     bottom.Continuous = true;
     bottom.SetType(AxisDate);
-    bottom.Start = Number("Data.Dates.StartDate") + SettingsDayBase;
-    bottom.End = Number("Data.Dates.EndDate") + SettingsDayBase + 1;
-    bottom.SetOrigin(IsNumberKey("AxisBottom.Start") ? Number("AxisBottom.Start") + SettingsDayBase
-                                                      : SettingsDayBase);
-    bottom.SetStep(BoundedStep(Text("AxisBottom.Step"), bottom.End - bottom.Start, true));
+    bottom.Start = Number(Keys::Data::Dates::StartDate) + SettingsDayBase;
+    bottom.End = Number(Keys::Data::Dates::EndDate) + SettingsDayBase + 1;
+    bottom.SetOrigin(IsNumberKey(Keys::AxisBottom::Start) ? Number(Keys::AxisBottom::Start) + SettingsDayBase
+                                                          : SettingsDayBase);
+    bottom.SetStep(BoundedStep(Text(Keys::AxisBottom::Step), bottom.End - bottom.Start, true));
     DrawAxesWithValueAxes(target, area, dataArea);
 }
 
@@ -241,6 +252,8 @@ void TTimeBudgetChart::Draw(TRenderTarget& target) {
 }
 
 void TTimeBudgetChart::UpdateTitle() {
-    Title = FormatPattern("DD.MM.YYYY", 0, Number("Data.Dates.StartDate") + SettingsDayBase) + " \u2013 " +
-            FormatPattern("DD.MM.YYYY", 0, Number("Data.Dates.EndDate") + SettingsDayBase) + ", time budget";
+    Title = FormatPattern("DD.MM.YYYY", 0, Number(Keys::Data::Dates::StartDate) + SettingsDayBase) +
+            " \u2013 " +
+            FormatPattern("DD.MM.YYYY", 0, Number(Keys::Data::Dates::EndDate) + SettingsDayBase) +
+            ", time budget";
 }

@@ -13,10 +13,6 @@ bool OnRaster(const TRenderTarget& target) {
     return dynamic_cast<const TRTAGG*>(&target) != nullptr;
 }
 
-std::string SeriesKey(int index, const char* key) {
-    return "Data.Series." + std::to_string(index) + "." + key;
-}
-
 } // namespace
 
 double TSeriesChart::ValueY(int axis, double value) const {
@@ -72,7 +68,7 @@ void TSeriesChart::DrawErrorBar(TRenderTarget& target, double centre, double whi
 
 void TSeriesChart::DrawSeries(TRenderTarget& target, const TRect& area) {
     DataArea = area;
-    target.SetFillColor(static_cast<TColor>(Integer("Axes.BackgroundColor", 16777215)));
+    target.SetFillColor(static_cast<TColor>(Integer(Keys::Axes::BackgroundColor, 16777215)));
     target.Rectangle(DrawFill, area.Left, area.Top, area.Width(), area.Height());
     DrawGridAndMarkers(target, area);
     if (Categories.empty()) {
@@ -153,7 +149,7 @@ void TSeriesChart::DrawLines(TRenderTarget& target, const TRect& area) {
         }
     }
     for (int i = 0; i < count; ++i) {
-        const double lineWidth = Number(SeriesKey(i, "LineWidth"), 1);
+        const double lineWidth = Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::LineWidth), 1);
         if (!drawn(i) || lineWidth <= 0.001) {
             continue;
         }
@@ -180,13 +176,13 @@ void TSeriesChart::DrawLines(TRenderTarget& target, const TRect& area) {
         target.StrokePath();
     }
     for (int i = 0; i < count; ++i) {
-        const double dotSize = Number(SeriesKey(i, "DotSize"), 2);
+        const double dotSize = Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotSize), 2);
         if (!drawn(i) || dotSize <= 0.001) {
             continue;
         }
         const TStatChartSeries& series = *Series[i];
         const int axis = series.Axis == 1 ? 1 : 0;
-        const int shape = Integer(SeriesKey(i, "DotShape"), 0);
+        const int shape = Integer(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotShape), 0);
         target.SetFillColor(SeriesColorOf(i, 0.5, 1));
         for (const TStatChartPoint& point : series.Points) {
             if (!std::isnan(point.Value)) {
@@ -228,12 +224,12 @@ void TSeriesChart::DrawGridAndMarkers(TRenderTarget& target, const TRect& area) 
         dash(along + 7.0 * count, std::max(0.0, length - 7.0 * count));
     };
     for (int valueAxis = 0; valueAxis < 2; ++valueAxis) {
-        const std::string key = valueAxis == 0 ? "AxisLeft.Markers" : "AxisRight.Markers";
+        const TListKey& key = valueAxis == 0 ? Keys::AxisLeft::Markers : Keys::AxisRight::Markers;
         if (std::isnan(MinY[valueAxis]) || std::isnan(MaxY[valueAxis])) {
             continue;
         }
         for (int i = 0; i < SettingsHandle.CountOf(key); ++i) {
-            const double position = Number(key + "." + std::to_string(i) + ".Position", NAN);
+            const double position = Number(ElementPath(key, i, Keys::Marker::Position), NAN);
             if (std::isnan(position) || position < MinY[valueAxis] || position > MaxY[valueAxis]) {
                 continue;
             }
@@ -243,8 +239,9 @@ void TSeriesChart::DrawGridAndMarkers(TRenderTarget& target, const TRect& area) 
     }
     if (!Categories.empty()) {
         const double w = width / CategoryCount();
-        for (int i = 0; i < SettingsHandle.CountOf("AxisBottom.Markers"); ++i) {
-            const double position = Number("AxisBottom.Markers." + std::to_string(i) + ".Position", NAN);
+        for (int i = 0; i < SettingsHandle.CountOf(Keys::AxisBottom::Markers); ++i) {
+            const double position =
+                Number(ElementPath(Keys::AxisBottom::Markers, i, Keys::Marker::Position), NAN);
             if (std::isnan(position)) {
                 continue;
             }
@@ -262,16 +259,17 @@ void TSeriesChart::DrawGridAndMarkers(TRenderTarget& target, const TRect& area) 
 }
 
 TRect TSeriesChart::DrawLegend(TRenderTarget& target, const TRect& area) {
-    if (!Boolean("Legend.Visible")) {
+    if (!Boolean(Keys::Legend::Visible)) {
         return area;
     }
-    const bool hasLegend = SettingsHandle.IsObject("Legend");
-    const double fontSize = hasLegend ? Number("Legend.FontSize", 12) : 12;
-    const std::string style = hasLegend ? Text("Legend.FontStyle") : std::string();
+    const bool hasLegend = SettingsHandle.IsObject(Keys::Legend::Object);
+    const double fontSize = hasLegend ? Number(Keys::Legend::FontSize, 12) : 12;
+    const std::string style = hasLegend ? Text(Keys::Legend::FontStyle) : std::string();
     target.SaveState();
-    target.SetFont(hasLegend ? Text("Legend.FontName") : "Arial", style.find("Bold") != std::string::npos,
-                   style.find("Italic") != std::string::npos, fontSize);
-    const TColor fontColor = static_cast<TColor>(hasLegend ? Integer("Legend.FontColor") : 0);
+    target.SetFont(hasLegend ? Text(Keys::Legend::FontName) : "Arial",
+                   style.find("Bold") != std::string::npos, style.find("Italic") != std::string::npos,
+                   fontSize);
+    const TColor fontColor = static_cast<TColor>(hasLegend ? Integer(Keys::Legend::FontColor) : 0);
     const double h = std::ceil(1.5 * fontSize);
     const double symbol = std::floor(std::min(h, 20.0) / 2) * 2 - 5;
     bool left = false, right = false;
@@ -293,16 +291,18 @@ TRect TSeriesChart::DrawLegend(TRenderTarget& target, const TRect& area) {
             target.SetLineWidth(1);
             target.Rectangle(DrawFillAndOutline, middle - symbol / 2, h / 2 - symbol / 2, symbol, symbol);
         } else {
-            const double lineWidth = Number(SeriesKey(i, "LineWidth"), 1);
+            const double lineWidth =
+                Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::LineWidth), 1);
             if (lineWidth > 0.001) {
                 target.SetStrokeColor(color);
                 target.SetLineWidth(lineWidth);
                 target.Line(onRight ? columnWidth - 21 : 1.5, h / 2, onRight ? columnWidth - 1.5 : 19.5, h / 2);
             }
-            const double dotSize = Number(SeriesKey(i, "DotSize"), 2);
+            const double dotSize = Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotSize), 2);
             if (dotSize > 0.001) {
                 target.SetFillColor(color);
-                DrawDot(target, Integer(SeriesKey(i, "DotShape"), 0), dotSize, middle, h / 2);
+                DrawDot(target, Integer(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotShape), 0),
+                        dotSize, middle, h / 2);
             }
         }
         target.SetFillColor(fontColor);

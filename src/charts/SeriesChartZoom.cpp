@@ -3,6 +3,7 @@
 
 #include "charts/ChrSeriesChart.h"
 #include "data/DateTimeFormats.h"
+#include "settings/SettingsFragment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,13 +80,18 @@ void TSeriesChart::MouseUp(TMouseButton button, const TShiftState&, int x, int) 
     const int low = std::min(ZoomFirstCategory, ZoomCurrentCategory);
     const int high = std::max(ZoomFirstCategory, ZoomCurrentCategory);
     const std::int64_t stride = Grouping.Stride();
-    const std::int64_t start = std::int64_t{Integer("Data.Dates.StartDate")} * 86400;
-    const std::int64_t end = std::int64_t{Integer("Data.Dates.EndDate")} * 86400;
-    ZoomHistory.push_back("{\"Data.Dates\":{\"StartDate\":" + DayText(start) + ",\"EndDate\":" + DayText(end) +
-                          "}}");
-    ApplySettings("{\"Data.Dates\":{\"StartDate\":" + DayText(Grouping.AdvanceGridTime(start, low * stride)) +
-                  ",\"EndDate\":" +
-                  DayText(Grouping.AdvanceGridTime(end, -(CategoryCount() - high - 1) * stride)) + "}}");
+    const std::int64_t start = std::int64_t{Integer(Keys::Data::Dates::StartDate)} * 86400;
+    const std::int64_t end = std::int64_t{Integer(Keys::Data::Dates::EndDate)} * 86400;
+    ZoomHistory.push_back(TSettingsFragment()
+                              .Json(Keys::Data::Dates::StartDate, DayText(start))
+                              .Json(Keys::Data::Dates::EndDate, DayText(end))
+                              .Object());
+    ApplySettings(
+        TSettingsFragment()
+            .Json(Keys::Data::Dates::StartDate, DayText(Grouping.AdvanceGridTime(start, low * stride)))
+            .Json(Keys::Data::Dates::EndDate,
+                  DayText(Grouping.AdvanceGridTime(end, -(CategoryCount() - high - 1) * stride)))
+            .Object());
 }
 
 void TSeriesChart::DrawZoomBand() {

@@ -15,6 +15,26 @@ std::string Lower(std::string text) {
 
 } // namespace
 
+const TRestActivityAnalysis RestActivityAnalyses[5] = {
+    {"is", "IS", "Interdaily stability: how closely the days repeat one hourly pattern (0 to 1)"},
+    {"iv", "IV",
+     "Intradaily variability: how fragmented activity is from hour to hour (0 smooth, about 2 noise)"},
+    {"ra", "RA",
+     "Relative amplitude: (M10 \u2212 L5) / (M10 + L5), the contrast between active and rest phase"},
+    {"l5", "L5", "Mean activity of the least active 5 consecutive hours of the average day"},
+    {"m10", "M10", "Mean activity of the most active 10 consecutive hours of the average day"},
+};
+
+const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text) {
+    const std::string code = Lower(text);
+    for (const TRestActivityAnalysis& analysis : RestActivityAnalyses) {
+        if (code == analysis.Code) {
+            return &analysis;
+        }
+    }
+    return nullptr;
+}
+
 void TStatChartSeries::ParseAnalysis(const std::string& text) {
     Items = SplitListText(text);
     HasBounds = false;
@@ -50,6 +70,7 @@ void TStatChartSeries::ParseAnalysis(const std::string& text) {
     }
     const std::string first = FirstItem();
     Rhythm = first == "dfc" || first == "harm";
+    RestActivity = FindRestActivityAnalysis(first) != nullptr;
 }
 
 bool TStatChartSeries::HasItem(const std::string& name) const {
@@ -90,6 +111,8 @@ std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel
         text += ", DFC";
     } else if (first == "harm") {
         text += ", harm. part";
+    } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(first)) {
+        text += std::string(", ") + metric->Name;
     }
     return text;
 }

@@ -42,6 +42,8 @@ public:
     double BoundFactor = 0;
     // DFC or harmonic part per sliding window: the first item is "dfc" or "harm", in any case.
     bool Rhythm = false;
+    // A rest–activity metric per window: the first item is one of RestActivityAnalyses' codes, in any case.
+    bool RestActivity = false;
     std::string Description;
     std::vector<TStatChartPoint> Points;
     // "line" or "bars".
@@ -52,6 +54,17 @@ public:
     long long FirstWindowStart = 0;
     long long LastWindowEnd = 0;
 };
+
+// The rest–activity analyses of the date and rhythm charts in the series editor's order: the analysis code,
+// the name the editor, the legend and the log show, and a one-line explanation.
+struct TRestActivityAnalysis {
+    const char* Code;
+    const char* Name;
+    const char* Explanation;
+};
+extern const TRestActivityAnalysis RestActivityAnalyses[5];
+// The analysis of a code or name, without regard to case; null for any other text.
+const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text);
 
 // The legend text the series editor builds for a series: the dataset file's name, the channel's short
 // name and the analysis ("fox.adf, X, mean ± alpha 0.05").

@@ -1,8 +1,9 @@
 // lumeroc-cli connection: the stored database connections of "default.cfg".
 
-#include "app/MainForm.h"
+#include "app/ApplicationSettings.h"
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
+#include "db/Crypto.h"
 #include "settings/SettingsNode.h"
 
 #include <iostream>
@@ -31,11 +32,15 @@ int RunAdd(const TConnectionArguments& arguments) {
     if (!port) {
         return RefuseCommand("The port \"" + arguments.Port + "\" is not a number from 1 to 65535.");
     }
+    const std::string password = ReadStandardInput();
+    if (const std::string refusal = PasswordRefusal(password); !refusal.empty()) {
+        return RefuseCommand(refusal);
+    }
     TConnectionRecord record;
     record.Name = arguments.Name;
-    record.Parameters = {arguments.Host, *port, arguments.Database, arguments.User, ReadStandardInput()};
+    record.Parameters = {arguments.Host, *port, arguments.Database, arguments.User, password};
     connections.Add(record);
-    return TMainForm::WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
+    return WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
 }
 
 int RunList() {
@@ -47,7 +52,7 @@ int RunList() {
     std::string list = "[";
     for (int i = 0; i < connections.Count(); ++i) {
         TSettingsHandle record(connections.TextAt(i));
-        record.Delete("Password");
+        record.Delete(Keys::Connection::Password);
         list += (i > 0 ? "," : "") + record.ToText();
     }
     std::cout << list << "]\n";
@@ -83,7 +88,7 @@ int RunDelete(const std::string& name) {
         return RefuseCommand("No connection named \"" + name + "\".");
     }
     connections.Delete(index);
-    return TMainForm::WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
+    return WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
 }
 
 const TCommandRegistration Registration("connection", [](CLI::App& app, TCommandContext& context) {

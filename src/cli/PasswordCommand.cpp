@@ -21,17 +21,18 @@ std::optional<TSalt> ParseSalt(const std::string& hex) {
 }
 
 int RunEncrypt(const std::string& saltText) {
-    const std::string plaintext = ReadStandardInput();
-    if (saltText.empty()) {
-        std::cout << EncryptPassword(plaintext, PassPhrase) << '\n';
-        return ExitSuccess;
-    }
-    const std::optional<TSalt> salt = ParseSalt(saltText);
-    if (!salt) {
+    const std::optional<TSalt> salt = saltText.empty() ? std::nullopt : ParseSalt(saltText);
+    if (!saltText.empty() && !salt) {
         std::cerr << "--salt takes 32 hexadecimal digits.\n";
         return ExitUsage;
     }
-    std::cout << EncryptPasswordWithSalt(plaintext, PassPhrase, *salt) << '\n';
+    const std::string plaintext = ReadStandardInput();
+    if (const std::string refusal = PasswordRefusal(plaintext); !refusal.empty()) {
+        return RefuseCommand(refusal);
+    }
+    std::cout << (salt ? EncryptPasswordWithSalt(plaintext, PassPhrase, *salt)
+                       : EncryptPassword(plaintext, PassPhrase))
+              << '\n';
     return ExitSuccess;
 }
 

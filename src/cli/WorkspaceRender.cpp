@@ -1,8 +1,8 @@
 #include "cli/WorkspaceRender.h"
 
-#include "app/MainForm.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
+#include "cli/CommandWorkspace.h"
 #include "cli/LogFiles.h"
 
 #include <algorithm>
@@ -45,8 +45,8 @@ void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& optio
         ->check(CLI::PositiveNumber);
     command.add_flag("--all", options.All, "with --workspace: draw every chart into --out-dir");
     command.add_option("--out-dir", options.OutDir, "with --all: the folder of the files");
-    command.add_option("--format", options.Format, "with --all: png (default) or eps")
-        ->check(CLI::IsMember({"png", "eps"}));
+    command.add_option("--format", options.Format, "with --all: png (default), eps, pdf or svg")
+        ->check(CLI::IsMember({"png", "eps", "pdf", "svg"}));
 }
 
 int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRenderOptions& chartOptions) {
@@ -62,11 +62,11 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
         return ExitRejected;
     }
     TScopedScriptedDialogs dialogs(&std::cerr);
-    TMainForm form;
-    if (!form.OpenWorkspace(options.Workspace)) {
+    TCommandWorkspace workspace;
+    if (!workspace.Open(options.Workspace)) {
         return ExitRejected;
     }
-    TChartList& charts = form.ChartList();
+    TChartList& charts = workspace.Workspace().Charts();
     if (!options.All) {
         if (options.Chart > charts.Count()) {
             std::cerr << "render: the workspace has " << charts.Count() << " charts; there is no chart "

@@ -1,5 +1,6 @@
 #include "data/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -12,7 +13,7 @@ constexpr std::array<char32_t, 32> HighControls{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char EncodeCodePoint(char32_t code) {
+std::optional<char> EncodeExactly(char32_t code) {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
         return static_cast<char>(code);
     }
@@ -21,7 +22,11 @@ char EncodeCodePoint(char32_t code) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return '?';
+    return std::nullopt;
+}
+
+char EncodeCodePoint(char32_t code) {
+    return EncodeExactly(code).value_or('?');
 }
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -71,6 +76,25 @@ std::string Utf8ToWindows1252(const std::string& text) {
             out += EncodeCodePoint(code);
             i += length;
         }
+    }
+    return out;
+}
+
+std::optional<std::string> Utf8ToWindows1252Exactly(const std::string& text, std::string* refused) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = static_cast<std::uint8_t>(text[i]);
+        const std::size_t length = code < 0x80 ? 1 : DecodeUtf8(text, i, code);
+        const std::optional<char> byte = length == 0 ? std::nullopt : EncodeExactly(code);
+        if (!byte) {
+            if (refused) {
+                *refused = text.substr(i, std::max<std::size_t>(length, 1));
+            }
+            return std::nullopt;
+        }
+        out += *byte;
+        i += length;
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "data/ActivityData.h"
 #include "db/CacheFile.h"
 #include "db/Crypto.h"
+#include "settings/SettingsFragment.h"
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
@@ -81,17 +82,21 @@ std::string ModeChoiceText(const TActivityModeChoice& mode) {
 std::string DownloadRequestText(const std::string& connectionName, const TConnectionParameters& parameters,
                                 const TAnimal& animal, const TActivityModeChoice& mode, int startDate,
                                 int endDate) {
-    std::string text = "{";
+    TSettingsFragment record;
     if (!connectionName.empty()) {
-        text += "\"Connection\":" + QuoteJSON(connectionName) + ",";
+        record.String(Keys::CacheRecord::Connection, connectionName);
     }
-    text += "\"Host\":" + QuoteJSON(parameters.Host) + ",\"Port\":" + std::to_string(parameters.Port) +
-            ",\"Database\":" + QuoteJSON(parameters.Database) +
-            ",\"Username\":" + QuoteJSON(parameters.Username) +
-            ",\"Password\":" + QuoteJSON(EncryptPassword(parameters.Password, PassPhrase)) +
-            ",\"Animal\":" + std::to_string(animal.ID) + ",\"AnimalName\":" + QuoteJSON(animal.NameCode) +
-            ",\"Code\":" + std::to_string(mode.Code) + ",\"dt\":" + std::to_string(mode.Interval) +
-            ",\"Collar\":" + std::to_string(mode.Collar) + ",\"StartDate\":" + std::to_string(startDate) +
-            ",\"EndDate\":" + std::to_string(endDate + 1) + "}";
-    return text;
+    return record.String(Keys::CacheRecord::Host, parameters.Host)
+        .Number(Keys::CacheRecord::Port, parameters.Port)
+        .String(Keys::CacheRecord::Database, parameters.Database)
+        .String(Keys::CacheRecord::Username, parameters.Username)
+        .String(Keys::CacheRecord::Password, EncryptPassword(parameters.Password, PassPhrase))
+        .Number(Keys::CacheRecord::Animal, animal.ID)
+        .String(Keys::CacheRecord::AnimalName, animal.NameCode)
+        .Number(Keys::CacheRecord::Code, mode.Code)
+        .Number(Keys::CacheRecord::dt, mode.Interval)
+        .Number(Keys::CacheRecord::Collar, mode.Collar)
+        .Number(Keys::CacheRecord::StartDate, startDate)
+        .Number(Keys::CacheRecord::EndDate, endDate + 1)
+        .Object();
 }

@@ -1,6 +1,7 @@
 #include "db/Connections.h"
 
 #include "db/Crypto.h"
+#include "settings/SettingsFragment.h"
 #include "settings/SettingsNode.h"
 
 #include <cctype>
@@ -34,11 +35,14 @@ std::optional<int> ParsePort(const std::string& text) {
 
 std::string ConnectionRecordText(const TConnectionRecord& record) {
     const TConnectionParameters& parameters = record.Parameters;
-    return "{\"Name\":" + QuoteJSON(record.Name) + ",\"Host\":" + QuoteJSON(parameters.Host) +
-           ",\"Port\":" + std::to_string(parameters.Port) +
-           ",\"Database\":" + QuoteJSON(parameters.Database) +
-           ",\"Username\":" + QuoteJSON(parameters.Username) +
-           ",\"Password\":" + QuoteJSON(EncryptPassword(parameters.Password, PassPhrase)) + "}";
+    return TSettingsFragment()
+        .String(Keys::Connection::Name, record.Name)
+        .String(Keys::Connection::Host, parameters.Host)
+        .Number(Keys::Connection::Port, parameters.Port)
+        .String(Keys::Connection::Database, parameters.Database)
+        .String(Keys::Connection::Username, parameters.Username)
+        .String(Keys::Connection::Password, EncryptPassword(parameters.Password, PassPhrase))
+        .Object();
 }
 
 TConnectionList::TConnectionList(TSettings& settings, std::string key)
@@ -56,7 +60,7 @@ int TConnectionList::Count() const {
 
 std::string TConnectionList::NameAt(int index) const {
     TSettingsHandle handle(Settings);
-    return StringAt(handle, Key + "." + std::to_string(index) + ".Name");
+    return StringAt(handle, Key + "." + std::to_string(index) + "." + Keys::Connection::Name.Path());
 }
 
 int TConnectionList::IndexOf(const std::string& name) const {
@@ -74,13 +78,13 @@ TConnectionRecord TConnectionList::At(int index) const {
     if (!handle.Enter(Key + "." + std::to_string(index))) {
         return record;
     }
-    record.Name = StringAt(handle, "Name");
-    record.Parameters.Host = StringAt(handle, "Host");
-    record.Parameters.Port = handle.Get("Port").AsInteger();
-    record.Parameters.Database = StringAt(handle, "Database");
-    record.Parameters.Username = StringAt(handle, "Username");
+    record.Name = handle.Text(Keys::Connection::Name);
+    record.Parameters.Host = handle.Text(Keys::Connection::Host);
+    record.Parameters.Port = handle.Get(Keys::Connection::Port).AsInteger();
+    record.Parameters.Database = handle.Text(Keys::Connection::Database);
+    record.Parameters.Username = handle.Text(Keys::Connection::Username);
     try {
-        record.Parameters.Password = DecryptPassword(StringAt(handle, "Password"), PassPhrase);
+        record.Parameters.Password = DecryptPassword(handle.Text(Keys::Connection::Password), PassPhrase);
     } catch (const TCryptoError&) {
         record.PasswordValid = false;
     }

@@ -27,7 +27,7 @@ std::string ConnectionRecordText(const TConnectionRecord& record);
 // The connection array at the root key `key` of a settings tree, addressed by index.
 class TConnectionList {
 public:
-    TConnectionList(TSettings& settings, std::string key = "Connections");
+    TConnectionList(TSettings& settings, std::string key = Keys::Application::Connections.Path());
 
     int Count() const;
     std::string NameAt(int index) const;

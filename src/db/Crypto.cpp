@@ -1,5 +1,6 @@
 #include "db/Crypto.h"
 
+#include "data/Windows1252.h"
 #include "db/Whirlpool0.h"
 
 #include <openssl/evp.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 const std::string PassPhrase = "Tq7#Lm2$Rv9&Xp4!";
@@ -156,13 +158,27 @@ TBytes Base64Decode(const std::string& text) {
 
 } // namespace
 
+std::string PasswordRefusal(const std::string& plaintext) {
+    std::string refused;
+    if (Utf8ToWindows1252Exactly(plaintext, &refused)) {
+        return {};
+    }
+    return "The password cannot be stored: \"" + refused +
+           "\" is not a character of the Western European character set (Windows-1252) that stored "
+           "passwords use.";
+}
+
 std::string EncryptPasswordWithSalt(const std::string& plaintext, const std::string& passPhrase,
                                     const TSalt& salt) {
     if (plaintext.empty()) {
         return {};
     }
+    const std::optional<std::string> bytes = Utf8ToWindows1252Exactly(plaintext);
+    if (!bytes) {
+        throw TPasswordCharacterError(PasswordRefusal(plaintext));
+    }
     TPasswordCipher cipher(passPhrase, salt);
-    const TBytes ciphertext = cipher.Transform(TBytes(plaintext.begin(), plaintext.end()), true);
+    const TBytes ciphertext = cipher.Transform(TBytes(bytes->begin(), bytes->end()), true);
     const TBlock mac = cipher.MAC();
     TBytes all(salt.begin(), salt.end());
     all.insert(all.end(), ciphertext.begin(), ciphertext.end());
@@ -199,5 +215,5 @@ std::string DecryptPassword(const std::string& text, const std::string& passPhra
     if (!std::equal(mac.begin(), mac.end(), cipherEnd)) {
         throw TCryptoError();
     }
-    return std::string(plaintext.begin(), plaintext.end());
+    return Windows1252ToUtf8(std::string(plaintext.begin(), plaintext.end()));
 }

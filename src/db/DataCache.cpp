@@ -14,7 +14,6 @@
 namespace {
 
 const char* const Caption = "Load dataset";
-const char* const CacheKey = "DataCache";
 
 bool FileExists(const std::string& path) {
     std::error_code error;
@@ -37,38 +36,40 @@ double CurrentDateTime() {
 }
 
 TDataCache::TDataCache(TSettings& settings, std::function<void(const std::string&)> send,
-                       std::function<void()> save)
-    : Settings(settings), Send(std::move(send)), Save(std::move(save)) {
+                       std::function<void()> save, ICacheDatasets* datasets)
+    : Settings(settings), Send(std::move(send)), Save(std::move(save)), Datasets(datasets) {
     TSettingsHandle handle(Settings);
-    if (!handle.IsList(CacheKey)) {
-        handle.Set(CacheKey, "[]");
+    if (!handle.IsList(Keys::Application::DataCache)) {
+        handle.Set(Keys::Application::DataCache, "[]");
     }
 }
 
-std::string TDataCache::Path(int index, const std::string& key) const {
-    return std::string(CacheKey) + "." + std::to_string(index) + (key.empty() ? "" : "." + key);
+std::string TDataCache::Path(int index, const TSettingsKey& member) const {
+    return ElementPath(Keys::Application::DataCache, index, member);
 }
 
 int TDataCache::Count() const {
-    return TSettingsHandle(Settings).CountOf(CacheKey);
+    return TSettingsHandle(Settings).CountOf(Keys::Application::DataCache);
 }
 
 std::string TDataCache::RecordText(int index) const {
-    return TSettingsHandle(Settings).Get(Path(index, "")).AsString();
+    return TSettingsHandle(Settings).Get(ElementPath(Keys::Application::DataCache, index)).AsString();
 }
 
 std::string TDataCache::State(int index) const {
-    return StringAt(TSettingsHandle(Settings), Path(index, "State"));
+    return StringAt(TSettingsHandle(Settings), Path(index, Keys::CacheRecord::State));
 }
 
 void TDataCache::TakeCredentials(int index) {
     TSettingsHandle handle(Settings);
-    const std::string name = StringAt(handle, Path(index, "Connection"));
-    for (int i = 0; i < handle.CountOf("Connections"); ++i) {
-        const std::string connection = "Connections." + std::to_string(i);
-        if (StringAt(handle, connection + ".Name") == name) {
-            handle.Set(Path(index, "Username"), QuoteJSON(StringAt(handle, connection + ".Username")));
-            handle.Set(Path(index, "Password"), QuoteJSON(StringAt(handle, connection + ".Password")));
+    const std::string name = StringAt(handle, Path(index, Keys::CacheRecord::Connection));
+    const TListKey& connections = Keys::Application::Connections;
+    for (int i = 0; i < handle.CountOf(connections); ++i) {
+        if (StringAt(handle, ElementPath(connections, i, Keys::Connection::Name)) == name) {
+            handle.Set(Path(index, Keys::CacheRecord::Username),
+                       QuoteJSON(StringAt(handle, ElementPath(connections, i, Keys::Connection::Username))));
+            handle.Set(Path(index, Keys::CacheRecord::Password),
+                       QuoteJSON(StringAt(handle, ElementPath(connections, i, Keys::Connection::Password))));
             return;
         }
     }
@@ -76,21 +77,22 @@ void TDataCache::TakeCredentials(int index) {
 
 bool TDataCache::QueueDownload(int index) {
     TSettingsHandle handle(Settings);
-    if (StringAt(handle, Path(index, "ID")).empty()) {
-        handle.Set(Path(index, "ID"), QuoteJSON(RandomID(8)));
+    if (StringAt(handle, Path(index, Keys::CacheRecord::ID)).empty()) {
+        handle.Set(Path(index, Keys::CacheRecord::ID), QuoteJSON(RandomID(8)));
     }
-    if (!handle.Exists(Path(index, "Username"))) {
+    if (!handle.Exists(Path(index, Keys::CacheRecord::Username))) {
         TakeCredentials(index);
     }
-    if (StringAt(handle, Path(index, "Host")).empty() || StringAt(handle, Path(index, "Username")).empty()) {
-        handle.Set(Path(index, "State"), "\"Failed\"");
+    if (StringAt(handle, Path(index, Keys::CacheRecord::Host)).empty() ||
+        StringAt(handle, Path(index, Keys::CacheRecord::Username)).empty()) {
+        handle.Set(Path(index, Keys::CacheRecord::State), "\"Failed\"");
         Save();
-        UserDialogs().ShowMessage("\"" + StringAt(handle, Path(index, "AnimalName")) +
-                                      "\" can not be downloaded again: its connection no longer exists.",
+        const std::string animal = StringAt(handle, Path(index, Keys::CacheRecord::AnimalName));
+        UserDialogs().ShowMessage("\"" + animal + "\" can not be downloaded again: its connection no longer exists.",
                                   Caption, TMessageKind::Error);
         return false;
     }
-    handle.Set(Path(index, "State"), "\"Loading\"");
+    handle.Set(Path(index, Keys::CacheRecord::State), "\"Loading\"");
     Save();
     Send(RecordText(index));
     return true;
@@ -102,7 +104,7 @@ int TDataCache::AddRequest(const std::string& recordText) {
         return -1;
     }
     TSettingsHandle handle(Settings);
-    handle.Enter(CacheKey);
+    handle.Enter(Keys::Application::DataCache);
     handle.AddToList(request.ToText());
     const int index = Count() - 1;
     QueueDownload(index);
@@ -111,8 +113,8 @@ int TDataCache::AddRequest(const std::string& recordText) {
 
 void TDataCache::MarkForRetry(int index) {
     TSettingsHandle handle(Settings);
-    handle.Delete(Path(index, "Filename"));
-    handle.Set(Path(index, "State"), "\"Retry\"");
+    handle.Delete(Path(index, Keys::CacheRecord::Filename));
+    handle.Set(Path(index, Keys::CacheRecord::State), "\"Retry\"");
     Save();
 }
 
@@ -126,7 +128,7 @@ void TDataCache::SendRetries() {
 
 bool TDataCache::Delete(int index) {
     TSettingsHandle handle(Settings);
-    const std::string file = StringAt(handle, Path(index, "Filename"));
+    const std::string file = StringAt(handle, Path(index, Keys::CacheRecord::Filename));
     if (FileExists(file)) {
         RemoveFile(file);
     } else if (State(index).empty()) {
@@ -140,7 +142,7 @@ bool TDataCache::Delete(int index) {
 
 void TDataCache::RemoveRecord(int index) {
     TSettingsHandle handle(Settings);
-    handle.Enter(CacheKey);
+    handle.Enter(Keys::Application::DataCache);
     handle.DeleteAt(index);
 }
 
@@ -159,32 +161,23 @@ bool TDataCache::HandleAnswer(const TDBLoaderMessage& answer) {
     bool matched = false;
     TSettingsHandle handle(Settings);
     for (int i = 0; i < Count(); ++i) {
-        if (StringAt(handle, Path(i, "ID")) != answer.ID) {
+        if (StringAt(handle, Path(i, Keys::CacheRecord::ID)) != answer.ID) {
             continue;
         }
         matched = true;
         if (success) {
-            for (const char* key : {"ID", "State", "Username", "Password"}) {
+            for (const TTextKey& key : {Keys::CacheRecord::ID, Keys::CacheRecord::State,
+                                        Keys::CacheRecord::Username, Keys::CacheRecord::Password}) {
                 handle.Delete(Path(i, key));
             }
-            handle.Set(Path(i, "Filename"), QuoteJSON(answer.Text));
-            handle.Set(Path(i, "LoadDate"), FormatGeneralNumber(CurrentDateTime(), '.'));
+            handle.Set(Path(i, Keys::CacheRecord::Filename), QuoteJSON(answer.Text));
+            handle.Set(Path(i, Keys::CacheRecord::LoadDate), FormatGeneralNumber(CurrentDateTime(), '.'));
         } else {
-            handle.Set(Path(i, "State"), "\"Failed\"");
+            handle.Set(Path(i, Keys::CacheRecord::State), "\"Failed\"");
         }
-        const std::string title = StringAt(handle, Path(i, "AnimalName"));
-        for (int d = 0; d < DatasetList.Count(); ++d) {
-            TActivityData& dataset = DatasetList[d];
-            if (dataset.ID() != answer.ID) {
-                continue;
-            }
-            if (success && dataset.LoadFromFile(answer.Text)) {
-                dataset.State = TDatasetState::Loaded;
-                dataset.Link = RecordText(i);
-                DatasetList.Retitle(d, title, true);
-                break;
-            }
-            dataset.State = TDatasetState::Failed;
+        if (Datasets) {
+            Datasets->DownloadEnded(answer.ID, success ? answer.Text : std::string(), RecordText(i),
+                                    StringAt(handle, Path(i, Keys::CacheRecord::AnimalName)));
         }
     }
     if (matched) {
@@ -203,18 +196,18 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
     bool resume = true;
     bool changed = false;
     for (int i = Count() - 1; i >= 0; --i) {
-        const std::string file = StringAt(handle, Path(i, "Filename"));
-        if (handle.Exists(Path(i, "Filename"))) {
+        const std::string file = StringAt(handle, Path(i, Keys::CacheRecord::Filename));
+        if (handle.Exists(Path(i, Keys::CacheRecord::Filename))) {
             if (FileExists(file)) {
                 named.insert(std::filesystem::path(file).filename().string());
             } else {
-                handle.Delete(Path(i, "Filename"));
-                handle.Set(Path(i, "State"), "\"Failed\"");
-                handle.Delete(Path(i, "ID"));
+                handle.Delete(Path(i, Keys::CacheRecord::Filename));
+                handle.Set(Path(i, Keys::CacheRecord::State), "\"Failed\"");
+                handle.Delete(Path(i, Keys::CacheRecord::ID));
                 changed = true;
             }
         }
-        if (handle.Exists(Path(i, "State"))) {
+        if (handle.Exists(Path(i, Keys::CacheRecord::State))) {
             if (!asked) {
                 resume = askResume();
                 asked = true;
@@ -225,7 +218,7 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
                 RemoveRecord(i);
             }
             changed = true;
-        } else if (!handle.Exists(Path(i, "Filename"))) {
+        } else if (!handle.Exists(Path(i, Keys::CacheRecord::Filename))) {
             RemoveRecord(i);
             changed = true;
         }
@@ -250,20 +243,16 @@ void TDataCache::Reconcile(const std::string& cacheFolder, bool settingsWereRead
 
 void TDataCache::AddDataset(int index) {
     TSettingsHandle handle(Settings);
-    const std::string title = StringAt(handle, Path(index, "AnimalName"));
-    const std::string file = StringAt(handle, Path(index, "Filename"));
-    if (handle.Exists(Path(index, "Filename"))) {
-        const int added = DatasetList.LoadFile(file, RecordText(index));
-        if (added >= 0) {
-            DatasetList.Retitle(added, title, true);
-        }
+    const std::string title = StringAt(handle, Path(index, Keys::CacheRecord::AnimalName));
+    const std::string file = StringAt(handle, Path(index, Keys::CacheRecord::Filename));
+    if (!Datasets) {
         return;
     }
-    auto dataset = std::make_unique<TActivityData>();
-    dataset->SetID(StringAt(handle, Path(index, "ID")));
-    dataset->SetTitle(title);
-    dataset->State = TDatasetState::Loading;
-    DatasetList.Add(std::move(dataset), "");
+    if (handle.Exists(Path(index, Keys::CacheRecord::Filename))) {
+        Datasets->LoadDownload(file, RecordText(index), title);
+    } else {
+        Datasets->AddWaiting(StringAt(handle, Path(index, Keys::CacheRecord::ID)), title);
+    }
 }
 
 bool TDataCache::Commit(const std::vector<int>& deleted, const std::vector<std::string>& requests,

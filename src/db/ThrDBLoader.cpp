@@ -18,7 +18,7 @@ namespace {
 const char* const DatabaseProblem = "Error: Database connection problem.\r\n";
 
 // A job member that must be an integer within bounds; anything else refuses the job.
-std::optional<long long> IntegerMember(const TSettingsHandle& job, const std::string& key, long long low,
+std::optional<long long> IntegerMember(const TSettingsHandle& job, const TNumberKey& key, long long low,
                                        long long high) {
     const TVariant value = job.Get(key);
     if (!value.IsNumeric()) {
@@ -41,21 +41,21 @@ struct TDownloadJob {
 constexpr long long LastDayNumber = 73051;
 
 std::optional<TDownloadJob> ReadJob(const TSettingsHandle& job) {
-    const auto port = IntegerMember(job, "Port", 1, 65535);
-    const auto animal = IntegerMember(job, "Animal", 0, INT32_MAX);
-    const auto code = IntegerMember(job, "Code", 0, 10);
-    const auto interval = IntegerMember(job, "dt", 1, 65535);
-    const auto collar = IntegerMember(job, "Collar", INT32_MIN, INT32_MAX);
-    const auto start = IntegerMember(job, "StartDate", 0, LastDayNumber + 1);
-    const auto end = IntegerMember(job, "EndDate", 0, LastDayNumber + 1);
+    const auto port = IntegerMember(job, Keys::CacheRecord::Port, 1, 65535);
+    const auto animal = IntegerMember(job, Keys::CacheRecord::Animal, 0, INT32_MAX);
+    const auto code = IntegerMember(job, Keys::CacheRecord::Code, 0, 10);
+    const auto interval = IntegerMember(job, Keys::CacheRecord::dt, 1, 65535);
+    const auto collar = IntegerMember(job, Keys::CacheRecord::Collar, INT32_MIN, INT32_MAX);
+    const auto start = IntegerMember(job, Keys::CacheRecord::StartDate, 0, LastDayNumber + 1);
+    const auto end = IntegerMember(job, Keys::CacheRecord::EndDate, 0, LastDayNumber + 1);
     if (!port || !animal || !code || !interval || !collar || !start || !end) {
         return std::nullopt;
     }
     TDownloadJob result;
-    result.Parameters.Host = StringAt(job, "Host");
+    result.Parameters.Host = job.Text(Keys::CacheRecord::Host);
     result.Parameters.Port = static_cast<int>(*port);
-    result.Parameters.Database = StringAt(job, "Database");
-    result.Parameters.Username = StringAt(job, "Username");
+    result.Parameters.Database = job.Text(Keys::CacheRecord::Database);
+    result.Parameters.Username = job.Text(Keys::CacheRecord::Username);
     result.Request = {static_cast<int>(*animal),   static_cast<int>(*code),
                       static_cast<int>(*interval), static_cast<std::int32_t>(*collar),
                       static_cast<int>(*start),    static_cast<int>(*end)};
@@ -110,7 +110,7 @@ TDBLoaderMessage RunDownloadJob(const std::string& jobText, const std::string& c
     } catch (const TSettingsError&) {
         return Failure("Error: Invalid download request.", "");
     }
-    const std::string id = StringAt(job, "ID");
+    const std::string id = job.Text(Keys::CacheRecord::ID);
     std::optional<TDownloadJob> download = ReadJob(job);
     if (!download) {
         return Failure("Error: Invalid download request.", id);
@@ -119,7 +119,7 @@ TDBLoaderMessage RunDownloadJob(const std::string& jobText, const std::string& c
         return Failure("Error: " + *reason, id);
     }
     try {
-        download->Parameters.Password = DecryptPassword(StringAt(job, "Password"), PassPhrase);
+        download->Parameters.Password = DecryptPassword(job.Text(Keys::CacheRecord::Password), PassPhrase);
     } catch (const TCryptoError& error) {
         return Failure(std::string("Error: ") + error.what(), id);
     }

@@ -3,14 +3,16 @@
 #include "data/Tools.h"
 #include "platform/SafeFile.h"
 #include "platform/UserDialogs.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 
 #include <cstdio>
 #include <filesystem>
 
-const std::vector<std::string> StrippedKeys = {"Data.UTCDelta",  "Data.Longitude",  "Data.Latitude",
-                                               "Data.StartDate", "Data.EndDate",    "Data.Dataset",
-                                               "Data.Filename",  "Data.RangeIndex", "StopAt"};
+const std::vector<std::string> StrippedKeys = {
+    Keys::Data::UTCDelta.Path(),  Keys::Data::Longitude.Path(),  Keys::Data::Latitude.Path(),
+    Keys::Data::StartDate.Path(), Keys::Data::EndDate.Path(),    Keys::Data::Dataset.Path(),
+    Keys::Data::Filename.Path(),  Keys::Data::RangeIndex.Path(), Keys::StopAt.Path()};
 
 std::uint32_t StringHash(const std::string& bytes, std::uint32_t seed) {
     constexpr std::uint32_t m = 0x5BD1E995;

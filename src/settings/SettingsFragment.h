@@ -3,6 +3,8 @@
 // through the settings printer, so that whatever a user typed ends as valid JSON: numbers without the
 // locale's separator, strings escaped, an optional number that does not parse as null.
 
+#include "settings/SettingsKeys.h"
+
 #include <optional>
 #include <string>
 
@@ -16,6 +18,19 @@ public:
     TSettingsFragment& OptionalNumber(const std::string& key, const std::string& text);
     // A value that is JSON text already (an object or list another fragment built).
     TSettingsFragment& Json(const std::string& key, const std::string& json);
+    // The same by named key; each takes only keys of its kind.
+    TSettingsFragment& Number(const TNumberKey& key, double value) { return Number(key.Path(), value); }
+    TSettingsFragment& Boolean(const TBooleanKey& key, bool value) { return Boolean(key.Path(), value); }
+    TSettingsFragment& String(const TTextKey& key, const std::string& value) {
+        return String(key.Path(), value);
+    }
+    TSettingsFragment& Null(const TSettingsKey& key) { return Null(key.Path()); }
+    TSettingsFragment& OptionalNumber(const TNumberKey& key, const std::string& text) {
+        return OptionalNumber(key.Path(), text);
+    }
+    TSettingsFragment& Json(const TSettingsKey& key, const std::string& json) {
+        return Json(key.Path(), json);
+    }
     // Appends the members of another fragment.
     TSettingsFragment& Append(const TSettingsFragment& other);
 

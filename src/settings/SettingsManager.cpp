@@ -436,3 +436,19 @@ bool TSettingsHandle::Equal(const TSettingsHandle& other) const {
     return Current() != nullptr && other.Current() != nullptr &&
            SettingsNodesEqual(*Current(), *other.Current());
 }
+
+double TSettingsHandle::Number(const TNumberKey& key, double defaultValue) const {
+    return Exists(key) && !IsNull(key) ? Get(key).AsDouble() : defaultValue;
+}
+
+int TSettingsHandle::Integer(const TNumberKey& key, int defaultValue) const {
+    return Exists(key) && !IsNull(key) ? Get(key).AsInteger() : defaultValue;
+}
+
+bool TSettingsHandle::Boolean(const TBooleanKey& key) const {
+    return Exists(key) && Get(key).AsBoolean();
+}
+
+std::string TSettingsHandle::Text(const TTextKey& key) const {
+    return Exists(key) ? Get(key).AsString() : std::string();
+}

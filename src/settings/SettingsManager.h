@@ -3,6 +3,7 @@
 // such as "Data.Intervals.0.Position", read them as variants, write them from JSON text and merge JSON
 // fragments into the tree. Every value goes in as JSON text in the settings text form (see SettingsNode.h).
 
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsNode.h"
 #include "settings/Variant.h"
 
@@ -73,6 +74,24 @@ public:
     // Children of the container at path; 0 when it is missing or a leaf.
     int CountOf(const std::string& path) const;
 
+    // The same by named key.
+    bool Enter(const TSettingsKey& key) { return Enter(std::string(key.Path())); }
+    bool Exists(const TSettingsKey& key) const { return Exists(key.Path()); }
+    TVariant Get(const TSettingsKey& key) const { return Get(key.Path()); }
+    int TypeOf(const TSettingsKey& key) const { return TypeOf(key.Path()); }
+    bool IsList(const TSettingsKey& key) const { return TypeOf(key) == SettingsList; }
+    bool IsObject(const TSettingsKey& key) const { return TypeOf(key) == SettingsObject; }
+    bool IsString(const TSettingsKey& key) const { return TypeOf(key) == SettingsString; }
+    bool IsNull(const TSettingsKey& key) const { return TypeOf(key) == SettingsNull; }
+    int CountOf(const TSettingsKey& key) const { return CountOf(key.Path()); }
+
+    // Typed reads by named key; a missing key (and a null number) reads as the default, "" or false.
+    double Number(const TNumberKey& key, double defaultValue = 0) const;
+    // Number rounded as TVariant::AsInteger rounds.
+    int Integer(const TNumberKey& key, int defaultValue = 0) const;
+    bool Boolean(const TBooleanKey& key) const;
+    std::string Text(const TTextKey& key) const;
+
     // Reading by position in current.
     int Count() const;
     int NodeType() const;
@@ -95,6 +114,8 @@ public:
     void InsertIntoList(const std::string& text, int index);
     // Removes the object member the path names ("Data.StartDate": the member StartDate of Data).
     void Delete(const std::string& path);
+    void Set(const TSettingsKey& key, const std::string& text) { Set(key.Path(), text); }
+    void Delete(const TSettingsKey& key) { Delete(key.Path()); }
     void DeleteAt(int index);
     void Clear();
     // Removes from the current object everything equal to the corresponding part of other's current node.

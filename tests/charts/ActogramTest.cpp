@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,8 +34,9 @@ class ActogramPicture : public ::testing::Test {
 protected:
     // Draws an actogram of `data` on the screen target with the given settings.
     void Draw(TTestDataset& data, const std::string& settings) {
+        data.Adopt(Chart);
         Chart.AttachImage(&Image);
-        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                             ",\"Data.Channel\":0}");
         Chart.ApplySettings(settings);
         Chart.Redraw();
@@ -66,9 +68,10 @@ TEST_F(ActogramPicture, ThresholdsPickPaletteEntries) {
         TTestDataset data(May1, 3, 300, [&](int, int) { return c.Value; });
         TOffscreenImage image;
         TActogram chart;
+        data.Adopt(chart);
         chart.AttachImage(&image);
         chart.ApplySettings(
-            "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+            "{\"Data.Dataset\":" + std::to_string(data.Identity()) +
             ",\"Data.Channel\":0,\"Palette\":\"" + DistinctPalette() +
             "\",\"Axes.BackgroundColor\":65280,\"Data.LowerThreshold\":" + std::to_string(c.Lower) +
             ",\"Data.UpperThreshold\":" + std::to_string(c.Upper) + "}");
@@ -99,16 +102,18 @@ TEST_F(ActogramPicture, DoublePlotShowsTheNextDayOnTheRight) {
 }
 
 TEST_F(ActogramPicture, GapsShowTheBackground) {
-    // Day 2 has no samples from 06:00 to 12:00.
+    // Day 2 has no samples from 06:00 to 12:00, the recording ends at 12:00 on day 4.
     TTestDataset data(May1, 5, 300, [](int day, int second) {
-        return day == 2 && second > 6 * 3600 && second <= 12 * 3600 ? -1 : 255;
+        return (day == 2 && second > 6 * 3600 && second <= 12 * 3600) || (day == 4 && second > 12 * 3600)
+                   ? -1
+                   : 255;
     });
     Draw(data, R"({"Axes.BackgroundColor":255})");
     EXPECT_EQ(Cell(2, 9.0 / 24), 0x0000FFu);
     EXPECT_EQ(Cell(2, 15.0 / 24), 0x000000u);
     EXPECT_EQ(Cell(1, 9.0 / 24), 0x000000u);
-    // The row after the last sample: background too.
-    EXPECT_EQ(Cell(5, 0.5), 0x0000FFu);
+    // The rest of the last sample's day: background too.
+    EXPECT_EQ(Cell(4, 0.75), 0x0000FFu);
 }
 
 TEST_F(ActogramPicture, LegendBarShowsThePaletteBottomUp) {
@@ -164,7 +169,8 @@ TEST_F(ActogramPicture, FaintDayGridCoversPartOfOnePixelRow) {
 class ActogramLayout : public ::testing::Test {
 protected:
     ActogramLayout() {
-        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(Data.Dataset)) +
+        Data.Adopt(Chart);
+        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(Data.Identity()) +
                             ",\"Data.Channel\":0}");
     }
     TTestDataset Data{May1, 40, 300, [](int, int) { return 100; }};
@@ -449,9 +455,10 @@ TEST(ActogramBatching, BatchedCellsGiveThePictureOfOneFillPerRun) {
         for (const bool batch : {true, false}) {
             TOffscreenImage image;
             TActogram chart;
+            data.Adopt(chart);
             chart.BatchRasterCells = batch;
             chart.AttachImage(&image);
-            chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+            chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                                 ",\"Data.Channel\":0}");
             chart.ApplySettings(settings);
             pictures[batch] = chart.Bitmap;
@@ -477,10 +484,52 @@ TEST(ActogramSettings, OutOfRangeValuesDrawWithoutFailing) {
           std::string(R"({"Data.LowerThreshold":200,"Data.UpperThreshold":100})")}) {
         TOffscreenImage image;
         TActogram chart;
+        data.Adopt(chart);
         chart.AttachImage(&image);
-        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                             ",\"Data.Channel\":0}");
         EXPECT_NO_THROW(chart.ApplySettings(settings)) << settings;
+    }
+}
+
+// A workspace stores a new chart's period with the day after the last sample; the chart opened from it, the
+// same settings applied to a chart of the dataset and a new chart all draw the period clamped to the data.
+TEST(ActogramSettings, EveryRoadToTheSameSettingsDrawsTheSamePicture) {
+    // The last sample at 12:00 on the third day.
+    TTestDataset data(May1, 3, 300,
+                      [](int day, int second) { return day == 2 && second > 43200 ? -1 : second / 400; });
+    const std::string dataset =
+        "{\"Data.Dataset\":" + std::to_string(data.Identity()) + ",\"Data.Channel\":0}";
+    TOffscreenImage newImage;
+    TActogram newChart;
+    data.Adopt(newChart);
+    newChart.AttachImage(&newImage);
+    newChart.ApplySettings(dataset);
+    TSettingsHandle saved(newChart.SaveSettingsText());
+    const std::string dayAfter = std::to_string(May1Day + 3);
+    saved.Set("Data.EndDate", dayAfter);
+    saved.Set("Axes.EndDate", dayAfter);
+
+    TOffscreenImage reopenedImage;
+    TActogram reopened;
+    data.Adopt(reopened);
+    reopened.AttachImage(&reopenedImage);
+    reopened.RestoreSettingsText(saved.ToText());
+
+    TOffscreenImage appliedImage;
+    TActogram applied;
+    data.Adopt(applied);
+    applied.AttachImage(&appliedImage);
+    applied.ApplySettings(dataset);
+    saved.Delete("Data.Dataset");
+    applied.ApplySettings(saved.ToText());
+
+    for (const TActogram* chart : {&newChart, &reopened, &applied}) {
+        EXPECT_EQ(chart->Number("Axes.EndDate"), May1Day + 2) << "no empty row after the last sample's day";
+        const TBitmap& a = chart->Bitmap;
+        const TBitmap& b = applied.Bitmap;
+        ASSERT_TRUE(a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight());
+        EXPECT_TRUE(std::equal(a.Data(), a.Data() + a.GetWidth() * a.GetHeight(), b.Data()));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A render target that draws nothing: it records rectangles and texts, and measures text as 7 units per
-// character, so that chart layout can be checked without fonts.
+// A render target that draws nothing: it records rectangles, texts and filled shapes, and measures text
+// as 7 units per character, so that chart layout can be checked without fonts.
 
 #include "render/RenderTargets.h"
 
@@ -14,6 +14,12 @@ public:
         double X, Y, AlignX, AlignY, Angle;
         double OriginX, OriginY; // the translation in force
     };
+    // A filled circle (its radius) or a star or polygon (its outline).
+    struct TShape {
+        std::uint8_t Kind;
+        double X, Y, Radius;
+        std::vector<TCurvePoint> Vertices;
+    };
     struct TRect {
         double X, Y, W, H;
         std::uint32_t Fill;
@@ -25,7 +31,6 @@ public:
     bool Init(int, int) override { return true; }
     bool InitForBitmap(const TBitmap&, int, int) override { return true; }
     bool InitSized(int, int, int, int) override { return true; }
-    void Reserved1() override {}
     void Translate(double x, double y) override {
         OriginX += x;
         OriginY += y;
@@ -53,7 +58,6 @@ public:
     void SetLineJoin(std::uint8_t) override {}
     void FillPath() override {}
     void FillPathWith(double, double, double, double) override {}
-    void Reserved2() override {}
     void Clear(double, double, double, double) override { ++Clears; }
     void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
                   double angle) override {
@@ -75,11 +79,20 @@ public:
     void Rectangle(std::uint8_t, double x, double y, double w, double h) override {
         Rects.push_back({x, y, w, h, Fill, OriginX, OriginY});
     }
-    void Circle(std::uint8_t, double, double, double) override {}
+    void Circle(std::uint8_t, double x, double y, double r) override {
+        Dots.push_back({x, y});
+        Shapes.push_back({ShapeCircle, x, y, r, {}});
+    }
     void Ellipse(std::uint8_t, double, double, double, double, double) override {}
     void Arc(std::uint8_t, double, double, double, double, double) override {}
-    void Star(int, std::uint8_t, double, double, double, double, double) override {}
-    void Polygon(int, std::uint8_t, double x, double y, double, double) override { Dots.push_back({x, y}); }
+    void Star(int n, std::uint8_t, double x, double y, double r1, double r2, double angle) override {
+        Dots.push_back({x, y});
+        Shapes.push_back({ShapeStar, x, y, 0, StarVertices(x, y, r1, r2, DegreesToRadians(angle), n)});
+    }
+    void Polygon(int n, std::uint8_t, double x, double y, double r, double angle) override {
+        Dots.push_back({x, y});
+        Shapes.push_back({ShapePolygon, x, y, 0, PolygonVertices(x, y, r, DegreesToRadians(angle), n)});
+    }
     void BeginViewport(double x, double y, double, double) override {
         ++ViewportsOpened;
         Viewports.push_back({x, y});
@@ -115,7 +128,8 @@ public:
     std::vector<std::vector<double>> Path;
     // Indices into Path where MoveTo began a sub-path.
     std::vector<std::size_t> SubPathStarts;
-    // Centres of the polygons drawn.
+    // Centres of the polygons, circles and stars drawn.
     std::vector<std::vector<double>> Dots;
+    std::vector<TShape> Shapes;
     std::vector<std::vector<std::vector<double>>> Strokes;
 };

@@ -157,12 +157,69 @@ TEST_F(SeriesDrawing, GridFollowsTheValueAxisAndMarkersCrossThePlot) {
     EXPECT_DOUBLE_EQ(markers.back().Y + markers.back().H, 400);
 }
 
-TEST(DotShapes, EveryShapeHasTheAreaOfTheSquare) {
-    TRecordingTarget target;
-    for (int shape = 0; shape <= 9; ++shape) {
-        TSeriesChart::DrawDot(target, shape, 2, 10, 10);
+struct TDotCase {
+    int Shape;
+    std::uint8_t Kind;
+    // The drawn extent around the centre, in units of the dot size.
+    double Left, Top, Right, Bottom;
+};
+
+double ShapeArea(const TRecordingTarget::TShape& shape) {
+    if (shape.Kind == ShapeCircle) {
+        return Pi * shape.Radius * shape.Radius;
     }
-    EXPECT_EQ(target.Dots.size(), 6u) << "squares, triangles and the diamond are polygons; 9 draws nothing";
+    double twice = 0;
+    for (std::size_t i = 0; i < shape.Vertices.size(); ++i) {
+        const TCurvePoint& a = shape.Vertices[i];
+        const TCurvePoint& b = shape.Vertices[(i + 1) % shape.Vertices.size()];
+        twice += a.X * b.Y - b.X * a.Y;
+    }
+    return std::abs(twice) / 2;
+}
+
+// Every shape covers the area of the square (2 size² at a circumradius of size), pointing its own way.
+TEST(DotShapes, EveryShapeHasTheAreaOfTheSquareAndItsOwnOutline) {
+    const double corner = std::sqrt(0.5), tip = 1.2408, side = 1.2408 * std::sqrt(3.0) / 2, base = 1.2408 / 2;
+    const TDotCase cases[] = {
+        {0, ShapePolygon, -corner, -corner, corner, corner},
+        {1, ShapeCircle, -0.7979, -0.7979, 0.7979, 0.7979},
+        {2, ShapePolygon, -side, -tip, side, base},       // pointing up
+        {3, ShapePolygon, -base, -side, tip, side},       // right
+        {4, ShapePolygon, -side, -base, side, tip},       // down
+        {5, ShapePolygon, -tip, -side, base, side},       // left
+        {6, ShapePolygon, -1, -1, 1, 1},                  // the diamond
+        {7, ShapeStar, -0.8409, -0.8409, 0.8409, 0.8409}, // points to the corners
+        {8, ShapeStar, -1.1892, -1.1892, 1.1892, 1.1892}, // points up, down and to the sides
+    };
+    const double size = 3, x = 10, y = 20;
+    for (const TDotCase& c : cases) {
+        SCOPED_TRACE(c.Shape);
+        TRecordingTarget target;
+        TSeriesChart::DrawDot(target, c.Shape, size, x, y);
+        ASSERT_EQ(target.Shapes.size(), 1u);
+        const TRecordingTarget::TShape& shape = target.Shapes.front();
+        EXPECT_EQ(shape.Kind, c.Kind);
+        EXPECT_NEAR(ShapeArea(shape), 2 * size * size, 2e-3 * size * size);
+        double left = shape.X - shape.Radius, right = shape.X + shape.Radius;
+        double top = shape.Y - shape.Radius, bottom = shape.Y + shape.Radius;
+        if (shape.Kind != ShapeCircle) {
+            left = top = HUGE_VAL;
+            right = bottom = -HUGE_VAL;
+            for (const TCurvePoint& vertex : shape.Vertices) {
+                left = std::min(left, vertex.X);
+                right = std::max(right, vertex.X);
+                top = std::min(top, vertex.Y);
+                bottom = std::max(bottom, vertex.Y);
+            }
+        }
+        EXPECT_NEAR(left, x + c.Left * size, 1e-3 * size);
+        EXPECT_NEAR(top, y + c.Top * size, 1e-3 * size);
+        EXPECT_NEAR(right, x + c.Right * size, 1e-3 * size);
+        EXPECT_NEAR(bottom, y + c.Bottom * size, 1e-3 * size);
+    }
+    TRecordingTarget none;
+    TSeriesChart::DrawDot(none, 9, size, x, y);
+    EXPECT_TRUE(none.Shapes.empty()) << "shape 9 draws no dot";
 }
 
 // The chart on a raster target, with its axes, from a dataset.
@@ -170,11 +227,12 @@ class StatisticalPicture : public ::testing::Test {
 protected:
     StatisticalPicture()
         : Data(EncodeDate(2010, 1, 1), 12, 21600, [](int day, int) { return day < 5 ? 10 : 20; }) {
+        Data.Adopt(Chart);
         Chart.AttachImage(&Image);
         Chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":3653,"Step":"1d"},)"
                             R"("Data.Dates":{"StartDate":3654,"EndDate":3663},"Legend.Visible":false,)"
                             R"("Data.Series":[{"Dataset":)" +
-                            std::to_string(DatasetIdentity(Data.Dataset)) +
+                            std::to_string(Data.Identity()) +
                             R"(,"Analysis":"mean,sigma,1","Display":"bars","Color":255}]})");
     }
     TColor PixelColor(int x, int y) const {
@@ -265,7 +323,7 @@ TEST_F(StatisticalPicture, ValueAxisSettingsOnlyWidenTheData) {
     Chart.Draw(target);
     EXPECT_LT(Chart.Axes[AxisLeft].Labels.size(), 100u);
     // Series on the right axis only hide the left one.
-    Chart.ApplySettings(R"({"Data.Series":[{"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) +
+    Chart.ApplySettings(R"({"Data.Series":[{"Dataset":)" + std::to_string(Data.Identity()) +
                         R"(,"Analysis":"mean","Axis":1}]})");
     Chart.Draw(target);
     EXPECT_FALSE(Chart.Boolean("AxisLeft.Visible"));

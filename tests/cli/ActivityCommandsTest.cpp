@@ -1,6 +1,7 @@
 // The info, extract and generate subcommands, run as a program.
 
 #include "support/CliRunner.h"
+#include "support/LiteralADF.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,27 +14,6 @@ namespace {
 
 TCliResult Cli(const std::string& arguments) {
     return RunCli(LUMEROC_CLI, arguments);
-}
-
-// A mode-1 ADF image (300 s) with records of (sample index, channel 1, channel 2, temperature).
-std::vector<unsigned char> SmallImage(const std::vector<std::array<int, 4>>& records) {
-    std::vector<unsigned char> image(78, 0);
-    for (int k = 4; k < 8; ++k) {
-        image[k] = 0x5A;
-    }
-    image[24] = 7;
-    image[25] = 3;
-    image[27] = 1;
-    image[29] = 1;
-    for (const auto& [index, channel1, channel2, temperature] : records) {
-        image.push_back(static_cast<unsigned char>(index >> 16));
-        image.push_back(static_cast<unsigned char>(index >> 8));
-        image.push_back(static_cast<unsigned char>(index));
-        image.push_back(static_cast<unsigned char>(channel1));
-        image.push_back(static_cast<unsigned char>(channel2));
-        image.push_back(static_cast<unsigned char>(temperature + 103));
-    }
-    return image;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -56,7 +36,7 @@ TEST_F(ActivityCommands, InfoPrintsOneJsonLinePerFileAndGoesOnAfterARejection) {
     const std::string good = Folder.File("a.adf");
     const std::string bad = Folder.File("b.adf");
     // 2011-05-03 00:05 and 00:10 UTC: sample indices 1192321 and 1192322 at 300 s.
-    WriteBinaryFile(good, SmallImage({{1192322, 5, 6, -2}, {1192321, 1, 2, 20}}));
+    WriteBinaryFile(good, LiteralADFImage({{1192322, 5, 6, -2}, {1192321, 1, 2, 20}}));
     WriteBinaryFile(bad, std::vector<unsigned char>(77, 0x5A));
 
     const TCliResult result = Cli("info '" + bad + "' '" + good + "' '" + Folder.File("missing.adf") + "'");
@@ -80,7 +60,7 @@ TEST_F(ActivityCommands, InfoPrintsOneJsonLinePerFileAndGoesOnAfterARejection) {
 TEST_F(ActivityCommands, ExtractPrintsLocalRowsWithFilledGaps) {
     const std::string file = Folder.File("a.adf");
     // 2011-05-03 00:05, 00:10 and 00:25 UTC; two samples missing before the last.
-    WriteBinaryFile(file, SmallImage({{1192321, 1, 2, 20}, {1192322, 5, 6, -2}, {1192325, 7, 8, 9}}));
+    WriteBinaryFile(file, LiteralADFImage({{1192321, 1, 2, 20}, {1192322, 5, 6, -2}, {1192325, 7, 8, 9}}));
     const TCliResult result =
         Cli("extract '" + file + "' --from 2011-05-03T02:00 --to 40666.1 --utc 2 --max-gap 2");
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
@@ -100,8 +80,8 @@ TEST_F(ActivityCommands, ExtractPrintsLocalRowsWithFilledGaps) {
 
 TEST_F(ActivityCommands, ExtractRejections) {
     const std::string file = Folder.File("a.adf");
-    WriteBinaryFile(file, SmallImage({{1192321, 1, 2, 20}}));
-    std::vector<unsigned char> broken = SmallImage({});
+    WriteBinaryFile(file, LiteralADFImage({{1192321, 1, 2, 20}}));
+    std::vector<unsigned char> broken = LiteralADFImage({});
     broken[24] = 1;
     WriteBinaryFile(Folder.File("broken.adf"), broken);
     struct Case {

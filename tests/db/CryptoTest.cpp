@@ -60,9 +60,11 @@ TEST(CryptoTest, CiphertextMatchesStandardModesUnderTheDerivedKey) {
     for (std::size_t i = 0; i < salt.size(); ++i) {
         salt[i] = static_cast<std::uint8_t>(i * 17 + 3);
     }
-    const std::string plaintext = "a password of 21 b.\xE9!";
+    // The 8-bit bytes are encrypted: "é" is the one byte E9.
+    const std::string plaintext = "a password of 21 b.\u00E9!";
+    const std::string bytes = "a password of 21 b.\xE9!";
     const std::vector<unsigned char> all = Decode(EncryptPasswordWithSalt(plaintext, PassPhrase, salt));
-    ASSERT_EQ(all.size(), 32 + plaintext.size());
+    ASSERT_EQ(all.size(), 32 + bytes.size());
     ASSERT_TRUE(std::equal(salt.begin(), salt.end(), all.begin()));
 
     // The key: byte i is the XOR of the Whirlpool-0 digest of (i, key so far, 1, 16, salt, 16, phrase).
@@ -95,7 +97,7 @@ TEST(CryptoTest, CiphertextMatchesStandardModesUnderTheDerivedKey) {
     const unsigned char ones[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     const std::vector<unsigned char> iv = run(EVP_aes_256_ecb(), nullptr, ones, 16);
-    const auto* plain = reinterpret_cast<const unsigned char*>(plaintext.data());
+    const auto* plain = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::vector<unsigned char> blocks = run(EVP_aes_256_cbc(), iv.data(), plain, 16);
     const std::vector<unsigned char> tail = run(EVP_aes_256_cfb8(), blocks.data(), plain + 16, 5);
     EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), all.begin() + 16));
@@ -139,6 +141,52 @@ TEST(CryptoTest, AnyChangedByteOrForeignTextIsInvalidData) {
         DecryptPassword("plain", PassPhrase);
     } catch (const TCryptoError& error) {
         EXPECT_STREQ(error.what(), "Invalid data");
+    }
+}
+
+TSalt CountingSalt() {
+    TSalt salt;
+    for (std::size_t i = 0; i < salt.size(); ++i) {
+        salt[i] = static_cast<std::uint8_t>(i);
+    }
+    return salt;
+}
+
+// Other installations encrypt the password's Windows-1252 bytes: a text they stored decrypts to the same
+// characters here, and one stored here is the text they store.
+TEST(CryptoTest, PasswordsBeyondAsciiAreEncryptedAsWindows1252) {
+    const std::string stored = "AAECAwQFBgcICQoLDA0OD8Zujbd/N4Osk2awIk6Cl//zQYgP2tU="; // "w\xF6rd \x80"
+    EXPECT_EQ(DecryptPassword(stored, PassPhrase), "w\u00F6rd \u20AC");
+    EXPECT_EQ(EncryptPasswordWithSalt("w\u00F6rd \u20AC", PassPhrase, CountingSalt()), stored);
+    for (const std::string& password :
+         {std::string("\u0152uvre\u2122 \u00BD"), std::string("\u00FF\u0081")}) {
+        EXPECT_EQ(PasswordRefusal(password), "") << password;
+        EXPECT_EQ(DecryptPassword(EncryptPassword(password, PassPhrase), PassPhrase), password);
+    }
+}
+
+TEST(CryptoTest, CharactersWindows1252CannotHoldAreRefusedNotAltered) {
+    const struct {
+        std::string Password;
+        std::string Refused;
+    } cases[] = {
+        {"snow \u2603 man", "\u2603"},
+        {"\u65E5\u672C", "\u65E5"},
+        {"smile \U0001F600", "\U0001F600"},
+        {"Latin-1 byte \xE9 alone", "\xE9"},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = PasswordRefusal(c.Password);
+        EXPECT_NE(refusal.find("\"" + c.Refused + "\""), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("Windows-1252"), std::string::npos) << refusal;
+        try {
+            EncryptPassword(c.Password, PassPhrase);
+            ADD_FAILURE() << c.Password << " was encrypted";
+        } catch (const TPasswordCharacterError& error) {
+            EXPECT_EQ(error.what(), refusal);
+        }
+        EXPECT_THROW(EncryptPasswordWithSalt(c.Password, PassPhrase, CountingSalt()),
+                     TPasswordCharacterError);
     }
 }
 

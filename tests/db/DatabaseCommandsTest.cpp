@@ -54,6 +54,22 @@ TEST_F(DatabaseCommandsTest, PasswordsEncryptAndDecryptThroughStandardInput) {
     EXPECT_EQ(Run("password encrypt --salt 00", "x").ExitCode, 2);
 }
 
+TEST_F(DatabaseCommandsTest, PasswordsWindows1252CannotHoldAreRefused) {
+    const TCliResult encrypted = Run("password encrypt", "snow \u2603\n");
+    EXPECT_EQ(encrypted.ExitCode, 1);
+    EXPECT_EQ(encrypted.Out, "");
+    EXPECT_NE(encrypted.Err.find("\"\u2603\" is not a character"), std::string::npos) << encrypted.Err;
+    const TCliResult added =
+        Run("connection add --name Snow --host h --database d --user u", "snow \u2603\n");
+    EXPECT_EQ(added.ExitCode, 1);
+    EXPECT_NE(added.Err.find("\"\u2603\" is not a character"), std::string::npos) << added.Err;
+    EXPECT_EQ(Run("connection list").Out, "[]\n");
+    const TCliResult accented =
+        Run("password encrypt --salt 000102030405060708090a0b0c0d0e0f", "w\u00F6rd \u20AC\n");
+    EXPECT_EQ(accented.Out, "AAECAwQFBgcICQoLDA0OD8Zujbd/N4Osk2awIk6Cl//zQYgP2tU=\n")
+        << "the Windows-1252 bytes";
+}
+
 TEST_F(DatabaseCommandsTest, ConnectionsAreAddedListedTestedAndDeleted) {
     AddReader();
     const TCliResult wrong =

@@ -4,6 +4,7 @@
 
 #include "db/AnimalQueries.h"
 #include "db/PgConnection.h"
+#include "support/LiteralADF.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,13 @@ inline const TAnimal Fox{1, "Fox \"Reineke\" (F01)"};
 
 // The rows of one day of animal 1 as the server's table holds them (see collar-database.sql).
 inline std::vector<unsigned char> ExpectedFoxDay(int dayNumber) {
-    std::vector<unsigned char> image(78, 0);
-    image[0] = 11;
-    for (int k = 4; k < 8; ++k) {
-        image[k] = 0x5A;
-    }
-    image[24] = 7;
-    image[25] = 3;
-    image[27] = 1;
-    image[28] = 1;
+    std::vector<TLiteralADFRecord> records;
     const long long dayStart = (dayNumber - 36526LL) * 86400;
     for (int n = 1; n <= 288; ++n) {
-        const long long index = (dayStart + n * 300LL) / 300;
-        image.insert(image.end(),
-                     {static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
-                      static_cast<unsigned char>(index), static_cast<unsigned char>((n * 7) % 300),
-                      static_cast<unsigned char>(n % 256), 103});
+        records.push_back({static_cast<long>((dayStart + n * 300LL) / 300), (n * 7) % 300, n % 256, 0});
     }
-    return image;
+    return LiteralADFImage(records,
+                           {.Collar = 11, .ModeCode = 1, .ModeParameter = 1, .TemperatureFlag = false});
 }
 
 // PG* variables that would change the host, port, user, password, date order, time zone, options or

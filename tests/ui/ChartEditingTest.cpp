@@ -1,15 +1,9 @@
-#include "ui/MainWindow.h"
+#include "ui/ChartDialogSupport.h"
 
-#include "ui/ChartPanel.h"
-
-#include "app/AppTestSupport.h"
 #include "charts/ChrActivity.h"
-#include "charts/TestDataset.h"
-#include "data/DateTimeFormats.h"
-#include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/ChartPanel.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmCanvasSettings.h"
-#include "ui/frames/FrmDataSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,43 +20,25 @@
 
 namespace {
 
-class ChartEditingTest : public ::testing::Test {
+class ChartEditingTest : public ChartDialogFixture {
 protected:
-    ChartEditingTest() { Window.StartUp({}); }
+    ChartEditingTest() : ChartDialogFixture([](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }) {}
 
-    // Runs `steps` on the settings dialog once it is open and modal.
-    void WhenDialogOpens(std::function<void(TActogramSettingsDialog&)> steps) {
-        QTimer::singleShot(0, [steps = std::move(steps)] {
-            auto* dialog = qobject_cast<TActogramSettingsDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            steps(*dialog);
-        });
-    }
     static void ChooseDatasetAndChannel(TActogramSettingsDialog& dialog) {
-        QComboBox* datasets = dialog.DataFrame->DatasetBox;
-        datasets->setCurrentIndex(0);
-        emit datasets->activated(0);
-        QComboBox* channels = dialog.DataFrame->ChannelBox;
-        channels->setCurrentIndex(1);
-        emit channels->activated(1);
+        ChooseRecording(dialog);
+        Choose(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "ChannelBox"), 1);
     }
-    QAction* NewActogram() const { return Window.findChild<QAction*>(QStringLiteral("NewActogramAction")); }
-
-    TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300,
-                           [](int day, int) { return day % 3 == 2 ? -1 : 10 + day; }};
-    TMainWindow Window;
 };
 
 TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
-    EXPECT_EQ(NewActogram()->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+    EXPECT_EQ(NewActogramAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
     WhenDialogOpens([](TActogramSettingsDialog& dialog) {
         EXPECT_FALSE(dialog.OKButton()->isEnabled());
         ChooseDatasetAndChannel(dialog);
         EXPECT_TRUE(dialog.OKButton()->isEnabled());
         dialog.OKButton()->click();
     });
-    NewActogram()->trigger();
+    NewActogramAction()->trigger();
     ASSERT_EQ(Window.Form().ChartList().Count(), 1);
     const TActivityChart& chart = Window.Form().ChartList()[0];
     EXPECT_EQ(chart.Dataset, Recording.Dataset);
@@ -78,9 +54,11 @@ TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
 
     // A double click on the picture edits it again: its settings are shown; Cancel keeps it.
     WhenDialogOpens([](TActogramSettingsDialog& dialog) {
-        EXPECT_EQ(dialog.DataFrame->DatasetBox->currentText(), "Test fox");
-        EXPECT_EQ(dialog.DataFrame->ChannelBox->currentIndex(), 1);
-        qobject_cast<TCanvasSettingsFrm*>(dialog.FindFrame("Canvas"))->WidthEdit->setValue(500);
+        EXPECT_EQ(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "DatasetBox")->currentText(),
+                  "Test fox");
+        EXPECT_EQ(Control<QComboBox>(Section<TDataSettingsFrm>(dialog, "Data"), "ChannelBox")->currentIndex(),
+                  1);
+        Control<TSpinBox>(dialog.FindFrame("Canvas"), "WidthEdit")->setValue(500);
         dialog.ApplyButton()->click();
         dialog.CancelButton()->click();
     });
@@ -95,7 +73,7 @@ TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
 
 TEST_F(ChartEditingTest, ANewActogramWithoutDataIsDroppedOnCancel) {
     WhenDialogOpens([](TActogramSettingsDialog& dialog) { dialog.CancelButton()->click(); });
-    NewActogram()->trigger();
+    NewActogramAction()->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(Window.Form().ChartList().Count(), 0);
     EXPECT_EQ(Window.Form().EditedChart(), nullptr);
@@ -109,7 +87,7 @@ TEST_F(ChartEditingTest, ApplyPutsTheNewChartIntoTheWorkspaceAtOnce) {
         chartsAfterApply = Window.Form().ChartList().Count();
         dialog.CancelButton()->click();
     });
-    NewActogram()->trigger();
+    NewActogramAction()->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(chartsAfterApply, 1);
     EXPECT_EQ(Window.Form().ChartList().Count(), 1);

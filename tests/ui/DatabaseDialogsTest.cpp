@@ -6,6 +6,7 @@
 
 #include "app/AppTestSupport.h"
 #include "db/PostgresServer.h"
+#include "ui/FindControl.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,21 +20,10 @@
 
 namespace {
 
-template <typename TWidget> TWidget* Child(const QWidget& dialog, const char* name) {
-    auto* widget = dialog.findChild<TWidget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 void Type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-}
-
-void Choose(QComboBox* box, int index) {
-    box->setCurrentIndex(index);
-    emit box->activated(index);
 }
 
 class DatabaseDialogsTest : public testing::Test {
@@ -53,14 +43,14 @@ protected:
 
 TEST_F(DatabaseDialogsTest, ConnectionsDialogEnforcesNamesPortsAndValidation) {
     TConnectionsDialog dialog(StoredConnections());
-    auto* box = Child<QListWidget>(dialog, "ConnectionBox");
-    auto* name = Child<QLineEdit>(dialog, "ConnectionEdit");
-    auto* port = Child<QLineEdit>(dialog, "PortEdit");
-    auto* password = Child<QLineEdit>(dialog, "PasswordEdit");
-    auto* add = Child<QPushButton>(dialog, "AddBtn");
-    auto* apply = Child<QPushButton>(dialog, "ApplyBtn");
+    auto* box = Control<QListWidget>(&dialog, "ConnectionBox");
+    auto* name = Control<QLineEdit>(&dialog, "ConnectionEdit");
+    auto* port = Control<QLineEdit>(&dialog, "PortEdit");
+    auto* password = Control<QLineEdit>(&dialog, "PasswordEdit");
+    auto* add = Control<QPushButton>(&dialog, "AddBtn");
+    auto* apply = Control<QPushButton>(&dialog, "ApplyBtn");
     for (const char* button : {"AddBtn", "ApplyBtn", "RevertBtn", "DeleteBtn"}) {
-        EXPECT_FALSE(Child<QPushButton>(dialog, button)->isEnabled()) << button;
+        EXPECT_FALSE(Control<QPushButton>(&dialog, button)->isEnabled()) << button;
     }
     ASSERT_EQ(box->count(), 2);
 
@@ -104,62 +94,62 @@ TEST_F(DatabaseDialogsTest, ConnectionsDialogEnforcesNamesPortsAndValidation) {
     brokenList.Assign(dialog.ConnectionsText());
     TSettingsHandle(broken).Set("Connections.2.Password", "\"AAAA\"");
     TConnectionsDialog reopened(brokenList.ToText());
-    auto* reopenedBox = Child<QListWidget>(reopened, "ConnectionBox");
+    auto* reopenedBox = Control<QListWidget>(&reopened, "ConnectionBox");
     reopenedBox->setCurrentRow(0);
     reopenedBox->setCurrentRow(2);
     EXPECT_EQ(Dialogs.LastMessage(), "Invalid data");
-    EXPECT_EQ(Child<QLineEdit>(reopened, "PasswordEdit")->text(), "");
-    EXPECT_EQ(Child<QLineEdit>(reopened, "HostEdit")->text(), "127.0.0.1");
+    EXPECT_EQ(Control<QLineEdit>(&reopened, "PasswordEdit")->text(), "");
+    EXPECT_EQ(Control<QLineEdit>(&reopened, "HostEdit")->text(), "127.0.0.1");
 
-    QTest::mouseClick(Child<QPushButton>(reopened, "DeleteBtn"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&reopened, "DeleteBtn"), Qt::LeftButton);
     EXPECT_EQ(reopenedBox->count(), 2);
-    EXPECT_EQ(Child<QLineEdit>(reopened, "ConnectionEdit")->text(), "");
-    EXPECT_EQ(Child<QLineEdit>(reopened, "PortEdit")->text(), "5432");
+    EXPECT_EQ(Control<QLineEdit>(&reopened, "ConnectionEdit")->text(), "");
+    EXPECT_EQ(Control<QLineEdit>(&reopened, "PortEdit")->text(), "5432");
 }
 
 TEST_F(DatabaseDialogsTest, ARequestIsBuiltFromTheServersAnimalsAndDownloadedInTheBackground) {
     TMainWindow window;
     window.StartUp({});
     TLoadDatasetForm dialog(window.Form().DataCache(), StoredConnections());
-    QTest::mouseClick(Child<QPushButton>(dialog, "AddBtn"), Qt::LeftButton);
-    Choose(Child<QComboBox>(dialog, "ConnectionBox"), 1);
-    QTest::mouseClick(Child<QPushButton>(dialog, "GetDataBtn"), Qt::LeftButton);
-    auto* animals = Child<QComboBox>(dialog, "AnimalPicker");
+    QTest::mouseClick(Control<QPushButton>(&dialog, "AddBtn"), Qt::LeftButton);
+    Choose(Control<QComboBox>(&dialog, "ConnectionBox"), 1);
+    QTest::mouseClick(Control<QPushButton>(&dialog, "GetDataBtn"), Qt::LeftButton);
+    auto* animals = Control<QComboBox>(&dialog, "AnimalPicker");
     ASSERT_EQ(animals->count(), 3) << Dialogs.LastMessage();
     EXPECT_EQ(animals->itemText(2), "Fox \"Reineke\" (F01)");
     Choose(animals, 2);
-    auto* modes = Child<QComboBox>(dialog, "ActivityModePicker");
+    auto* modes = Control<QComboBox>(&dialog, "ActivityModePicker");
     ASSERT_EQ(modes->count(), 2);
     const int measurement = modes->findText(QStringLiteral("Activity measurement, 300s"));
     ASSERT_GE(measurement, 0);
     Choose(modes, measurement);
-    EXPECT_EQ(Child<QDateEdit>(dialog, "StartDatePicker")->date(), QDate(2011, 5, 3));
-    EXPECT_EQ(Child<QDateEdit>(dialog, "EndDatePicker")->date(), QDate(2011, 5, 25));
-    Child<QDateEdit>(dialog, "EndDatePicker")->setDate(QDate(2011, 5, 3));
-    QTest::mouseClick(Child<QPushButton>(dialog, "LoadBtn"), Qt::LeftButton);
+    EXPECT_EQ(Control<QDateEdit>(&dialog, "StartDatePicker")->date(), QDate(2011, 5, 3));
+    EXPECT_EQ(Control<QDateEdit>(&dialog, "EndDatePicker")->date(), QDate(2011, 5, 25));
+    Control<QDateEdit>(&dialog, "EndDatePicker")->setDate(QDate(2011, 5, 3));
+    QTest::mouseClick(Control<QPushButton>(&dialog, "LoadBtn"), Qt::LeftButton);
     ASSERT_EQ(dialog.NewRequests().size(), 1u);
-    EXPECT_TRUE(Child<QPushButton>(dialog, "OkBtn")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(&dialog, "OkBtn")->isEnabled());
 
     // Another host closes the session: the next query does not reach the previous server.
-    QTest::mouseClick(Child<QPushButton>(dialog, "AddBtn"), Qt::LeftButton);
-    Choose(Child<QComboBox>(dialog, "ConnectionBox"), 1);
-    QTest::mouseClick(Child<QPushButton>(dialog, "GetDataBtn"), Qt::LeftButton);
-    Type(Child<QLineEdit>(dialog, "PortEdit"), QStringLiteral("1"));
-    QTest::mouseClick(Child<QPushButton>(dialog, "GetDataBtn"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&dialog, "AddBtn"), Qt::LeftButton);
+    Choose(Control<QComboBox>(&dialog, "ConnectionBox"), 1);
+    QTest::mouseClick(Control<QPushButton>(&dialog, "GetDataBtn"), Qt::LeftButton);
+    Type(Control<QLineEdit>(&dialog, "PortEdit"), QStringLiteral("1"));
+    QTest::mouseClick(Control<QPushButton>(&dialog, "GetDataBtn"), Qt::LeftButton);
     EXPECT_EQ(Dialogs.LastMessage(), "Connection failed.");
     EXPECT_EQ(animals->count(), 0);
 
     window.Form().CommitLoadDataset(dialog.DeletedRecords(), dialog.NewRequests(), dialog.SelectedEntries());
-    ASSERT_EQ(DatasetList.Count(), 1);
-    EXPECT_EQ(DatasetList[0].State, TDatasetState::Loading);
-    EXPECT_TRUE(QTest::qWaitFor([] { return DatasetList[0].State != TDatasetState::Loading; }, 30000));
-    EXPECT_EQ(DatasetList[0].State, TDatasetState::Loaded);
-    EXPECT_EQ(DatasetList[0].SampleCount(), 288);
+    ASSERT_EQ(window.Form().Datasets().Count(), 1);
+    EXPECT_EQ(window.Form().Datasets()[0].State, TDatasetState::Loading);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.Form().Datasets()[0].State != TDatasetState::Loading; }, 30000));
+    EXPECT_EQ(window.Form().Datasets()[0].State, TDatasetState::Loaded);
+    EXPECT_EQ(window.Form().Datasets()[0].SampleCount(), 288);
     EXPECT_EQ(window.DatasetListBox()->model()->rowCount(), 1);
 
     // The list shows the loaded record; a failed one can be retried.
     TLoadDatasetForm second(window.Form().DataCache(), StoredConnections());
-    auto* list = Child<QListWidget>(second, "DatasetsList");
+    auto* list = Control<QListWidget>(&second, "DatasetsList");
     ASSERT_EQ(list->count(), 1);
     EXPECT_TRUE(list->item(0)->text().startsWith("Fox \"Reineke\" (F01), 03.05.2011\u201303.05.2011, "
                                                  "Activity measurement, 300s\n127.0.0.1:"))
@@ -167,8 +157,8 @@ TEST_F(DatabaseDialogsTest, ARequestIsBuiltFromTheServersAnimalsAndDownloadedInT
     TSettingsHandle(window.Form().Settings()).Set("DataCache.0.State", "\"Failed\"");
     second.RefreshList();
     list->setCurrentRow(0);
-    ASSERT_TRUE(Child<QPushButton>(second, "RetryBtn")->isEnabled());
-    QTest::mouseClick(Child<QPushButton>(second, "RetryBtn"), Qt::LeftButton);
+    ASSERT_TRUE(Control<QPushButton>(&second, "RetryBtn")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(&second, "RetryBtn"), Qt::LeftButton);
     EXPECT_EQ(window.Form().DataCache().State(0), "Retry");
     window.close();
 }

@@ -1,9 +1,9 @@
 #include "ui/SettingsDialogSupport.h"
 
-#include "app/PaletteEditing.h"
+#include "app/editing/PaletteEditing.h"
 #include "support/TempFolder.h"
-#include "ui/dialogs/DlgPalette.h"
-#include "ui/dialogs/DlgThresholds.h"
+#include "ui/editors/DlgPalette.h"
+#include "ui/editors/DlgThresholds.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmDataSettings.h"
 #include "ui/frames/FrmPaletteSettings.h"
@@ -43,41 +43,43 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
     ChooseRecording();
     Open();
     auto* frame = Frame<TPaletteSettingsFrm>("Palette");
-    const int entries = frame->PaletteBox->count();
+    auto* palettes = Control<QListWidget>(frame, "PaletteBox");
+    const int entries = palettes->count();
     const std::string path = Environment.Files.File("hsl.pal");
     std::string made;
     WhenOpen<TPaletteDialog>([&](TPaletteDialog& editor) {
         // Preset from the selected 256-entry palette.
         EXPECT_EQ(editor.Palette.Count(), 256);
         // Sizes outside 2 to 1024 leave the palette and put its size back.
-        editor.CountCustomRadio->setChecked(true);
+        Control<QRadioButton>(&editor, "CountCustomRadio")->setChecked(true);
+        auto* count = Control<QLineEdit>(&editor, "CountEdit");
         for (const char* size : {"0", "1025", "2000000000"}) {
-            editor.CountEdit->setText(size);
+            count->setText(size);
             editor.Reset();
             EXPECT_EQ(editor.Palette.Count(), 256) << size;
-            EXPECT_EQ(editor.CountEdit->text(), "256") << size;
+            EXPECT_EQ(count->text(), "256") << size;
         }
-        editor.CountEdit->setText("8");
+        count->setText("8");
         editor.Reset();
         ASSERT_EQ(editor.Palette.Count(), 8);
 
         Environment.Dialogs.ColorAnswers = {Red, Blue};
         QTest::mouseClick(editor.findChild<QWidget*>("Color1Panel"), Qt::LeftButton);
         QTest::mouseClick(editor.findChild<QWidget*>("Color2Panel"), Qt::LeftButton);
-        editor.ModeRadios[2]->setChecked(true);
+        Control<QRadioButton>(&editor, "ClockwiseRadio")->setChecked(true);
         editor.Fill();
         const TPalette clockwise(8, TPaletteFillMode::HSLClockwise, Blue, Red);
         EXPECT_EQ(editor.Palette.ToText(), clockwise.ToText());
         // A selection fills only its entries.
         editor.SelectRange(5, 2);
-        EXPECT_EQ(editor.FromEdit->text(), "2");
-        EXPECT_EQ(editor.ToEdit->text(), "5");
-        editor.ModeRadios[0]->setChecked(true);
+        EXPECT_EQ(Control<QLineEdit>(&editor, "FromEdit")->text(), "2");
+        EXPECT_EQ(Control<QLineEdit>(&editor, "ToEdit")->text(), "5");
+        Control<QRadioButton>(&editor, "SolidRadio")->setChecked(true);
         editor.Fill();
         EXPECT_EQ(editor.Palette.GetColor(3), Red);
         EXPECT_EQ(editor.Palette.GetColor(6), clockwise.GetColor(6));
         editor.Unselect();
-        editor.ModeRadios[2]->setChecked(true);
+        Control<QRadioButton>(&editor, "ClockwiseRadio")->setChecked(true);
         editor.Fill();
 
         editor.Reverse();
@@ -92,7 +94,7 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
         // A damaged file leaves the palette being edited as it was; a good one replaces it and checks
         // the fill mode that describes it.
         editor.Reset();
-        editor.ModeRadios[1]->setChecked(true);
+        Control<QRadioButton>(&editor, "RGBRadio")->setChecked(true);
         const std::string before = editor.Palette.ToText();
         const std::string damaged = Environment.Files.File("damaged.pal");
         std::vector<unsigned char> bytes = ReadBinaryFile(path);
@@ -105,13 +107,13 @@ TEST_F(PaletteThresholdsTest, APaletteIsCreatedFilledReversedSavedAndLoaded) {
         Environment.Dialogs.OpenFileNames.push_back({path});
         editor.LoadPalette();
         EXPECT_EQ(editor.Palette.ToText(), clockwise.ToText());
-        EXPECT_TRUE(editor.ModeRadios[2]->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(&editor, "ClockwiseRadio")->isChecked());
         made = editor.Palette.ToText();
         editor.accept();
     });
-    frame->CreateBtn->click();
-    ASSERT_EQ(frame->PaletteBox->count(), entries + 1);
-    EXPECT_EQ(frame->PaletteBox->currentRow(), entries);
+    Control<QPushButton>(frame, "CreateBtn")->click();
+    ASSERT_EQ(palettes->count(), entries + 1);
+    EXPECT_EQ(palettes->currentRow(), entries);
     EXPECT_TRUE(PaletteList().Contains(made));
     EXPECT_EQ(Chart->Text("Palette"), made);
 }
@@ -120,27 +122,28 @@ TEST_F(PaletteThresholdsTest, ARangeDraggedOnTheHistogramArrivesInTheDataFrame) 
     ChooseRecording();
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    ASSERT_TRUE(data->SelectBtn->isEnabled());
+    auto* selectBtn = Control<QPushButton>(data, "SelectBtn");
+    ASSERT_TRUE(selectBtn->isEnabled());
     WhenOpen<TThresholdsDialog>([](TThresholdsDialog& dialog) {
         QWidget* histogram = dialog.findChild<QWidget*>("HistogramImage");
         EXPECT_EQ(dialog.Low, 0);
         EXPECT_EQ(dialog.High, 255);
-        EXPECT_EQ(dialog.PercentSelected->text(), "100.0%");
+        EXPECT_EQ(Control<QLabel>(&dialog, "PercentSelected")->text(), "100.0%");
         // Value v lies under pixel v + 1.
         QTest::mousePress(histogram, Qt::LeftButton, {}, QPoint(41, 50));
         QTest::mouseMove(histogram, QPoint(11, 50));
         QTest::mouseRelease(histogram, Qt::LeftButton, {}, QPoint(11, 50));
         EXPECT_EQ(dialog.Low, 10);
         EXPECT_EQ(dialog.High, 40);
-        EXPECT_EQ(dialog.LowUpDown->value(), 10);
-        EXPECT_EQ(dialog.HighUpDown->maximum(), 255);
-        EXPECT_EQ(dialog.HighUpDown->minimum(), 10);
+        EXPECT_EQ(Control<QSpinBox>(&dialog, "LowUpDown")->value(), 10);
+        EXPECT_EQ(Control<QSpinBox>(&dialog, "HighUpDown")->maximum(), 255);
+        EXPECT_EQ(Control<QSpinBox>(&dialog, "HighUpDown")->minimum(), 10);
         dialog.accept();
         EXPECT_EQ(dialog.ResultText, "10;40");
     });
-    data->SelectBtn->click();
-    EXPECT_EQ(data->LowerUpDown->value(), 10);
-    EXPECT_EQ(data->UpperUpDown->value(), 40);
+    selectBtn->click();
+    EXPECT_EQ(Control<TSpinBox>(data, "LowerUpDown")->value(), 10);
+    EXPECT_EQ(Control<TSpinBox>(data, "UpperUpDown")->value(), 40);
     Dialog->ApplyButton()->click();
     EXPECT_EQ(Chart->Integer("Data.LowerThreshold"), 10);
     EXPECT_EQ(Chart->Integer("Data.UpperThreshold"), 40);
@@ -156,8 +159,8 @@ TEST_F(PaletteThresholdsTest, ARangeDraggedOnTheHistogramArrivesInTheDataFrame) 
         EXPECT_EQ(dialog.High, 255);
         dialog.reject();
     });
-    data->SelectBtn->click();
-    EXPECT_EQ(data->LowerUpDown->value(), 10);
+    selectBtn->click();
+    EXPECT_EQ(Control<TSpinBox>(data, "LowerUpDown")->value(), 10);
 }
 
 } // namespace

@@ -45,6 +45,7 @@ protected:
     SeriesDialogTest() {
         Recording.Dataset->SetTitle("fox.adf");
         Chart = std::make_unique<TStatisticalChart>("Date");
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
     }
     ~SeriesDialogTest() override {
@@ -58,13 +59,14 @@ protected:
     // Adds a series and gives it the recording.
     TDataSeriesFrm* AddSeries(int axis = 0) {
         TDataSeriesFrm* series = Dialog->AddSeries();
-        series->DatasetBox->setCurrentIndex(0);
-        emit series->DatasetBox->activated(0);
-        series->YAxisBox->setCurrentIndex(axis);
-        emit series->YAxisBox->activated(axis);
+        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
+        Choose(Control<QComboBox>(series, "YAxisBox"), axis);
         return series;
     }
-    TSettingsHandle Written() const { return TSettingsHandle(Dialog->Overview->GetFragment().Object()); }
+    TDataSeriesOverviewFrm* Overview() const {
+        return Section<TDataSeriesOverviewFrm>(*Dialog, "Data series");
+    }
+    TSettingsHandle Written() const { return TSettingsHandle(Overview()->GetFragment().Object()); }
     QStringList SeriesNodes() const {
         QStringList names;
         QTreeWidgetItem* root = Dialog->FindNode("Data series");
@@ -99,15 +101,15 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
         written.Get("Data.Series.0").AsString(),
         "{\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
         "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":" +
-            std::to_string(DatasetIdentity(Recording.Dataset)) +
+            std::to_string(Recording.Identity()) +
             ",\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,"
             "\"Axis\":0}");
     // The visible range follows the dataset, and so does the automatic bottom axis.
     EXPECT_EQ(written.Get("Data.Dates.StartDate").AsInteger(),
               static_cast<int>(std::floor(Recording.Dataset->FirstTime) - SettingsDayBase));
     auto* bottom = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Bottom"));
-    EXPECT_EQ(bottom->ScaleRows[0].Date->date(), QDate(2011, 5, 3));
-    EXPECT_TRUE(bottom->ScaleRows[0].Auto->isChecked());
+    EXPECT_EQ(Control<QDateEdit>(bottom, "MinDate")->date(), QDate(2011, 5, 3));
+    EXPECT_TRUE(Control<QRadioButton>(bottom, "MinAutoRadio")->isChecked());
     Dialog->ApplyButton()->click();
     EXPECT_TRUE(Chart->CanDraw());
     EXPECT_EQ(Receiver.Reports, QStringList{""});
@@ -115,35 +117,37 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
 
 TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
     Open();
-    TDataSeriesOverviewFrm* overview = Dialog->Overview;
+    TDataSeriesOverviewFrm* overview = Overview();
+    auto* downBtn = Control<QPushButton>(overview, "DownBtn");
+    auto* upBtn = Control<QPushButton>(overview, "UpBtn");
     for (int i = 0; i < 3; ++i) {
         AddSeries();
     }
-    Dialog->GetSeries(0)->AnalysisBox->setCurrentText("Count");
-    Dialog->GetSeries(2)->AnalysisBox->setCurrentText("Median");
-    overview->SeriesListView->clearSelection();
-    EXPECT_FALSE(overview->DeleteBtn->isEnabled());
-    EXPECT_FALSE(overview->UpBtn->isEnabled());
-    EXPECT_FALSE(overview->DownBtn->isEnabled());
+    Control<QComboBox>(Dialog->GetSeries(0), "AnalysisBox")->setCurrentText("Count");
+    Control<QComboBox>(Dialog->GetSeries(2), "AnalysisBox")->setCurrentText("Median");
+    Control<QTreeWidget>(overview, "SeriesListView")->clearSelection();
+    EXPECT_FALSE(Control<QPushButton>(overview, "DeleteBtn")->isEnabled());
+    EXPECT_FALSE(upBtn->isEnabled());
+    EXPECT_FALSE(downBtn->isEnabled());
     EXPECT_FALSE(Dialog->DeleteSeries(-1));
     EXPECT_EQ(Dialog->SeriesCount(), 3);
 
     overview->SelectRow(2);
-    EXPECT_TRUE(overview->UpBtn->isEnabled());
-    EXPECT_FALSE(overview->DownBtn->isEnabled());
-    overview->UpBtn->click();
+    EXPECT_TRUE(upBtn->isEnabled());
+    EXPECT_FALSE(downBtn->isEnabled());
+    upBtn->click();
     EXPECT_EQ(overview->SelectedRow(), 1);
     TSettingsHandle written = Written();
     EXPECT_EQ(written.Get("Data.Series.0.Analysis").AsString(), "count");
     EXPECT_EQ(written.Get("Data.Series.1.Analysis").AsString(), "median,alpha,0.05");
     EXPECT_EQ(written.Get("Data.Series.2.Analysis").AsString(), "mean,alpha,0.05");
-    overview->DownBtn->click();
+    downBtn->click();
     EXPECT_EQ(Written().Get("Data.Series.2.Analysis").AsString(), "median,alpha,0.05");
 
     overview->SelectRow(1);
-    overview->DeleteBtn->click();
+    Control<QPushButton>(overview, "DeleteBtn")->click();
     EXPECT_EQ(SeriesNodes(), (QStringList{"1", "2"}));
-    EXPECT_EQ(Dialog->GetSeries(1)->SeriesIndex, 1);
+    EXPECT_EQ(Dialog->GetSeries(1)->SeriesIndex(), 1);
     EXPECT_EQ(Dialog->FindFrame("2"), Dialog->GetSeries(1));
     EXPECT_EQ(Written().Get("Data.Series.1.Analysis").AsString(), "median,alpha,0.05");
 }
@@ -171,11 +175,12 @@ TEST_F(SeriesDialogTest, ValueAxisSectionsFollowTheSeries) {
 
 TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
     Chart = std::make_unique<TStatisticalChart>("Time");
+    Recording.Adopt(*Chart);
     Chart->AttachImage(&Image);
     Open();
     AddSeries();
-    QComboBox* minutes = Dialog->Overview->MinutesPicker;
-    EXPECT_TRUE(minutes->isVisibleTo(Dialog->Overview));
+    QComboBox* minutes = Control<QComboBox>(Overview(), "MinutesPicker");
+    EXPECT_TRUE(minutes->isVisibleTo(Overview()));
     // The field takes digits only, so a fraction cannot be typed.
     QTest::keyClicks(minutes->lineEdit(), "7.5");
     EXPECT_FALSE(minutes->currentText().contains('.'));
@@ -197,26 +202,29 @@ TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
 TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
     Open();
     AddSeries();
-    TLogFrm* log = Dialog->LogFrame;
-    EXPECT_EQ(log->SectionBox->count(), 0);
+    TLogFrm* log = Section<TLogFrm>(*Dialog, "Log");
+    auto* sections = Control<QComboBox>(log, "SectionBox");
+    auto* view = Control<QTreeWidget>(log, "LogView");
+    auto* copy = Control<QPushButton>(log, "CopyBtn");
+    auto* save = Control<QPushButton>(log, "SaveBtn");
+    EXPECT_EQ(sections->count(), 0);
     Dialog->ApplyButton()->click();
-    ASSERT_GE(log->SectionBox->count(), 1);
-    const std::string name = log->SectionBox->itemText(0).toStdString();
-    log->SectionBox->setCurrentIndex(0);
-    emit log->SectionBox->activated(0);
+    ASSERT_GE(sections->count(), 1);
+    const std::string name = sections->itemText(0).toStdString();
+    Choose(sections, 0);
     const std::vector<std::string>& rows = Chart->Log.SectionRows(name);
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(log->LogView->topLevelItemCount(), static_cast<int>(rows.size()) - 1);
-    EXPECT_EQ(log->LogView->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_EQ(log->LogView->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(view->topLevelItemCount(), static_cast<int>(rows.size()) - 1);
+    EXPECT_EQ(view->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(view->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    log->CopyBtn->click();
+    copy->click();
     EXPECT_EQ(Dialogs.Clipboard, Chart->Log.SectionText(name));
 
     const TTempFolder folder;
     const std::string path = folder.File("log.txt");
     Dialogs.SaveFileNames.push_back(path);
-    log->SaveBtn->click();
+    save->click();
     const std::string saved = ReadTextFile(path);
     EXPECT_EQ(saved, Chart->Log.SectionText(name));
     EXPECT_EQ(saved.substr(0, rows[0].size() + 2), rows[0] + "\r\n");
@@ -224,25 +232,25 @@ TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
 
     // A file that cannot be written is reported.
     Dialogs.SaveFileNames.push_back(folder.File("missing/log.txt"));
-    log->SaveBtn->click();
+    save->click();
     EXPECT_EQ(Dialogs.LastMessage(), "An error occured, could not save the file.");
 
     // A preview that leaves the chart without its series clears the log: the list follows, and the
     // section that was shown is simply empty.
     Dialog->PreviewFragment("{\"Data.Series\":[]}");
-    EXPECT_EQ(log->SectionBox->count(), 0);
-    EXPECT_EQ(log->LogView->topLevelItemCount(), 0);
+    EXPECT_EQ(sections->count(), 0);
+    EXPECT_EQ(view->topLevelItemCount(), 0);
     Dialogs.Clipboard = "kept";
-    log->CopyBtn->click();
+    copy->click();
     EXPECT_EQ(Dialogs.Clipboard, "kept");
 }
 
 TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
     Open();
     TDataSeriesFrm* series = AddSeries(1);
-    series->AnalysisBox->setCurrentText("Median");
-    series->ErrorBarsBox->setCurrentText("Std. deviation");
-    series->FactorBox->setCurrentText("1.960");
+    Control<QComboBox>(series, "AnalysisBox")->setCurrentText("Median");
+    Control<QComboBox>(series, "ErrorBarsBox")->setCurrentText("Std. deviation");
+    Control<QComboBox>(series, "FactorBox")->setCurrentText("1.960");
     Dialog->OKButton()->click();
     Dialog.reset();
     Open();
@@ -251,19 +259,21 @@ TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
     Dialog->ReloadFrames();
     ASSERT_EQ(Dialog->SeriesCount(), 1);
     TDataSeriesFrm* reopened = Dialog->GetSeries(0);
-    EXPECT_EQ(reopened->DatasetBox->currentText(), "fox.adf");
-    EXPECT_EQ(reopened->AnalysisBox->currentText(), "Median");
-    EXPECT_EQ(reopened->FactorBox->currentText(), "1.960");
-    EXPECT_EQ(reopened->YAxisBox->currentIndex(), 1);
-    EXPECT_TRUE(reopened->CustomDescription.empty());
+    EXPECT_EQ(Control<QComboBox>(reopened, "DatasetBox")->currentText(), "fox.adf");
+    EXPECT_EQ(Control<QComboBox>(reopened, "AnalysisBox")->currentText(), "Median");
+    EXPECT_EQ(Control<QComboBox>(reopened, "FactorBox")->currentText(), "1.960");
+    EXPECT_EQ(Control<QComboBox>(reopened, "YAxisBox")->currentIndex(), 1);
+    EXPECT_TRUE(reopened->CustomDescription().empty());
     EXPECT_TRUE(Dialog->FindNode("Right"));
-    EXPECT_EQ(Dialog->Overview->SeriesListView->topLevelItem(0)->text(3), "median \u00b1 1.960 stddev");
+    auto* overviewList = Control<QTreeWidget>(Overview(), "SeriesListView");
+    EXPECT_EQ(overviewList->topLevelItem(0)->text(3), "median \u00b1 1.960 stddev");
     // A description typed in the legend section is kept as the series' own.
-    TStatLegendSettingsFrm* legend = Dialog->LegendFrame;
-    legend->SeriesListView->topLevelItem(0)->setText(1, "Fox by day");
+    TStatLegendSettingsFrm* legend = Section<TStatLegendSettingsFrm>(*Dialog, "Legend");
+    auto* descriptions = Control<QTreeWidget>(legend, "SeriesListView");
+    descriptions->topLevelItem(0)->setText(1, "Fox by day");
     EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "Fox by day");
-    legend->SeriesListView->setCurrentItem(legend->SeriesListView->topLevelItem(0));
-    legend->ResetBtn->click();
+    descriptions->setCurrentItem(descriptions->topLevelItem(0));
+    Control<QPushButton>(legend, "ResetBtn")->click();
     EXPECT_EQ(Written().Get("Data.Series.0.Description").AsString(), "fox.adf, X, median \u00b1 1.960 SD");
 }
 
@@ -272,22 +282,23 @@ TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
     AddSeries();
     auto* left = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Left"));
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->FormatBox->itemText(1), "fff");
-    left->ScaleRows[1].Custom->setChecked(true);
-    left->ScaleRows[1].Number->setText("0,5");
-    left->ScaleRows[3].Custom->setChecked(true);
-    left->ScaleRows[3].Number->setText("step");
+    EXPECT_EQ(Control<QComboBox>(left, "FormatBox")->itemText(1), "fff");
+    Control<QRadioButton>(left, "MaxCustomRadio")->setChecked(true);
+    Control<QLineEdit>(left, "MaxEdit")->setText("0,5");
+    Control<QRadioButton>(left, "StepCustomRadio")->setChecked(true);
+    Control<QLineEdit>(left, "StepEdit")->setText("step");
     EXPECT_EQ(
         left->GetFragment().Members(),
         R"("AxisLeft":{"TextAngle":0,"DataFormat":"f","Visible":false,"Min":null,"Max":0.5,"Start":null,)"
         R"("Step":null,"Markers":[]})");
-    EXPECT_TRUE(left->ScaleRows[3].Auto->isChecked()) << "a step that is no number is automatic again";
+    EXPECT_TRUE(Control<QRadioButton>(left, "StepAutoRadio")->isChecked())
+        << "a step that is no number is automatic again";
 
     // A marker added and left with Escape is removed.
     Dialog->ShowFrame(left);
     left->InsertMarker(2);
-    left->AddBtn->click();
-    auto* editor = left->MarkerList->findChild<QLineEdit*>("PosEdit");
+    Control<QPushButton>(left, "AddBtn")->click();
+    auto* editor = Control<QTreeWidget>(left, "MarkerList")->findChild<QLineEdit*>("PosEdit");
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::processEvents();
@@ -296,19 +307,21 @@ TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
 
 class TimeBudgetDialogTest : public ::testing::Test {
 protected:
-    TimeBudgetDialogTest() { Chart.AttachImage(&Image); }
+    TimeBudgetDialogTest() {
+        Recording.Adopt(Chart);
+        Chart.AttachImage(&Image);
+    }
     ~TimeBudgetDialogTest() override { Dialog.reset(); }
     void Open() {
         Dialog = std::make_unique<TTimeBudgetSettingsDialog>(Chart, AppSettings);
         Dialog->show();
-        Intervals = Dialog->IntervalFrame;
+        Intervals = Section<TIntervalSettingsFrm>(*Dialog, "Intervals");
     }
     TDataSeriesFrm* AddSeries() {
         TDataSeriesFrm* series = Dialog->AddSeries();
-        series->DatasetBox->setCurrentIndex(0);
-        emit series->DatasetBox->activated(0);
-        series->TBLongEdit->setText("9.5");
-        series->TBLatEdit->setText("51.3");
+        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
+        Control<QLineEdit>(series, "TBLongEdit")->setText("9.5");
+        Control<QLineEdit>(series, "TBLatEdit")->setText("51.3");
         return series;
     }
     // Answers the interval editor once it is open: a time of day, or Cancel.
@@ -336,54 +349,56 @@ protected:
 TEST_F(TimeBudgetDialogTest, ATimeOfDayIsStoredAsDigitsAndReopensAsOne) {
     Open();
     EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Day", "Night"}));
-    Intervals->IntervalBaseBox->setCurrentIndex(1);
-    emit Intervals->IntervalBaseBox->activated(1);
-    EXPECT_TRUE(Intervals->Intervals.empty());
+    Choose(Control<QComboBox>(Intervals, "IntervalBaseBox"), 1);
+    EXPECT_TRUE(Intervals->DayIntervals().empty());
     for (const QTime start : {QTime(18, 0), QTime(6, 0)}) {
         WhenEditorOpens([start](QDialog& editor) {
             editor.findChild<QLineEdit*>("NameEdit")->setText(start.hour() == 6 ? "Morning" : "Evening");
             editor.findChild<QTimeEdit*>("PosBox")->setTime(start);
             editor.accept();
         });
-        Intervals->AddBtn->click();
+        Control<QPushButton>(Intervals, "AddBtn")->click();
     }
     EXPECT_EQ(Written().Get("Data.Intervals").AsString(),
               R"([{"Name":"Morning","Position":"21600"},{"Name":"Evening","Position":"64800"}])");
     // A new interval whose editor is cancelled is gone again.
     WhenEditorOpens([](QDialog& editor) { editor.reject(); });
-    Intervals->AddBtn->click();
-    EXPECT_EQ(Intervals->Intervals.size(), 2u);
+    Control<QPushButton>(Intervals, "AddBtn")->click();
+    EXPECT_EQ(Intervals->DayIntervals().size(), 2u);
 
     AddSeries();
-    Intervals->DayIntervalBox->setCurrentIndex(0);
-    Intervals->NightIntervalBox->setCurrentIndex(1);
+    Control<QComboBox>(Intervals, "DayIntervalBox")->setCurrentIndex(0);
+    Control<QComboBox>(Intervals, "NightIntervalBox")->setCurrentIndex(1);
     Dialog->OKButton()->click();
     EXPECT_EQ(Chart.Text("Data.Intervals.0.Position"), "21600");
     EXPECT_EQ(Dialogs.LastMessage(), "") << "the chart takes the intervals";
     Dialog.reset();
     Open();
-    EXPECT_EQ(Intervals->IntervalBaseBox->currentText(), "Time of day");
-    EXPECT_EQ(Intervals->IntervalListView->topLevelItem(0)->text(1), "06:00:00");
-    EXPECT_EQ(Dialog->GetSeries(0)->TBIntervalBox->count(), 3);
+    EXPECT_EQ(Control<QComboBox>(Intervals, "IntervalBaseBox")->currentText(), "Time of day");
+    EXPECT_EQ(Control<QTreeWidget>(Intervals, "IntervalListView")->topLevelItem(0)->text(1), "06:00:00");
+    EXPECT_EQ(Control<QComboBox>(Dialog->GetSeries(0), "TBIntervalBox")->count(), 3);
 }
 
 TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
     Open();
     TDataSeriesFrm* series = AddSeries();
-    series->TBAnalysisBox->setCurrentIndex(2);
-    emit series->TBAnalysisBox->activated(2);
-    series->TBIntervalBox->setCurrentIndex(2);
-    emit series->TBIntervalBox->activated(2);
-    EXPECT_NE(Dialog->Overview->GetFragment().Object().find("\"Analysis\":\"nump,2\""), std::string::npos);
+    auto* per = Control<QComboBox>(series, "TBIntervalBox");
+    Choose(Control<QComboBox>(series, "TBAnalysisBox"), 2);
+    Choose(per, 2);
+    EXPECT_NE(Section<TDataSeriesOverviewFrm>(*Dialog, "Data series")
+                  ->GetFragment()
+                  .Object()
+                  .find("\"Analysis\":\"nump,2\""),
+              std::string::npos);
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
 
     // Renaming the chosen interval keeps it chosen.
     Intervals->CommitInterval(1, "Dark", "S");
-    EXPECT_EQ(series->TBIntervalBox->currentText(), "Dark");
+    EXPECT_EQ(per->currentText(), "Dark");
     // A sun interval moved to civil dawn goes before sunrise.
     Intervals->CommitInterval(1, "Dawn", "R+6d");
     EXPECT_EQ(Intervals->IntervalNames(), (QStringList{"Dawn", "Day"}));
-    EXPECT_EQ(series->TBIntervalBox->currentText(), "Dawn");
+    EXPECT_EQ(per->currentText(), "Dawn");
     // Two intervals of one name make the section invalid.
     Intervals->CommitInterval(0, "Day", "R+6d");
     EXPECT_EQ(Dialog->FindNode("Intervals")->text(0), "Intervals*");
@@ -392,17 +407,16 @@ TEST_F(TimeBudgetDialogTest, SeriesFollowTheIntervalsAndNamesAreUnique) {
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     // Deleting the chosen interval leaves "per" empty and the series invalid.
     Intervals->DeleteInterval(0);
-    EXPECT_EQ(series->TBIntervalBox->currentIndex(), -1);
+    EXPECT_EQ(per->currentIndex(), -1);
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
 
     // The diurnality index needs the day/night pair.
-    series->TBAnalysisBox->setCurrentIndex(6);
-    emit series->TBAnalysisBox->activated(6);
-    Intervals->NightIntervalBox->setCurrentIndex(-1);
+    Choose(Control<QComboBox>(series, "TBAnalysisBox"), 6);
+    Control<QComboBox>(Intervals, "NightIntervalBox")->setCurrentIndex(-1);
     Dialog->UpdateValidity();
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
-    Intervals->DayIntervalBox->setCurrentIndex(0);
-    Intervals->NightIntervalBox->setCurrentIndex(0);
+    Control<QComboBox>(Intervals, "DayIntervalBox")->setCurrentIndex(0);
+    Control<QComboBox>(Intervals, "NightIntervalBox")->setCurrentIndex(0);
     Dialog->UpdateValidity();
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
 }
@@ -414,6 +428,7 @@ TEST(CosinorDialog, ThePeriodLengthIsValidated) {
                            [](int day, int second) { return day + second / 3600; }};
     TOffscreenImage image;
     TCosinorChart chart;
+    recording.Adopt(chart);
     chart.AttachImage(&image);
     TSettings appSettings;
     TReportReceiver receiver;
@@ -422,10 +437,10 @@ TEST(CosinorDialog, ThePeriodLengthIsValidated) {
     EXPECT_TRUE(dialog.FindNode("Radius"));
     EXPECT_FALSE(dialog.FindNode("Left"));
     TDataSeriesFrm* series = dialog.AddSeries();
-    series->DatasetBox->setCurrentIndex(0);
-    emit series->DatasetBox->activated(0);
-    EXPECT_TRUE(series->YAxisBox->isHidden());
-    QComboBox* period = dialog.Overview->PeriodLengthBox;
+    Choose(Control<QComboBox>(series, "DatasetBox"), 0);
+    EXPECT_TRUE(Control<QComboBox>(series, "YAxisBox")->isHidden());
+    QComboBox* period =
+        Control<QComboBox>(Section<TDataSeriesOverviewFrm>(dialog, "Data series"), "PeriodLengthBox");
     for (const char* text : {"0h", "-1d", "30m", "x"}) {
         period->setCurrentText(text);
         EXPECT_EQ(dialog.FindNode("Data series")->text(0), "Data series*") << text;
@@ -444,9 +459,10 @@ protected:
     SeriesChartCommandTest() { Window.StartUp({}); }
 
     TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300,
-                           [](int day, int second) { return day + second / 3600; }};
     TMainWindow Window;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300,
+                           [](int day, int second) { return day + second / 3600; },
+                           &Window.Form().Datasets()};
 };
 
 TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {
@@ -469,10 +485,9 @@ TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {
             auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             TDataSeriesFrm* series = dialog->AddSeries();
-            series->DatasetBox->setCurrentIndex(0);
-            emit series->DatasetBox->activated(0);
-            series->TBLongEdit->setText("9.5");
-            series->TBLatEdit->setText("51.3");
+            Choose(Control<QComboBox>(series, "DatasetBox"), 0);
+            Control<QLineEdit>(series, "TBLongEdit")->setText("9.5");
+            Control<QLineEdit>(series, "TBLatEdit")->setText("51.3");
             dialog->OKButton()->click();
         });
         action->trigger();

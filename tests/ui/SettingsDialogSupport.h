@@ -7,6 +7,7 @@
 #include "charts/Palette.h"
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"
+#include "ui/FindControl.h"
 #include "ui/dialogs/DlgActogramSettings.h"
 
 #include <QStringList>
@@ -42,6 +43,7 @@ protected:
     SettingsDialogFixture() {
         PaletteList().ResetToBuiltIn();
         Chart = std::make_unique<TFailingActogram>();
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
     }
     ~SettingsDialogFixture() {
@@ -51,7 +53,7 @@ protected:
 
     // The chart shows the recording's first channel, as after an earlier dialog.
     void ChooseRecording() {
-        Chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(Recording.Dataset)) +
+        Chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(Recording.Identity()) +
                              ",\"Data.Channel\":0}");
     }
     void Open() {

@@ -53,11 +53,11 @@ TEST_F(SettingsDialogTest, ANewChartStartsFromTheStoredDefaultsOfItsKind) {
     ASSERT_TRUE(AppSettings.LoadFromText(
         R"({"Charts":{"Actogram":{"Canvas":{"Width":800},"Legend":{"Width":"20%"}}}})"));
     Open();
-    EXPECT_EQ(Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->value(), 800);
+    EXPECT_EQ(Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "WidthEdit")->value(), 800);
     const auto* legend = Frame<TLegendSettingsFrm>("Legend");
-    EXPECT_TRUE(legend->PercentRadio->isChecked());
-    EXPECT_EQ(legend->PercentUpDown->value(), 20);
-    EXPECT_EQ(legend->PixelsUpDown->value(), 160);
+    EXPECT_TRUE(Control<QRadioButton>(legend, "PercentRadio")->isChecked());
+    EXPECT_EQ(Control<TSpinBox>(legend, "PercentUpDown")->value(), 20);
+    EXPECT_EQ(Control<TSpinBox>(legend, "PixelsUpDown")->value(), 160);
 }
 
 TEST_F(SettingsDialogTest, AChartThatDrawsKeepsItsOwnSettings) {
@@ -65,12 +65,12 @@ TEST_F(SettingsDialogTest, AChartThatDrawsKeepsItsOwnSettings) {
     ChooseRecording();
     const std::string before = Chart->Settings.ToText();
     Open();
-    EXPECT_EQ(Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->value(), 600);
+    EXPECT_EQ(Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "WidthEdit")->value(), 600);
     // Filling the frames previews nothing.
     EXPECT_EQ(Chart->Settings.ToText(), before);
     const auto* data = Frame<TDataSettingsFrm>("Data");
-    EXPECT_EQ(data->DatasetBox->currentText(), "Test fox");
-    EXPECT_EQ(data->ChannelBox->currentIndex(), 0);
+    EXPECT_EQ(Control<QComboBox>(data, "DatasetBox")->currentText(), "Test fox");
+    EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentIndex(), 0);
 }
 
 TEST_F(SettingsDialogTest, APreviewChangesTheChartsPicture) {
@@ -81,13 +81,13 @@ TEST_F(SettingsDialogTest, APreviewChangesTheChartsPicture) {
     const std::uint32_t legendPixel = Chart->Bitmap.Pixel(x, y);
     Open();
     Dialog->SectionTree()->setCurrentItem(Dialog->FindNode("Legend"));
-    Frame<TLegendSettingsFrm>("Legend")->ShowCheck->click();
+    Control<QCheckBox>(Frame<TLegendSettingsFrm>("Legend"), "ShowCheck")->click();
     EXPECT_FALSE(Chart->Boolean("Legend.Visible"));
     EXPECT_NE(Chart->Bitmap.Pixel(x, y), legendPixel);
 
     // A new colour of the axis lines is previewed at once, through the colour question.
     Environment.Dialogs.ColorAnswers.push_back(0x0000FF);
-    Frame<TLineSettingsFrm>("Lines")->AxisColorPanel->click();
+    Control<TColorPanel>(Frame<TLineSettingsFrm>("Lines"), "AxisColorPanel")->click();
     EXPECT_EQ(Environment.Dialogs.ColorRequests, std::vector<std::uint32_t>{0});
     EXPECT_EQ(Chart->Integer("Axes.LineColor"), 0x0000FF);
     EXPECT_TRUE(Receiver.Reports.isEmpty());
@@ -97,18 +97,24 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
     ChooseRecording();
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
+    auto* numDaysBox = Control<QComboBox>(data, "NumDaysBox");
+    auto* utcDelta = Control<QLineEdit>(data, "UTCDeltaEdit");
+    auto* lower = Control<TSpinBox>(data, "LowerUpDown");
+    auto* upper = Control<TSpinBox>(data, "UpperUpDown");
+    auto* ranges = Control<QListWidget>(data, "TimerangeBox");
     auto* overlays = Frame<TOverlaySettingsFrm>("Overlays");
-    const auto daysPerLine = [data](const char* text) {
-        data->NumDaysBox->setEditText(QString::fromLatin1(text));
+    auto* latitudeEdit = Control<QLineEdit>(overlays, "LatitudeEdit");
+    const auto daysPerLine = [numDaysBox](const char* text) {
+        numDaysBox->setEditText(QString::fromLatin1(text));
     };
     const std::vector<std::pair<const char*, std::function<void()>>> spoil{
         {"no days", [&] { daysPerLine("0"); }},
         {"too many days", [&] { daysPerLine("100.5"); }},
         {"days not a number", [&] { daysPerLine("2x"); }},
-        {"UTC beyond 12 hours", [&] { data->UTCDeltaEdit->setText("12,5"); }},
-        {"lower threshold above upper",
-         [&] { data->LowerUpDown->setValue(200), data->UpperUpDown->setValue(100); }},
-        {"no range marked", [&] { data->TimerangeBox->clearSelection(), data->ContinuousRadio->click(); }},
+        {"UTC beyond 12 hours", [&] { utcDelta->setText("12,5"); }},
+        {"lower threshold above upper", [&] { lower->setValue(200), upper->setValue(100); }},
+        {"no range marked",
+         [&] { ranges->clearSelection(), Control<QRadioButton>(data, "ContinuousRadio")->click(); }},
     };
     for (const auto& [name, action] : spoil) {
         SCOPED_TRACE(name);
@@ -118,24 +124,24 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
         EXPECT_FALSE(Dialog->ApplyButton()->isEnabled());
         // Mend everything again.
         daysPerLine("2,5");
-        data->UTCDeltaEdit->setText("-1.5");
-        data->UpperUpDown->setValue(255);
-        data->LowerUpDown->setValue(0);
-        data->TimerangeBox->item(1)->setSelected(true);
-        data->NumDaysBox->setEditText("1");
+        utcDelta->setText("-1.5");
+        upper->setValue(255);
+        lower->setValue(0);
+        ranges->item(1)->setSelected(true);
+        numDaysBox->setEditText("1");
         EXPECT_EQ(NodeText("Data"), "Data");
         EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     }
-    EXPECT_TRUE(data->NumDaysBox->property("invalid").isValid());
+    EXPECT_TRUE(numDaysBox->property("invalid").isValid());
 
-    overlays->Overlays[2].Check->click();
+    Control<QCheckBox>(overlays, "SunLinesCheck")->click();
     EXPECT_EQ(NodeText("Overlays"), "Overlays*");
-    EXPECT_TRUE(overlays->LatitudeEdit->property("invalid").toBool());
+    EXPECT_TRUE(latitudeEdit->property("invalid").toBool());
     EXPECT_FALSE(Dialog->OKButton()->isEnabled());
-    overlays->LatitudeEdit->setText("51.3");
-    overlays->LongitudeEdit->setText("9,5");
+    latitudeEdit->setText("51.3");
+    Control<QLineEdit>(overlays, "LongitudeEdit")->setText("9,5");
     EXPECT_EQ(NodeText("Overlays"), "Overlays");
-    EXPECT_FALSE(overlays->LatitudeEdit->property("invalid").toBool());
+    EXPECT_FALSE(latitudeEdit->property("invalid").toBool());
     EXPECT_TRUE(Dialog->OKButton()->isEnabled());
     EXPECT_EQ(overlays->GetFragment().Members().find("\"Data.Latitude\":51.3,\"Data.Longitude\":9.5,"
                                                      "\"Overlay.SunLinesVisible\":true") != std::string::npos,
@@ -145,10 +151,10 @@ TEST_F(SettingsDialogTest, AnInvalidValueMarksItsSectionAndDisablesOKAndApply) {
 TEST_F(SettingsDialogTest, ApplySendsEverySectionAndReportsWithAnEmptyText) {
     ChooseRecording();
     Open();
-    Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->setValue(640);
-    Frame<TLabelSettingsFrm>("Labels")->TitleEdits[0]->setText("Fox \"Reinhard\"");
-    Frame<TBackgroundSettingsFrm>("Background")->FillColorPanel->SetColor(0x00FF00);
-    Frame<TDataSettingsFrm>("Data")->UTCDeltaEdit->setText("1,5");
+    Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "WidthEdit")->setValue(640);
+    Control<QLineEdit>(Frame<TLabelSettingsFrm>("Labels"), "leftTitleEdit")->setText("Fox \"Reinhard\"");
+    Control<TColorPanel>(Frame<TBackgroundSettingsFrm>("Background"), "FillColorPanel")->SetColor(0x00FF00);
+    Control<QLineEdit>(Frame<TDataSettingsFrm>("Data"), "UTCDeltaEdit")->setText("1,5");
     Dialog->ApplyButton()->click();
     EXPECT_EQ(Receiver.Reports, QStringList{""});
     EXPECT_EQ(Chart->Integer("Canvas.Width"), 640);
@@ -168,8 +174,8 @@ TEST_F(SettingsDialogTest, ApplySendsEverySectionAndReportsWithAnEmptyText) {
 TEST_F(SettingsDialogTest, CancelKeepsThePreviewsAndReportsFinishedLater) {
     ChooseRecording();
     Open();
-    Frame<TLegendSettingsFrm>("Legend")->ShowCheck->click();
-    Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->setValue(640);
+    Control<QCheckBox>(Frame<TLegendSettingsFrm>("Legend"), "ShowCheck")->click();
+    Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "WidthEdit")->setValue(640);
     Dialog->CancelButton()->click();
     EXPECT_FALSE(Dialog->isVisible());
     EXPECT_TRUE(Receiver.Reports.isEmpty());
@@ -182,7 +188,7 @@ TEST_F(SettingsDialogTest, CancelKeepsThePreviewsAndReportsFinishedLater) {
 TEST_F(SettingsDialogTest, OKAppliesEverythingAndReportsFinished) {
     ChooseRecording();
     Open();
-    Frame<TCanvasSettingsFrm>("Canvas")->HeightEdit->setValue(420);
+    Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "HeightEdit")->setValue(420);
     Dialog->OKButton()->click();
     EXPECT_FALSE(Dialog->isVisible());
     EXPECT_EQ(Receiver.Reports, QStringList{"Finished"});
@@ -192,7 +198,7 @@ TEST_F(SettingsDialogTest, OKAppliesEverythingAndReportsFinished) {
 TEST_F(SettingsDialogTest, AFailingChartIsReportedAndTheDialogStaysOpen) {
     ChooseRecording();
     Open();
-    Frame<TCanvasSettingsFrm>("Canvas")->HeightEdit->setValue(420);
+    Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "HeightEdit")->setValue(420);
     Chart->Fail = true;
     Dialog->OKButton()->click();
     EXPECT_TRUE(Dialog->isVisible());
@@ -200,7 +206,7 @@ TEST_F(SettingsDialogTest, AFailingChartIsReportedAndTheDialogStaysOpen) {
     EXPECT_TRUE(Receiver.Reports.isEmpty());
 
     // A failing preview is reported as well.
-    Frame<TLegendSettingsFrm>("Legend")->ShowCheck->click();
+    Control<QCheckBox>(Frame<TLegendSettingsFrm>("Legend"), "ShowCheck")->click();
     EXPECT_EQ(Environment.Dialogs.Messages.size(), 2u);
 
     Chart->Fail = false;
@@ -223,13 +229,13 @@ TEST_F(SettingsDialogTest, TheDialogSizeIsRememberedPerKind) {
 TEST_F(SettingsDialogTest, ChangedDatasetsRefreshTheDatasetChoice) {
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    EXPECT_EQ(data->DatasetBox->count(), 1);
+    EXPECT_EQ(Control<QComboBox>(data, "DatasetBox")->count(), 1);
     EXPECT_EQ(NodeText("Data"), "Data*");
-    TTestDataset second(RecordingStart, 3, 300, [](int, int) { return 5; });
+    TTestDataset second(RecordingStart, 3, 300, [](int, int) { return 5; }, &Recording.Datasets);
     second.Dataset->SetTitle("Another fox");
     BroadcastDatasetsChanged();
     QCoreApplication::processEvents();
-    EXPECT_EQ(data->DatasetBox->count(), 2);
+    EXPECT_EQ(Control<QComboBox>(data, "DatasetBox")->count(), 2);
 }
 
 } // namespace

@@ -50,20 +50,20 @@ protected:
 TEST_F(SettingsFramesTest, ThresholdButtonsWaitForDatasetAndChannel) {
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    EXPECT_FALSE(data->AutoBtn->isEnabled());
-    EXPECT_FALSE(data->SelectBtn->isEnabled());
-    data->DatasetBox->setCurrentIndex(0);
-    emit data->DatasetBox->activated(0);
-    EXPECT_EQ(data->ChannelBox->currentIndex(), 0);
-    EXPECT_EQ(data->ChannelBox->currentText(), "Activity X");
-    EXPECT_TRUE(data->AutoBtn->isEnabled());
-    EXPECT_TRUE(data->SelectBtn->isEnabled());
+    auto* autoBtn = Control<QPushButton>(data, "AutoBtn");
+    EXPECT_FALSE(autoBtn->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(data, "SelectBtn")->isEnabled());
+    Choose(Control<QComboBox>(data, "DatasetBox"), 0);
+    EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentIndex(), 0);
+    EXPECT_EQ(Control<QComboBox>(data, "ChannelBox")->currentText(), "Activity X");
+    EXPECT_TRUE(autoBtn->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(data, "SelectBtn")->isEnabled());
     // The longest range is marked; Auto narrows the thresholds to its values (days 3 and 4: 13 and 14).
-    EXPECT_EQ(data->TimerangeBox->selectedItems().size(), 1);
-    EXPECT_TRUE(data->TimerangeBox->item(1)->isSelected());
-    data->AutoBtn->click();
-    EXPECT_EQ(data->LowerUpDown->value(), 13);
-    EXPECT_EQ(data->UpperUpDown->value(), 14);
+    EXPECT_EQ(Control<QListWidget>(data, "TimerangeBox")->selectedItems().size(), 1);
+    EXPECT_TRUE(Control<QListWidget>(data, "TimerangeBox")->item(1)->isSelected());
+    autoBtn->click();
+    EXPECT_EQ(Control<TSpinBox>(data, "LowerUpDown")->value(), 13);
+    EXPECT_EQ(Control<TSpinBox>(data, "UpperUpDown")->value(), 14);
     // Auto previews nothing: the values take effect with Apply.
     EXPECT_EQ(Chart->Integer("Data.UpperThreshold"), 255);
     Dialog->ApplyButton()->click();
@@ -75,7 +75,7 @@ TEST_F(SettingsFramesTest, AClickWithControlWritesTheMarkedRange) {
     ChooseRecording();
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    QListWidget* ranges = data->TimerangeBox;
+    QListWidget* ranges = Control<QListWidget>(data, "TimerangeBox");
     const auto click = [ranges](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(ranges->viewport(), Qt::LeftButton, modifiers,
                           ranges->visualItemRect(ranges->item(row)).center());
@@ -93,19 +93,19 @@ TEST_F(SettingsFramesTest, AClickWithControlWritesTheMarkedRange) {
     EXPECT_EQ(fragment.Get("Data.RangeIndex").AsInteger(), 4);
     EXPECT_EQ(fragment.Get("Data.StartDate").AsDouble(),
               std::floor(Recording.Dataset->SegmentStart(4)) - SettingsDayBase);
-    EXPECT_TRUE(data->ContinuousRadio->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(data, "ContinuousRadio")->isChecked());
 }
 
 TEST_F(SettingsFramesTest, DaysPerLineIsPreviewedOnlyWithinItsBounds) {
     ChooseRecording();
     Open();
     auto* data = Frame<TDataSettingsFrm>("Data");
-    Enter(data->NumDaysBox, "1000");
+    Enter(Control<QComboBox>(data, "NumDaysBox"), "1000");
     EXPECT_EQ(Chart->Number("Data.DaysPerLine"), 1);
     EXPECT_EQ(Dialog->FindNode("Data")->text(0), "Data*");
     // Whatever the user's separator, the fragment carries a full stop.
     SetFormatSettings({"dd.MM.yyyy", "HH:mm:ss", ','});
-    Enter(data->NumDaysBox, "2,5");
+    Enter(Control<QComboBox>(data, "NumDaysBox"), "2,5");
     EXPECT_EQ(Chart->Number("Data.DaysPerLine"), 2.5);
     EXPECT_TRUE(Dialog->isVisible());
     EXPECT_NE(data->GetFragment().Members().find("\"Data.DaysPerLine\":2.5,"), std::string::npos);
@@ -117,21 +117,22 @@ TEST_F(SettingsFramesTest, CanvasSizesStayWithinTheirLimitsAndKeepTheirRatio) {
     Open();
     Show("Canvas");
     auto* canvas = Frame<TCanvasSettingsFrm>("Canvas");
+    auto* widthEdit = Control<TSpinBox>(canvas, "WidthEdit");
     // Keys beyond the limit are refused while typing; a pasted size beyond it is put back on Enter.
-    EditOf(canvas->WidthEdit)->setText("20000");
-    QTest::keyClick(canvas->WidthEdit, Qt::Key_Return);
-    EXPECT_EQ(EditOf(canvas->WidthEdit)->text(), "600");
-    Enter(canvas->WidthEdit, "20000");
-    EXPECT_EQ(canvas->WidthEdit->value(), 2000);
-    Enter(canvas->WidthEdit, "600");
+    EditOf(widthEdit)->setText("20000");
+    QTest::keyClick(widthEdit, Qt::Key_Return);
+    EXPECT_EQ(EditOf(widthEdit)->text(), "600");
+    Enter(widthEdit, "20000");
+    EXPECT_EQ(widthEdit->value(), 2000);
+    Enter(widthEdit, "600");
     EXPECT_EQ(Chart->Integer("Canvas.Width"), 600);
-    QTest::keyClicks(EditOf(canvas->WidthEdit), "1");
-    QTest::keyClick(canvas->WidthEdit, Qt::Key_Escape);
-    EXPECT_EQ(EditOf(canvas->WidthEdit)->text(), "600");
+    QTest::keyClicks(EditOf(widthEdit), "1");
+    QTest::keyClick(widthEdit, Qt::Key_Escape);
+    EXPECT_EQ(EditOf(widthEdit)->text(), "600");
 
-    canvas->LinkCheckBox->setChecked(true);
-    Enter(canvas->WidthEdit, "300");
-    EXPECT_EQ(canvas->HeightEdit->value(), 250);
+    Control<QCheckBox>(canvas, "LinkCheckBox")->setChecked(true);
+    Enter(widthEdit, "300");
+    EXPECT_EQ(Control<TSpinBox>(canvas, "HeightEdit")->value(), 250);
     EXPECT_EQ(Chart->Integer("Canvas.Width"), 300);
     EXPECT_EQ(Chart->Integer("Canvas.Height"), 250);
     EXPECT_EQ(Chart->Bitmap.GetWidth(), 300);
@@ -143,11 +144,12 @@ TEST_F(SettingsFramesTest, ATypedValueLeftWithoutEnterIsKeptButNotPreviewed) {
     Open();
     Show("Lines");
     auto* lines = Frame<TLineSettingsFrm>("Lines");
-    QLineEdit* edit = EditOf(lines->AxisWidthUpDown);
+    auto* axisWidthUpDown = Control<TSpinBox>(lines, "AxisWidthUpDown");
+    QLineEdit* edit = EditOf(axisWidthUpDown);
     edit->selectAll();
     QTest::keyClicks(edit, "3");
-    Leave(lines->AxisWidthUpDown);
-    EXPECT_EQ(lines->AxisWidthUpDown->value(), 3);
+    Leave(axisWidthUpDown);
+    EXPECT_EQ(axisWidthUpDown->value(), 3);
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 1);
     Dialog->ApplyButton()->click();
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 3);
@@ -157,13 +159,14 @@ TEST_F(SettingsFramesTest, TheFrameLineIsNeverWiderThanTheAxes) {
     ChooseRecording();
     Open();
     auto* lines = Frame<TLineSettingsFrm>("Lines");
-    Enter(lines->AxisWidthUpDown, "5");
-    lines->FrameWidthUpDown->setValue(4);
-    Enter(lines->AxisWidthUpDown, "2");
-    EXPECT_EQ(lines->FrameWidthUpDown->value(), 2);
+    auto* axisWidthUpDown = Control<TSpinBox>(lines, "AxisWidthUpDown");
+    Enter(axisWidthUpDown, "5");
+    Control<TSpinBox>(lines, "FrameWidthUpDown")->setValue(4);
+    Enter(axisWidthUpDown, "2");
+    EXPECT_EQ(Control<TSpinBox>(lines, "FrameWidthUpDown")->value(), 2);
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 2);
     EXPECT_EQ(Chart->Integer("Axes.FrameWidth"), 2);
-    lines->AxisWidthUpDown->stepBy(1);
+    axisWidthUpDown->stepBy(1);
     EXPECT_EQ(Chart->Integer("Axes.LineWidth"), 3);
 }
 
@@ -171,8 +174,8 @@ TEST_F(SettingsFramesTest, AFontTheSystemLacksIsShownFirstAndKept) {
     Chart->MergeSettings(R"({"AxisLabel":{"FontName":"Nowhere \"Sans\""}})");
     Open();
     auto* labels = Frame<TLabelSettingsFrm>("Labels");
-    EXPECT_EQ(labels->Font.NameBox->itemText(0), "Nowhere \"Sans\"");
-    EXPECT_EQ(labels->Font.NameBox->currentIndex(), 0);
+    EXPECT_EQ(Control<TFontNameBox>(labels, "FontNameBox")->itemText(0), "Nowhere \"Sans\"");
+    EXPECT_EQ(Control<TFontNameBox>(labels, "FontNameBox")->currentIndex(), 0);
     EXPECT_EQ(Fragment("Labels").Get("AxisLabel.FontName").AsString(), "Nowhere \"Sans\"");
 }
 
@@ -180,8 +183,8 @@ TEST_F(SettingsFramesTest, TitlesArePreviewedWithEnterAsEscapedStrings) {
     ChooseRecording();
     Open();
     auto* labels = Frame<TLabelSettingsFrm>("Labels");
-    labels->TitleEdits[2]->setText("\"Top\" \\ title");
-    QTest::keyClick(labels->TitleEdits[2], Qt::Key_Return);
+    Control<QLineEdit>(labels, "topTitleEdit")->setText("\"Top\" \\ title");
+    QTest::keyClick(Control<QLineEdit>(labels, "topTitleEdit"), Qt::Key_Return);
     EXPECT_EQ(Chart->Text("Axes.Top.Label"), "\"Top\" \\ title");
     // Enter belongs to the field: it does not press OK.
     EXPECT_TRUE(Dialog->isVisible());
@@ -196,34 +199,33 @@ TEST_F(SettingsFramesTest, AxisSectionsWriteTheirObjectAndPreviewTheAnglePartly)
     Open();
     auto* left = Frame<TAxisSettingsFrm>("Left");
     EXPECT_EQ(left->objectName(), "AxisLeft");
-    EXPECT_EQ(left->FormatBox->itemText(0), "D.M.");
-    EXPECT_EQ(left->FormatBox->currentIndex(), 0);
-    EXPECT_EQ(left->AngleSlider->value(), 30);
+    EXPECT_EQ(Control<QComboBox>(left, "FormatBox")->itemText(0), "D.M.");
+    EXPECT_EQ(Control<QComboBox>(left, "FormatBox")->currentIndex(), 0);
+    EXPECT_EQ(Control<QSlider>(left, "AngleSlider")->value(), 30);
     EXPECT_EQ(left->GetFragment().Object(),
               R"({"AxisLeft":{"TextAngle":30,"DataFormat":"D.M.","Visible":true,"Min":null,"Max":null,)"
               R"("Start":null,"Step":null,"Markers":[]}})");
 
-    left->AngleSlider->setValue(45);
+    Control<QSlider>(left, "AngleSlider")->setValue(45);
     EXPECT_EQ(Chart->Integer("AxisLeft.TextAngle"), 45);
     auto& timer = dynamic_cast<TManualTimer&>(*Chart->CompletionTimer);
     EXPECT_TRUE(timer.IsActive());
     EXPECT_TRUE(timer.Fire());
     EXPECT_FALSE(timer.IsActive());
 
-    left->VisibleCheck->click();
+    Control<QCheckBox>(left, "VisibleCheck")->click();
     EXPECT_FALSE(Chart->Boolean("AxisLeft.Visible"));
 }
 
 TEST_F(SettingsFramesTest, TimeAxesWriteStartsAsDayFractionsAndStepsInTheirUnit) {
     Open();
     auto* bottom = Frame<TAxisSettingsFrm>("Bottom");
-    auto& start = bottom->ScaleRows[2];
-    auto& step = bottom->ScaleRows[3];
-    start.Time->setTime(QTime(6, 0));
+    auto* markerList = Control<QTreeWidget>(bottom, "MarkerList");
+    Control<QTimeEdit>(bottom, "StartTime")->setTime(QTime(6, 0));
     const std::pair<QTime, const char*> steps[] = {
         {QTime(2, 0), "2h"}, {QTime(0, 30), "30m"}, {QTime(0, 1, 30), "90s"}};
     for (const auto& [time, text] : steps) {
-        step.Time->setTime(time);
+        Control<QTimeEdit>(bottom, "StepTime")->setTime(time);
         TSettingsHandle fragment(bottom->GetFragment().Object());
         EXPECT_EQ(fragment.Get("AxisBottom.Step").AsString(), text);
         EXPECT_EQ(fragment.Get("AxisBottom.Start").AsDouble(), 0.25);
@@ -234,12 +236,12 @@ TEST_F(SettingsFramesTest, TimeAxesWriteStartsAsDayFractionsAndStepsInTheirUnit)
     bottom->InsertMarker(3600);
     bottom->InsertMarker(5400);
     EXPECT_EQ(bottom->Markers(), (std::vector<double>{3600, 5400, 7200}));
-    EXPECT_EQ(bottom->MarkerList->topLevelItem(1)->text(1), "01:30:00");
+    EXPECT_EQ(markerList->topLevelItem(1)->text(1), "01:30:00");
     TSettingsHandle fragment(bottom->GetFragment().Object());
     EXPECT_EQ(fragment.Get("AxisBottom.Markers").AsString(),
               R"([{"Position":3600},{"Position":5400},{"Position":7200}])");
-    bottom->MarkerList->setCurrentItem(bottom->MarkerList->topLevelItem(0));
-    bottom->DeleteBtn->click();
+    markerList->setCurrentItem(markerList->topLevelItem(0));
+    Control<QPushButton>(bottom, "DeleteBtn")->click();
     EXPECT_EQ(bottom->Markers(), (std::vector<double>{5400, 7200}));
 }
 
@@ -248,29 +250,33 @@ TEST_F(SettingsFramesTest, LegendWidthInPercentShowsItsPixels) {
     ChooseRecording();
     Open();
     auto* legend = Frame<TLegendSettingsFrm>("Legend");
-    EXPECT_EQ(legend->PixelsUpDown->value(), 120);
-    EXPECT_EQ(legend->PixelsUpDown->maximum(), 600);
-    Enter(legend->PercentUpDown, "25");
+    auto* pixelsUpDown = Control<TSpinBox>(legend, "PixelsUpDown");
+    EXPECT_EQ(pixelsUpDown->value(), 120);
+    EXPECT_EQ(pixelsUpDown->maximum(), 600);
+    Enter(Control<TSpinBox>(legend, "PercentUpDown"), "25");
     EXPECT_EQ(Chart->Text("Legend.Width"), "25%");
-    Frame<TCanvasSettingsFrm>("Canvas")->WidthEdit->setValue(400);
-    EXPECT_EQ(legend->PixelsUpDown->maximum(), 400);
+    Control<TSpinBox>(Frame<TCanvasSettingsFrm>("Canvas"), "WidthEdit")->setValue(400);
+    EXPECT_EQ(pixelsUpDown->maximum(), 400);
 }
 
 TEST_F(SettingsFramesTest, AnOpacitySliderFollowsItsEditAndShowsWhileEitherHasTheFocus) {
     Open();
     Show("Overlays");
     ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
-    auto& dayGrid = Frame<TOverlaySettingsFrm>("Overlays")->Overlays[0];
-    dayGrid.Check->click();
-    EXPECT_FALSE(dayGrid.Slider->isVisible());
-    dayGrid.Opacity->setFocus();
-    EXPECT_TRUE(dayGrid.Slider->isVisible());
-    Enter(dayGrid.Opacity, "70");
-    EXPECT_EQ(dayGrid.Slider->value(), 70);
-    dayGrid.Slider->setValue(40);
-    EXPECT_EQ(dayGrid.Opacity->value(), 40);
-    dayGrid.Check->setFocus();
-    EXPECT_FALSE(dayGrid.Slider->isVisible());
+    auto* overlays = Frame<TOverlaySettingsFrm>("Overlays");
+    auto* check = Control<QCheckBox>(overlays, "DayGridCheck");
+    auto* opacity = Control<TSpinBox>(overlays, "DayGridOpacity");
+    auto* slider = Control<QSlider>(overlays, "DayGridSlider");
+    check->click();
+    EXPECT_FALSE(slider->isVisible());
+    opacity->setFocus();
+    EXPECT_TRUE(slider->isVisible());
+    Enter(opacity, "70");
+    EXPECT_EQ(slider->value(), 70);
+    slider->setValue(40);
+    EXPECT_EQ(opacity->value(), 40);
+    check->setFocus();
+    EXPECT_FALSE(slider->isVisible());
     EXPECT_NE(Dialog->FindFrame("Overlays")->GetFragment().Members().find("\"Overlay.DayGridOpacity\":40,"),
               std::string::npos);
 }
@@ -279,13 +285,37 @@ TEST_F(SettingsFramesTest, AStoredPaletteMissingFromTheListIsAddedAndChosen) {
     Chart->MergeSettings("{\"Palette\":\"" + TPalette(4).ToText() + "\"}");
     Open();
     auto* palettes = Frame<TPaletteSettingsFrm>("Palette");
-    ASSERT_EQ(palettes->PaletteBox->count(), PaletteList().Count() + 1);
-    EXPECT_EQ(palettes->PaletteBox->currentRow(), PaletteList().Count());
+    auto* paletteBox = Control<QListWidget>(palettes, "PaletteBox");
+    ASSERT_EQ(paletteBox->count(), PaletteList().Count() + 1);
+    EXPECT_EQ(paletteBox->currentRow(), PaletteList().Count());
     EXPECT_EQ(Fragment("Palette").Get("Palette").AsString(), TPalette(4).ToText());
-    while (palettes->DeleteBtn->isEnabled()) {
-        palettes->DeleteBtn->click();
+    while (Control<QPushButton>(palettes, "DeleteBtn")->isEnabled()) {
+        Control<QPushButton>(palettes, "DeleteBtn")->click();
     }
-    EXPECT_EQ(palettes->PaletteBox->count(), 1);
+    EXPECT_EQ(paletteBox->count(), 1);
+}
+
+// A frame knows no dialog: it asks for previews and reports changes by signals, and asks for none before
+// it is filled.
+TEST_F(SettingsFramesTest, AFrameOnItsOwnSpeaksThroughSignals) {
+    TCanvasSettingsFrm canvas;
+    std::vector<std::string> previews;
+    int changes = 0;
+    QObject::connect(&canvas, &TSettingsFrame::PreviewRequested,
+                     [&previews](const std::string& json) { previews.push_back(json); });
+    QObject::connect(&canvas, &TSettingsFrame::SectionChanged, [&changes, &canvas](TSettingsFrame* frame) {
+        EXPECT_EQ(frame, &canvas);
+        ++changes;
+    });
+    auto* width = Control<TSpinBox>(&canvas, "WidthEdit");
+    canvas.show();
+    Enter(width, "640");
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(changes, 1);
+    canvas.Loaded = true;
+    Enter(width, "700");
+    EXPECT_EQ(previews, std::vector<std::string>{"{\"Canvas.Width\":700}"});
+    EXPECT_EQ(changes, 2);
 }
 
 } // namespace

@@ -1,16 +1,11 @@
-#include "ui/MainWindow.h"
+#include "ui/ChartDialogSupport.h"
 
-#include "app/AppTestSupport.h"
 #include "charts/ChrActivity.h"
-#include "charts/TestDataset.h"
-#include "data/DateTimeFormats.h"
 #include "settings/SettingsFiles.h"
 #include "support/TempFolder.h"
-#include "ui/dialogs/DlgActogramSettings.h"
 #include "ui/dialogs/TemplateSectionsDialog.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmCanvasSettings.h"
-#include "ui/frames/FrmDataSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,22 +21,18 @@
 
 namespace {
 
-class TemplateMenuTest : public ::testing::Test {
+class TemplateMenuTest : public ChartDialogFixture {
 protected:
-    TemplateMenuTest() { Window.StartUp({}); }
+    TemplateMenuTest() : ChartDialogFixture([](int day, int) { return 10 + day; }) {}
 
     // Makes a new actogram, running `steps` in its settings dialog; the dialog is closed with OK.
     void NewActogram(std::function<void(TActogramSettingsDialog&)> steps) {
-        QTimer::singleShot(0, [steps = std::move(steps)] {
-            auto* dialog = qobject_cast<TActogramSettingsDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            QComboBox* datasets = dialog->DataFrame->DatasetBox;
-            datasets->setCurrentIndex(0);
-            emit datasets->activated(0);
-            steps(*dialog);
-            dialog->OKButton()->click();
+        WhenDialogOpens([steps = std::move(steps)](TActogramSettingsDialog& dialog) {
+            ChooseRecording(dialog);
+            steps(dialog);
+            dialog.OKButton()->click();
         });
-        Window.findChild<QAction*>(QStringLiteral("NewActogramAction"))->trigger();
+        NewActogramAction()->trigger();
     }
     // Answers the next "Select settings to save" with only the named sections checked.
     static void CheckOnly(QStringList wanted) {
@@ -62,17 +53,13 @@ protected:
     static TCanvasSettingsFrm* Canvas(TSettingsDialog& dialog) {
         return qobject_cast<TCanvasSettingsFrm*>(dialog.FindFrame(QStringLiteral("Canvas")));
     }
-
-    TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 18, 300, [](int day, int) { return 10 + day; }};
-    TMainWindow Window;
 };
 
 TEST_F(TemplateMenuTest, ATemplateIsExportedImportedAndMadeTheDefault) {
     const std::string path = Environment.Files.File("style.cfg");
     NewActogram([&](TActogramSettingsDialog& dialog) {
         EXPECT_TRUE(dialog.TemplateButton()->isEnabled());
-        Canvas(dialog)->WidthEdit->setValue(640);
+        Control<TSpinBox>(Canvas(dialog), "WidthEdit")->setValue(640);
         dialog.ApplyButton()->click();
         Environment.Dialogs.SaveFileNames.push_back(path);
         CheckOnly({"Canvas", "Palette"});
@@ -87,11 +74,11 @@ TEST_F(TemplateMenuTest, ATemplateIsExportedImportedAndMadeTheDefault) {
 
     // Imported into another actogram, the frames show the template at once.
     NewActogram([&](TActogramSettingsDialog& dialog) {
-        EXPECT_EQ(Canvas(dialog)->WidthEdit->value(), 600);
+        EXPECT_EQ(Control<TSpinBox>(Canvas(dialog), "WidthEdit")->value(), 600);
         Environment.Dialogs.OpenFileNames.push_back({path});
         Trigger(dialog, "ImportAction");
         EXPECT_EQ(dialog.Chart.Integer("Canvas.Width"), 640);
-        EXPECT_EQ(Canvas(dialog)->WidthEdit->value(), 640);
+        EXPECT_EQ(Control<TSpinBox>(Canvas(dialog), "WidthEdit")->value(), 640);
         EXPECT_TRUE(Canvas(dialog)->Loaded);
         // A damaged file changes nothing.
         const std::string damaged = Environment.Files.File("bad.cfg");
@@ -108,7 +95,9 @@ TEST_F(TemplateMenuTest, ATemplateIsExportedImportedAndMadeTheDefault) {
     EXPECT_EQ(Window.Form().ChartList()[1].Integer("Canvas.Width"), 640);
 
     // The next new actogram starts from the defaults.
-    NewActogram([](TActogramSettingsDialog& dialog) { EXPECT_EQ(Canvas(dialog)->WidthEdit->value(), 640); });
+    NewActogram([](TActogramSettingsDialog& dialog) {
+        EXPECT_EQ(Control<TSpinBox>(Canvas(dialog), "WidthEdit")->value(), 640);
+    });
     EXPECT_EQ(Window.Form().ChartList()[2].Integer("Canvas.Width"), 640);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/ConnectionFields.h"
 
+#include "db/Crypto.h"
 #include "platform/UserDialogs.h"
 
 #include <QDialogButtonBox>
@@ -151,6 +152,10 @@ TConnectionRecord TConnectionsDialog::RecordFromEdits() {
 }
 
 bool TConnectionsDialog::Validate() {
+    if (const std::string refusal = PasswordRefusal(Fields->Parameters().Password); !refusal.empty()) {
+        UserDialogs().ShowMessage(refusal, Caption, TMessageKind::Error);
+        return false;
+    }
     Fields->SetStatus(QStringLiteral("Connecting\u2026"));
     bool accepted = TestConnection(Fields->Parameters());
     if (accepted) {

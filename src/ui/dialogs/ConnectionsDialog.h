@@ -26,7 +26,8 @@ private:
     void LoadRecord(int index);
     void ClearEdits();
     TConnectionRecord RecordFromEdits();
-    // Connects with the edits' values; when that fails the user decides whether to store them anyway.
+    // Refuses a password that cannot be stored; then connects with the edits' values, and when that fails
+    // the user decides whether to store them anyway.
     bool Validate();
     void Add();
     void Apply();

@@ -37,6 +37,7 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
     : TSettingsDialog(chart, appSettings, parent) {
     setWindowTitle(QStringLiteral("Actogram settings"));
     DataFrame = new TDataSettingsFrm;
+    DataFrame->Datasets = chart.Datasets;
     AddSection(nullptr, DataFrame, QStringLiteral("Data"));
     QTreeWidgetItem* canvas = AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
     AddSection(canvas, new TLabelSettingsFrm, QStringLiteral("Labels"));
@@ -61,17 +62,15 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
 
     connect(SectionTree(), &QTreeWidget::currentItemChanged, this, [this] {
         if (auto* axis = qobject_cast<TAxisSettingsFrm*>(CurrentFrame())) {
-            axis->FormatBox->lineEdit()->deselect();
+            axis->DeselectFormat();
         }
     });
 }
 
 void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     if (frame == DataFrame) {
-        OverlayFrame->FirstDay = DataFrame->FirstDay();
-        const int chosen =
-            DataFrame->DatasetBox->currentIndex() < 0 ? 0 : DataFrame->DatasetBox->currentData().toInt();
-        const TActivityData* dataset = DatasetOfIdentity(chosen);
+        OverlayFrame->SetFirstDay(DataFrame->FirstDay());
+        const TActivityData* dataset = Chart.DatasetOfIdentity(DataFrame->ChosenDataset());
         if (dataset && dataset != LocatedDataset) {
             OverlayFrame->SetLocation(*dataset);
         }
@@ -79,7 +78,7 @@ void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     }
     if (auto* canvas = qobject_cast<TCanvasSettingsFrm*>(frame)) {
         qobject_cast<TLegendSettingsFrm*>(FindFrame(QStringLiteral("Legend")))
-            ->SetPictureWidth(canvas->WidthEdit->value());
+            ->SetPictureWidth(canvas->PictureWidth());
     }
     UpdateValidity();
 }
@@ -100,7 +99,7 @@ void TActogramSettingsDialog::RefreshDatasets() {
 
 void TActogramSettingsDialog::ApplyClicked() {
     if (Apply(false) && !ChartSettings.IsNull("Data.StartDate")) {
-        OverlayFrame->FirstDay = ChartSettings.Get("Data.StartDate").AsDouble() + SettingsDayBase;
+        OverlayFrame->SetFirstDay(ChartSettings.Get("Data.StartDate").AsDouble() + SettingsDayBase);
     }
 }
 

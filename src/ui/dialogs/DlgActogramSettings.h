@@ -16,13 +16,12 @@ public:
     void UpdateValidity() override;
     void RefreshDatasets() override;
 
-    TDataSettingsFrm* DataFrame = nullptr;
-    TOverlaySettingsFrm* OverlayFrame = nullptr;
-
 protected:
     void ApplyClicked() override;
 
 private:
+    TDataSettingsFrm* DataFrame = nullptr;
+    TOverlaySettingsFrm* OverlayFrame = nullptr;
     const TActivityData* LocatedDataset = nullptr;
 };
 

@@ -17,8 +17,8 @@ TCosinorSettingsDialog::TCosinorSettingsDialog(TActivityChart& chart, TSettings&
     Overview->SetGroupingType(SeriesType);
     AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
     auto* axes = new TAxesSettingsFrm;
-    axes->ScalePanel->hide();
-    axes->MarginsPanel->hide();
+    axes->ShowScale(false);
+    axes->ShowMargins(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
     // The radius is kept under the key prefix of the top axis.
     auto* radius = new TAxisSettingsFrm(QStringLiteral("AxisTop"));

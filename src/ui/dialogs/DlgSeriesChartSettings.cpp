@@ -1,5 +1,6 @@
 #include "ui/dialogs/DlgSeriesChartSettings.h"
 
+#include "app/editing/SeriesList.h"
 #include "charts/ChrActivity.h"
 #include "ui/frames/FrameDates.h"
 #include "ui/frames/FrmAxisSettings.h"
@@ -22,12 +23,22 @@
 
 TSeriesChartSettingsDialog::TSeriesChartSettingsDialog(TActivityChart& chart, TSettings& appSettings,
                                                        QWidget* parent)
-    : TSettingsDialog(chart, appSettings, parent) {
+    : TSettingsDialog(chart, appSettings, parent), SeriesList(std::make_shared<TSeriesList>()) {
     Overview = new TDataSeriesOverviewFrm;
+    Overview->SetSeriesList(SeriesList);
+    Overview->SetDatasets(chart.Datasets);
     AddSection(nullptr, Overview, QStringLiteral("Data series"));
-    LogFrame = new TLogFrm;
-    LogFrame->Chart = &chart;
+    connect(Overview, &TDataSeriesOverviewFrm::AddRequested, this, [this] { AddSeries(); });
+    connect(Overview, &TDataSeriesOverviewFrm::DeleteRequested, this, [this](int row) { DeleteSeries(row); });
+    connect(Overview, &TDataSeriesOverviewFrm::MoveRequested, this, &TSeriesChartSettingsDialog::MoveSeries);
+    connect(Overview, &TDataSeriesOverviewFrm::SeriesActivated, this, [this](int row) {
+        if (TDataSeriesFrm* series = GetSeries(row)) {
+            ShowFrame(series);
+        }
+    });
+    LogFrame = new TLogFrm(chart);
     LegendFrame = new TStatLegendSettingsFrm;
+    LegendFrame->SetSeriesList(SeriesList);
     LabelFrame = new TLabelSettingsFrm;
     LabelFrame->ShowTitles({QStringLiteral("bottom")});
 }
@@ -35,7 +46,7 @@ TSeriesChartSettingsDialog::TSeriesChartSettingsDialog(TActivityChart& chart, TS
 void TSeriesChartSettingsDialog::AddLabelToLogSections() {
     AddSection(nullptr, LabelFrame, QStringLiteral("Labels"));
     auto* lines = new TLineSettingsFrm;
-    lines->FramePanel->hide();
+    lines->ShowFrameLines(false);
     AddSection(nullptr, lines, QStringLiteral("Lines"));
     AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));
     AddSection(nullptr, LegendFrame, QStringLiteral("Legend"));
@@ -51,7 +62,8 @@ TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
     TDataSeriesFrm* frame = nullptr;
     try {
         frame = new TDataSeriesFrm;
-        frame->Overview = Overview;
+        frame->Datasets = Chart.Datasets;
+        frame->SetSeriesList(SeriesList);
         frame->SetSeriesIndex(SeriesCount());
         frame->SetSeriesType(SeriesType);
         frame->RefreshDatasets();
@@ -61,11 +73,12 @@ TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
         delete frame;
         return nullptr;
     }
-    Overview->Series.push_back(frame);
+    SeriesFrames.push_back(frame);
+    SeriesList->Add(TSeriesEntry(), false);
+    frame->WriteEntry();
     frame->Loaded = Ready;
     ShowFrame(frame);
     FrameChanged(frame);
-    SeriesListChanged();
     return frame;
 }
 
@@ -73,35 +86,38 @@ bool TSeriesChartSettingsDialog::DeleteSeries(int index) {
     if (index < 0 || index >= SeriesCount()) {
         return false;
     }
-    TDataSeriesFrm* frame = Overview->Series[index];
+    TDataSeriesFrm* frame = SeriesFrames[index];
     if (CurrentFrame() == frame) {
         ShowFrame(Overview);
     }
     QTreeWidgetItem* root = SeriesRoot();
     delete root->takeChild(index);
-    Overview->Series.erase(Overview->Series.begin() + index);
+    SeriesFrames.erase(SeriesFrames.begin() + index);
+    // The frame's place in the list is gone: it must not write there while it is taken down.
+    frame->SetSeriesList(nullptr);
     delete frame;
+    SeriesList->Remove(index);
     RelinkSeriesNodes();
-    SeriesListChanged();
     FrameChanged(nullptr);
     return true;
 }
 
 TDataSeriesFrm* TSeriesChartSettingsDialog::GetSeries(int index) const {
-    return index >= 0 && index < SeriesCount() ? Overview->Series[index] : nullptr;
+    return index >= 0 && index < SeriesCount() ? SeriesFrames[index] : nullptr;
 }
 
 int TSeriesChartSettingsDialog::SeriesCount() const {
-    return static_cast<int>(Overview->Series.size());
+    return static_cast<int>(SeriesFrames.size());
 }
 
 void TSeriesChartSettingsDialog::MoveSeries(int from, int to) {
     if (from < 0 || to < 0 || from >= SeriesCount() || to >= SeriesCount()) {
         return;
     }
-    std::swap(Overview->Series[from], Overview->Series[to]);
+    // The list first: renumbering a frame makes it write its entry at its new place.
+    std::swap(SeriesFrames[from], SeriesFrames[to]);
+    SeriesList->Swap(from, to);
     RelinkSeriesNodes();
-    SeriesListChanged();
 }
 
 void TSeriesChartSettingsDialog::RelinkSeriesNodes() {
@@ -110,16 +126,11 @@ void TSeriesChartSettingsDialog::RelinkSeriesNodes() {
         throw std::runtime_error("Internal data structure error.");
     }
     for (int i = 0; i < SeriesCount(); ++i) {
-        TDataSeriesFrm* frame = Overview->Series[i];
+        TDataSeriesFrm* frame = SeriesFrames[i];
         frame->SetSeriesIndex(i);
         root->child(i)->setText(0, QString::number(i + 1));
         root->child(i)->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(frame)));
     }
-}
-
-void TSeriesChartSettingsDialog::SeriesListChanged() {
-    Overview->RefreshSeriesList();
-    LegendFrame->RefreshSeriesList();
 }
 
 void TSeriesChartSettingsDialog::LoadFrames() {
@@ -140,7 +151,6 @@ void TSeriesChartSettingsDialog::LoadFrames() {
     FrameChanged(last);
     SeriesRoot()->setExpanded(true);
     Overview->ReadSettings(ChartSettings);
-    SeriesListChanged();
     ShowFrame(Overview);
 }
 
@@ -165,7 +175,7 @@ void TSeriesChartSettingsDialog::UpdateValueAxes() {
     if (!AxesNode || !HasStatisticsOptions(SeriesType)) {
         return;
     }
-    const auto& series = Overview->Series;
+    const auto& series = SeriesFrames;
     const bool right = std::any_of(series.begin(), series.end(), [](auto* s) { return s->UsesRightAxis(); });
     const bool left = std::any_of(series.begin(), series.end(), [](auto* s) { return !s->UsesRightAxis(); });
     const bool hasLeft = FindNode(QStringLiteral("Left")) != nullptr;
@@ -213,7 +223,7 @@ void TSeriesChartSettingsDialog::UpdateAutoRange() {
     double start = ValueOfDate(FirstPickerDate());
     double end = ValueOfDate(QDate::currentDate());
     bool any = false;
-    for (const TDataSeriesFrm* series : Overview->Series) {
+    for (const TDataSeriesFrm* series : SeriesFrames) {
         if (series->Dataset()) {
             start = any ? std::min(start, series->RangeStart()) : series->RangeStart();
             end = any ? std::max(end, series->RangeEnd()) : series->RangeEnd();
@@ -223,16 +233,8 @@ void TSeriesChartSettingsDialog::UpdateAutoRange() {
     Overview->SetAutoStart(start);
     Overview->SetAutoEnd(end);
     // A date axis left automatic shows the same range.
-    auto* bottom = qobject_cast<TAxisSettingsFrm*>(FindFrame(QStringLiteral("Bottom")));
-    if (!bottom || !bottom->IsDateKind()) {
-        return;
-    }
-    for (const auto& [row, value] : {std::pair{0, start}, std::pair{2, start}, std::pair{1, end}}) {
-        const TAxisSettingsFrm::TScaleRow& scale = bottom->ScaleRows[row];
-        if (scale.Auto->isChecked()) {
-            const QSignalBlocker blocker(scale.Date);
-            scale.Date->setDate(DateOfValue(value));
-        }
+    if (auto* bottom = qobject_cast<TAxisSettingsFrm*>(FindFrame(QStringLiteral("Bottom")))) {
+        bottom->ShowAutomaticRange(start, end);
     }
 }
 
@@ -248,10 +250,9 @@ void TSeriesChartSettingsDialog::UpdateValidity() {
 }
 
 void TSeriesChartSettingsDialog::RefreshDatasets() {
-    for (TDataSeriesFrm* series : Overview->Series) {
+    for (TDataSeriesFrm* series : SeriesFrames) {
         series->RefreshDatasets();
     }
-    SeriesListChanged();
     UpdateValidity();
 }
 

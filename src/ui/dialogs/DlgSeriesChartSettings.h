@@ -1,16 +1,20 @@
 #pragma once
 // The settings dialog of the charts that draw data series: a "Data series" section with one child
 // section per series ("1", "2", …), value axis sections that come and go with the series that use them,
-// and the chart's log. The concrete dialogs build their other sections.
+// and the chart's log. The concrete dialogs build their other sections. The series frames keep their
+// entries in one series list, which the overview and the legend show.
 
 #include "ui/dialogs/DlgSettings.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class TDataSeriesFrm;
 class TDataSeriesOverviewFrm;
 class TLabelSettingsFrm;
 class TLogFrm;
+class TSeriesList;
 class TStatLegendSettingsFrm;
 
 class TSeriesChartSettingsDialog : public TSettingsDialog {
@@ -25,7 +29,6 @@ public:
     TDataSeriesFrm* GetSeries(int index) const;
     int SeriesCount() const;
     void MoveSeries(int from, int to);
-    void SeriesListChanged();
 
     bool Apply(bool final) override;
     void FrameChanged(TSettingsFrame* frame) override;
@@ -34,13 +37,15 @@ public:
     void Previewed() override;
     void ReloadFrames() override;
 
+protected:
     std::string SeriesType;
     TDataSeriesOverviewFrm* Overview = nullptr;
     TLogFrm* LogFrame = nullptr;
     TStatLegendSettingsFrm* LegendFrame = nullptr;
     TLabelSettingsFrm* LabelFrame = nullptr;
+    // The series frames in list order.
+    std::vector<TDataSeriesFrm*> SeriesFrames;
 
-protected:
     void LoadFrames() override;
     // The sections after "Axes" in the statistical and time budget dialogs: "Labels", "Lines",
     // "Background", "Legend", "Log"; the overview is shown first.
@@ -61,4 +66,6 @@ private:
     void AddValueAxis(const QString& side, int position);
     void RemoveSection(const QString& name);
     QTreeWidgetItem* SeriesRoot() const;
+
+    std::shared_ptr<TSeriesList> SeriesList;
 };

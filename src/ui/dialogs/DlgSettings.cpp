@@ -124,7 +124,8 @@ QTreeWidgetItem* TSettingsDialog::AddSection(QTreeWidgetItem* parent, TSettingsF
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(frame)));
     frame->setParent(this);
     frame->hide();
-    frame->Dialog = this;
+    connect(frame, &TSettingsFrame::PreviewRequested, this, &TSettingsDialog::PreviewFragment);
+    connect(frame, &TSettingsFrame::SectionChanged, this, &TSettingsDialog::FrameChanged);
     if (parent) {
         parent->setExpanded(true);
     }

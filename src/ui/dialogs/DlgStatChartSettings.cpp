@@ -17,7 +17,7 @@ TStatChartSettingsDialog::TStatChartSettingsDialog(TActivityChart& chart, TSetti
     Overview->SetGroupingType(SeriesType);
     AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
     auto* axes = new TAxesSettingsFrm;
-    axes->ScalePanel->hide();
+    axes->ShowScale(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
     auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
     bottom->SetAxisKind(QString::fromStdString(SeriesType));

@@ -23,24 +23,18 @@ TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSet
     AddSection(nullptr, IntervalFrame, QStringLiteral("Intervals"));
     AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
     auto* axes = new TAxesSettingsFrm;
-    axes->ScalePanel->hide();
+    axes->ShowScale(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
     auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
     bottom->SetAxisKind(QStringLiteral("date"));
     // The categories are the series, not dates: only start and step apply.
-    for (const int row : {0, 1}) {
-        const TAxisSettingsFrm::TScaleRow& scale = bottom->ScaleRows[row];
-        for (QWidget* control : {scale.Caption, static_cast<QWidget*>(scale.Auto),
-                                 static_cast<QWidget*>(scale.Custom), static_cast<QWidget*>(scale.Date)}) {
-            control->hide();
-        }
-    }
+    bottom->HideMinimumAndMaximum();
     AddSection(AxesNode, bottom, QStringLiteral("Bottom"));
     AddLabelToLogSections();
 
     connect(IntervalFrame, &TIntervalSettingsFrm::IntervalsChanged, this,
             [this](const QStringList& names, const QString& oldName, const QString& newName) {
-                for (TDataSeriesFrm* series : Overview->Series) {
+                for (TDataSeriesFrm* series : SeriesFrames) {
                     series->SetIntervalNames(names, oldName, newName);
                 }
             });
@@ -53,7 +47,7 @@ void TTimeBudgetSettingsDialog::PrepareSeries(TDataSeriesFrm* series) {
 
 void TTimeBudgetSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     if (frame == IntervalFrame) {
-        for (TDataSeriesFrm* series : Overview->Series) {
+        for (TDataSeriesFrm* series : SeriesFrames) {
             series->SetSunPositions(IntervalFrame->UsesSunPositions());
         }
     }
@@ -61,8 +55,8 @@ void TTimeBudgetSettingsDialog::FrameChanged(TSettingsFrame* frame) {
 }
 
 bool TTimeBudgetSettingsDialog::OtherSectionsValid() {
-    const auto& series = Overview->Series;
-    IntervalFrame->DiurnalityUsed = std::any_of(series.begin(), series.end(),
-                                                [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); });
+    const auto& series = SeriesFrames;
+    IntervalFrame->SetDiurnalityUsed(std::any_of(
+        series.begin(), series.end(), [](const TDataSeriesFrm* s) { return s->UsesDiurnality(); }));
     return CheckSection(QStringLiteral("Intervals"));
 }

@@ -13,9 +13,10 @@ public:
 
     void FrameChanged(TSettingsFrame* frame) override;
 
-    TIntervalSettingsFrm* IntervalFrame = nullptr;
-
 protected:
     void PrepareSeries(TDataSeriesFrm* series) override;
     bool OtherSectionsValid() override;
+
+private:
+    TIntervalSettingsFrm* IntervalFrame = nullptr;
 };

@@ -7,57 +7,6 @@
 
 #include <QFontDatabase>
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
-
-TSpinBox::TSpinBox(int minimum, int maximum, int value, QWidget* parent) : QSpinBox(parent) {
-    setRange(minimum, maximum);
-    setValue(value);
-    setKeyboardTracking(false);
-    setAccelerated(false);
-}
-
-void TSpinBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A text that is no value within the limits goes back to the last value.
-        int position = 0;
-        QString text = lineEdit()->text();
-        if (validate(text, position) == QValidator::Acceptable) {
-            interpretText();
-            emit Committed(value());
-        } else {
-            lineEdit()->setText(textFromValue(value()));
-        }
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        lineEdit()->setText(textFromValue(value()));
-        event->accept();
-        return;
-    }
-    QSpinBox::keyPressEvent(event);
-}
-
-void TSpinBox::stepBy(int steps) {
-    const int before = value();
-    QSpinBox::stepBy(steps);
-    if (value() != before) {
-        emit Stepped(value());
-    }
-}
-
-void TSpinBox::mousePressEvent(QMouseEvent* event) {
-    ValueAtPress = value();
-    QSpinBox::mousePressEvent(event);
-}
-
-void TSpinBox::mouseReleaseEvent(QMouseEvent* event) {
-    QSpinBox::mouseReleaseEvent(event);
-    if (value() != ValueAtPress) {
-        emit Released(value());
-    }
-}
 
 TColorPanel::TColorPanel(QWidget* parent) : QPushButton(parent) {
     setFlat(false);
@@ -130,14 +79,14 @@ void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {
         .String(Key("FontStyle"), StyleBox->currentText().toStdString());
 }
 
-void FillDatasetBox(QComboBox& box) {
+void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets) {
     const int chosen = box.currentIndex() < 0 ? 0 : box.currentData().toInt();
     const QSignalBlocker blocker(box);
     box.clear();
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        const TActivityData& dataset = DatasetList[i];
+    for (int i = 0; datasets && i < datasets->Count(); ++i) {
+        const TActivityData& dataset = (*datasets)[i];
         if (dataset.State == TDatasetState::Loaded) {
-            box.addItem(QString::fromStdString(dataset.Title()), DatasetIdentity(&dataset));
+            box.addItem(QString::fromStdString(dataset.Title()), datasets->IdentityOf(&dataset));
         }
     }
     box.setCurrentIndex(box.findData(chosen));

@@ -1,42 +1,19 @@
 #pragma once
-// Controls the settings frames share: a spin box that tells committed, stepped and released values
-// apart, a colour panel that asks for a colour, and a font name list.
+// Controls the settings frames share: a colour panel that asks for a colour, the font rows and the list
+// of datasets. The spin box is shared with the editors and lives below them.
 
 #include "data/Tools.h"
 #include "settings/SettingsFragment.h"
 #include "settings/SettingsManager.h"
+#include "ui/editors/SpinBox.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include <string>
 
+class TActivityDataList;
 class QFormLayout;
-
-// Keyboard tracking is off: typing alone changes nothing. Enter commits the typed value (a text outside
-// the limits is put back to the last value), Escape puts the last value back, leaving the field keeps a
-// valid value without committing it, and the arrows step within the limits.
-class TSpinBox : public QSpinBox {
-    Q_OBJECT
-public:
-    TSpinBox(int minimum, int maximum, int value, QWidget* parent = nullptr);
-    void stepBy(int steps) override;
-
-signals:
-    void Committed(int value);
-    void Stepped(int value);
-    // The mouse button was released after the arrows changed the value.
-    void Released(int value);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int ValueAtPress = 0;
-};
 
 // A flat button filled with its colour; clicking it asks the user for another.
 class TColorPanel : public QPushButton {
@@ -91,4 +68,4 @@ struct TFontControls {
 
 // Lists the loaded datasets by title, each carrying its identity; the chosen one stays chosen while it is
 // listed. Sends no signal.
-void FillDatasetBox(QComboBox& box);
+void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets);

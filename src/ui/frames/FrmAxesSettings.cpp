@@ -29,13 +29,17 @@ TAxesSettingsFrm::TAxesSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     Font.AddRows(*font);
 
     ScalePanel = new QGroupBox(QStringLiteral(" Scale"));
+
+    ScalePanel->setObjectName(QStringLiteral("ScalePanel"));
     AutomaticRadio = new QRadioButton(QStringLiteral("Automatic"));
     AutomaticRadio->setObjectName(QStringLiteral("AutomaticRadio"));
     AutomaticRadio->setChecked(true);
     CustomRadio = new QRadioButton(QStringLiteral("Custom"));
     CustomRadio->setObjectName(QStringLiteral("CustomRadio"));
     FromDate = new QDateEdit(FirstPickerDate());
+    FromDate->setObjectName(QStringLiteral("FromDate"));
     ToDate = new QDateEdit(QDate::currentDate());
+    ToDate->setObjectName(QStringLiteral("ToDate"));
     auto* scale = new QHBoxLayout(ScalePanel);
     scale->addWidget(AutomaticRadio);
     scale->addWidget(CustomRadio);
@@ -50,6 +54,8 @@ TAxesSettingsFrm::TAxesSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     }
 
     MarginsPanel = new QGroupBox(QStringLiteral(" Margins"));
+
+    MarginsPanel->setObjectName(QStringLiteral("MarginsPanel"));
     auto* margins = new QHBoxLayout(MarginsPanel);
     for (int i = 0; i < 4; ++i) {
         MarginUpDowns[i] = new TSpinBox(0, 100, 0);
@@ -110,4 +116,12 @@ void TAxesSettingsFrm::ReadSettings(TSettingsHandle& settings) {
         ToDate->setDate(QDate::currentDate());
         AutomaticRadio->setChecked(true);
     }
+}
+
+void TAxesSettingsFrm::ShowScale(bool shown) {
+    ScalePanel->setVisible(shown);
+}
+
+void TAxesSettingsFrm::ShowMargins(bool shown) {
+    MarginsPanel->setVisible(shown);
 }

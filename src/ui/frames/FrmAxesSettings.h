@@ -17,7 +17,10 @@ public:
 
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
+    void ShowScale(bool shown);
+    void ShowMargins(bool shown);
 
+private:
     TFontControls Font{"Axes", 6, 96, 12};
     QGroupBox* ScalePanel = nullptr;
     QRadioButton* AutomaticRadio = nullptr;

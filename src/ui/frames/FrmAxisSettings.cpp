@@ -144,13 +144,18 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
     AngleEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
     ScaleBox = new QGroupBox(QStringLiteral(" Scale"));
+
+    ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
     auto* scale = new QGridLayout(ScaleBox);
     for (int row = 0; row < 4; ++row) {
         TScaleRow& r = ScaleRows[row];
         r.Caption = new QLabel(QString::fromLatin1(RowNames[row]));
+        const QString rowName = QString::fromLatin1(RowNames[row]);
         r.Auto = new QRadioButton(QStringLiteral("Auto"));
+        r.Auto->setObjectName(rowName + QStringLiteral("AutoRadio"));
         r.Auto->setChecked(true);
         r.Custom = new QRadioButton;
+        r.Custom->setObjectName(rowName + QStringLiteral("CustomRadio"));
         auto* group = new QButtonGroup(this);
         group->addButton(r.Auto);
         group->addButton(r.Custom);
@@ -159,6 +164,7 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
         scale->addWidget(r.Custom, row, 2);
         if (row != RowStep) {
             r.Date = new QDateEdit(FirstPickerDate());
+            r.Date->setObjectName(rowName + QStringLiteral("Date"));
             r.Date->setMinimumDate(FirstPickerDate());
             r.Date->setCalendarPopup(true);
             scale->addWidget(r.Date, row, 3);
@@ -166,12 +172,13 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
                     [custom = r.Custom] { custom->setChecked(true); });
         }
         r.Number = new QLineEdit;
-        r.Number->setObjectName(QString::fromLatin1(RowNames[row]) + QStringLiteral("Edit"));
+        r.Number->setObjectName(rowName + QStringLiteral("Edit"));
         scale->addWidget(r.Number, row, 5);
         connect(r.Number, &QLineEdit::textEdited, r.Custom,
                 [custom = r.Custom] { custom->setChecked(true); });
         if (row == RowStart || row == RowStep) {
             r.Time = new QTimeEdit;
+            r.Time->setObjectName(rowName + QStringLiteral("Time"));
             r.Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
             scale->addWidget(r.Time, row, 4);
             connect(r.Time, &QTimeEdit::timeChanged, r.Custom,
@@ -179,6 +186,7 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
         }
     }
     StepBox = new QComboBox;
+    StepBox->setObjectName(QStringLiteral("StepBox"));
     StepBox->addItems({QStringLiteral("1d"), QStringLiteral("7d"), QStringLiteral("10d"),
                        QStringLiteral("1M"), QStringLiteral("3M"), QStringLiteral("6M"),
                        QStringLiteral("1y")});
@@ -187,6 +195,8 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
             [this] { ScaleRows[RowStep].Custom->setChecked(true); });
 
     MarkerBox = new QGroupBox(QStringLiteral("Markers"));
+
+    MarkerBox->setObjectName(QStringLiteral("MarkerBox"));
     MarkerList = new QTreeWidget;
     MarkerList->setObjectName(QStringLiteral("MarkerList"));
     MarkerList->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Position")});
@@ -475,4 +485,32 @@ void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     }
     ShowMarkers();
     settings.Leave();
+}
+
+void TAxisSettingsFrm::DeselectFormat() {
+    FormatBox->lineEdit()->deselect();
+}
+
+void TAxisSettingsFrm::ShowAutomaticRange(double start, double end) {
+    if (!DateKind) {
+        return;
+    }
+    for (const auto& [row, value] :
+         {std::pair{RowMin, start}, std::pair{RowStart, start}, std::pair{RowMax, end}}) {
+        const TScaleRow& scale = ScaleRows[row];
+        if (scale.Auto->isChecked()) {
+            const QSignalBlocker blocker(scale.Date);
+            scale.Date->setDate(DateOfValue(value));
+        }
+    }
+}
+
+void TAxisSettingsFrm::HideMinimumAndMaximum() {
+    for (const int row : {RowMin, RowMax}) {
+        const TScaleRow& scale = ScaleRows[row];
+        for (QWidget* control : {scale.Caption, static_cast<QWidget*>(scale.Auto),
+                                 static_cast<QWidget*>(scale.Custom), static_cast<QWidget*>(scale.Date)}) {
+            control->hide();
+        }
+    }
 }

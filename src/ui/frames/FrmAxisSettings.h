@@ -43,28 +43,11 @@ public:
     const std::vector<double>& Markers() const { return MarkerPositions; }
     // Inserts a marker before the first that is not smaller; returns its row.
     int InsertMarker(double position);
-
-    QCheckBox* VisibleCheck = nullptr;
-    QComboBox* FormatBox = nullptr;
-    QSlider* AngleSlider = nullptr;
-    TSpinBox* AngleEdit = nullptr;
-    QGroupBox* ScaleBox = nullptr;
-    // "Min", "Max", "Start", "Step": each automatic or custom. Date kinds take dates and a step from
-    // StepBox, the time kind a start and a step as times of day.
-    struct TScaleRow {
-        QWidget* Caption = nullptr;
-        QRadioButton* Auto = nullptr;
-        QRadioButton* Custom = nullptr;
-        QDateEdit* Date = nullptr;
-        QTimeEdit* Time = nullptr;
-        QLineEdit* Number = nullptr;
-    };
-    std::array<TScaleRow, 4> ScaleRows{};
-    QComboBox* StepBox = nullptr;
-    QGroupBox* MarkerBox = nullptr;
-    QTreeWidget* MarkerList = nullptr;
-    QPushButton* AddBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
+    void DeselectFormat();
+    // A date axis shows the range (date-time values) in the rows left automatic.
+    void ShowAutomaticRange(double start, double end);
+    // For categories that are no dates: only start and step apply.
+    void HideMinimumAndMaximum();
 
 private:
     QString Key(const char* property) const;
@@ -90,4 +73,26 @@ private:
     bool NewMarkerPending = false;
     std::vector<double> MarkerPositions;
     friend class TMarkerDelegate;
+
+    QCheckBox* VisibleCheck = nullptr;
+    QComboBox* FormatBox = nullptr;
+    QSlider* AngleSlider = nullptr;
+    TSpinBox* AngleEdit = nullptr;
+    QGroupBox* ScaleBox = nullptr;
+    // "Min", "Max", "Start", "Step": each automatic or custom. Date kinds take dates and a step from
+    // StepBox, the time kind a start and a step as times of day.
+    struct TScaleRow {
+        QWidget* Caption = nullptr;
+        QRadioButton* Auto = nullptr;
+        QRadioButton* Custom = nullptr;
+        QDateEdit* Date = nullptr;
+        QTimeEdit* Time = nullptr;
+        QLineEdit* Number = nullptr;
+    };
+    std::array<TScaleRow, 4> ScaleRows{};
+    QComboBox* StepBox = nullptr;
+    QGroupBox* MarkerBox = nullptr;
+    QTreeWidget* MarkerList = nullptr;
+    QPushButton* AddBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
 };

@@ -13,5 +13,6 @@ public:
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
 
+private:
     TColorPanel* FillColorPanel = nullptr;
 };

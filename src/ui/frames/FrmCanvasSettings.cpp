@@ -74,3 +74,7 @@ void TCanvasSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     WidthEdit->setValue(std::clamp(settings.Get("Canvas.Width").AsInteger(), 1, MaxCanvasSize));
     HeightEdit->setValue(std::clamp(settings.Get("Canvas.Height").AsInteger(), 1, MaxCanvasSize));
 }
+
+int TCanvasSettingsFrm::PictureWidth() const {
+    return WidthEdit->value();
+}

@@ -16,14 +16,15 @@ public:
 
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
-
-    TSpinBox* WidthEdit = nullptr;
-    TSpinBox* HeightEdit = nullptr;
-    QCheckBox* LinkCheckBox = nullptr;
+    int PictureWidth() const;
 
 private:
     void SizeTyped(TSpinBox* edit);
     void SizeCommitted(TSpinBox* edit);
 
     double Ratio = 1;
+
+    TSpinBox* WidthEdit = nullptr;
+    TSpinBox* HeightEdit = nullptr;
+    QCheckBox* LinkCheckBox = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/frames/FrmDataSeries.h"
 
+#include "app/editing/SeriesList.h"
 #include "charts/ChrActivity.h"
 #include "charts/ChrStatistical.h"
 #include "data/ActivityData.h"
@@ -7,7 +8,6 @@
 #include "ui/QtColor.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
-#include "ui/frames/FrmDataSeriesOverview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -175,6 +175,7 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     form->addRow(QStringLiteral("Color"), ColorBox);
     form->addRow(QStringLiteral("UTC correction"), utc);
     StatPanel = new QWidget;
+    StatPanel->setObjectName(QStringLiteral("StatPanel"));
     auto* stat = new QFormLayout(StatPanel);
     stat->setContentsMargins(0, 0, 0, 0);
     stat->addRow(QStringLiteral("Analysis"), AnalysisBox);
@@ -208,6 +209,7 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     TBLengthEdit = new TSpinBox(0, 1440, 0);
     TBLengthEdit->setObjectName(QStringLiteral("TBLengthEdit"));
     BudgetPanel = new QWidget;
+    BudgetPanel->setObjectName(QStringLiteral("BudgetPanel"));
     auto* budget = new QFormLayout(BudgetPanel);
     budget->setContentsMargins(0, 0, 0, 0);
     budget->addRow(QStringLiteral("Analysis"), TBAnalysisBox);
@@ -224,14 +226,9 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     form->addRow(BudgetPanel);
     connect(TBAnalysisBox, &QComboBox::activated, this, [this] {
         UpdateBudgetRows();
-        RowChanged();
         Changed();
     });
-    connect(TBIntervalBox, &QComboBox::activated, this, [this] {
-        RowChanged();
-        Changed();
-    });
-    connect(TBUnitBox, &QComboBox::activated, this, [this] { RowChanged(); });
+    connect(TBIntervalBox, &QComboBox::activated, this, [this] { Changed(); });
     form->addRow(QStringLiteral("Display as"), DisplayBox);
     form->addRow(QStringLiteral("Line width"), LineWidthBox);
     form->addRow(QStringLiteral("Dot shape"), DotShapeBox);
@@ -240,22 +237,10 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
     UpdateErrorBars();
 
     connect(DatasetBox, &QComboBox::activated, this, [this] { Guarded([this] { ChooseDataset(true); }); });
-    connect(ChannelBox, &QComboBox::activated, this, [this] {
-        RowChanged();
-        Changed();
-    });
+    connect(ChannelBox, &QComboBox::activated, this, [this] { Changed(); });
     connect(YAxisBox, &QComboBox::activated, this, [this] { Changed(); });
-    connect(AnalysisBox, &QComboBox::activated, this, [this] {
-        UpdateErrorBars();
-        RowChanged();
-    });
-    connect(ErrorBarsBox, &QComboBox::activated, this, [this] {
-        UpdateErrorBars();
-        RowChanged();
-    });
-    for (QComboBox* box : {AlphaBox, FactorBox}) {
-        connect(box, &QComboBox::currentTextChanged, this, [this] { RowChanged(); });
-    }
+    connect(AnalysisBox, &QComboBox::activated, this, [this] { UpdateErrorBars(); });
+    connect(ErrorBarsBox, &QComboBox::activated, this, [this] { UpdateErrorBars(); });
     connect(DisplayBox, &QComboBox::activated, this, [this] { UpdateDisplay(); });
     connect(UTCDeltaEdit, &QLineEdit::textChanged, this, [this] { Changed(); });
     for (QDateEdit* picker : {FromDate, ToDate}) {
@@ -277,8 +262,24 @@ TDataSeriesFrm::TDataSeriesFrm(QWidget* parent) : TSettingsFrame(parent) {
             ColorValue = static_cast<int>(*chosen & 0xFFFFFF);
         }
         SelectColor(ColorValue);
-        RowChanged();
+        // A second custom colour keeps the box at its index, which then sends no change.
+        WriteEntry();
     });
+    // Also changes made by code reach the list: the overview writes what the editor shows.
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { WriteEntry(); });
+        connect(box, &QComboBox::currentTextChanged, this, [this] { WriteEntry(); });
+    }
+    for (QLineEdit* edit : {UTCDeltaEdit, TBLongEdit, TBLatEdit}) {
+        connect(edit, &QLineEdit::textChanged, this, [this] { WriteEntry(); });
+    }
+    for (QDateEdit* picker : {FromDate, ToDate}) {
+        connect(picker, &QDateEdit::dateChanged, this, [this] { WriteEntry(); });
+    }
+    connect(OwnRangeRadio, &QRadioButton::toggled, this, [this] { WriteEntry(); });
+    for (TSpinBox* edit : {TBThresholdEdit, TBLengthEdit}) {
+        connect(edit, &QSpinBox::valueChanged, this, [this] { WriteEntry(); });
+    }
 }
 
 void TDataSeriesFrm::SetSeriesType(const std::string& type) {
@@ -288,6 +289,13 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
         AnalysisBox->addItems({QStringLiteral("DFC"), QStringLiteral("Harm. part")});
     }
     AnalysisBox->addItems({QStringLiteral("Mean"), QStringLiteral("Median"), QStringLiteral("Count")});
+    if (type == "Date" || type == "Rhythm") {
+        for (const TRestActivityAnalysis& metric : RestActivityAnalyses) {
+            AnalysisBox->addItem(QString::fromLatin1(metric.Name));
+            AnalysisBox->setItemData(AnalysisBox->count() - 1, QString::fromUtf8(metric.Explanation),
+                                     Qt::ToolTipRole);
+        }
+    }
     AnalysisBox->setCurrentIndex(0);
     const bool statistics = HasStatisticsOptions(type);
     StatPanel->setVisible(statistics && type != "Timebudget");
@@ -300,9 +308,17 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
     UpdateDisplay();
 }
 
+void TDataSeriesFrm::SetSeriesList(std::shared_ptr<TSeriesList> list) {
+    List = std::move(list);
+}
+
 void TDataSeriesFrm::SetSeriesIndex(int index) {
-    SeriesIndex = index;
+    Index = index;
     PaintColorEntries();
+}
+
+std::string TDataSeriesFrm::CustomDescription() const {
+    return List && Index < List->Count() ? (*List)[Index].CustomDescription : std::string();
 }
 
 void TDataSeriesFrm::UpdateErrorBars() {
@@ -326,15 +342,16 @@ void TDataSeriesFrm::UpdateDisplay() {
 }
 
 void TDataSeriesFrm::RefreshDatasets() {
-    FillDatasetBox(*DatasetBox);
+    FillDatasetBox(*DatasetBox, Datasets);
     if (DatasetBox->currentIndex() < 0) {
         ChannelBox->clear();
         LastMode = 255;
     }
+    WriteEntry();
 }
 
 const TActivityData* TDataSeriesFrm::Dataset() const {
-    return DatasetBox->currentIndex() < 0 ? nullptr : DatasetOfIdentity(DatasetBox->currentData().toInt());
+    return DatasetBox->currentIndex() < 0 ? nullptr : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
 void TDataSeriesFrm::ChooseDataset(bool byUser) {
@@ -366,7 +383,7 @@ void TDataSeriesFrm::ChooseDataset(bool byUser) {
     if (!std::isnan(dataset->LastLatitude)) {
         TBLatEdit->setText(QString::fromStdString(FormatFixed(dataset->LastLatitude, 5)));
     }
-    RowChanged();
+    WriteEntry();
     if (byUser) {
         Changed();
     }
@@ -386,7 +403,7 @@ TSeriesEntry TDataSeriesFrm::Entry() const {
     entry.ErrorBars = ErrorBarsBox->currentText().toStdString();
     entry.Alpha = AlphaBox->currentText().toStdString();
     entry.Factor = FactorBox->currentText().toStdString();
-    entry.CustomDescription = CustomDescription;
+    entry.CustomDescription = CustomDescription();
     entry.Color = ColorValue;
     entry.Bars = DisplayBox->currentIndex() == 1;
     entry.LineWidth = LineWidthBox->currentText().toStdString();
@@ -405,14 +422,8 @@ TSeriesEntry TDataSeriesFrm::Entry() const {
     return entry;
 }
 
-std::string TDataSeriesFrm::WriteSeries() const {
-    const TActivityData* dataset = Dataset();
-    return SeriesEntryMembers(Entry(), dataset ? DatasetIdentity(dataset) : 0);
-}
-
 TColor TDataSeriesFrm::EffectiveColor() const {
-    return ColorValue < 0 ? SeriesColor(SeriesIndex, SeriesHueOffset, 0.5, 1)
-                          : static_cast<TColor>(ColorValue);
+    return ColorValue < 0 ? SeriesColor(Index, SeriesHueOffset, 0.5, 1) : static_cast<TColor>(ColorValue);
 }
 
 double TDataSeriesFrm::RangeStart() const {
@@ -446,7 +457,7 @@ void TDataSeriesFrm::SelectColor(int value) {
 }
 
 void TDataSeriesFrm::PaintColorEntries() {
-    ColorBox->setItemIcon(0, Swatch(SeriesColor(SeriesIndex, SeriesHueOffset, 0.5, 1)));
+    ColorBox->setItemIcon(0, Swatch(SeriesColor(Index, SeriesHueOffset, 0.5, 1)));
     for (int i = 0; i < 13; ++i) {
         ColorBox->setItemIcon(i + 1, Swatch(FixedColors[i]));
     }
@@ -456,9 +467,9 @@ void TDataSeriesFrm::PaintColorEntries() {
     }
 }
 
-void TDataSeriesFrm::RowChanged() {
-    if (Overview) {
-        Overview->UpdateSeriesRow(this);
+void TDataSeriesFrm::WriteEntry() {
+    if (List) {
+        List->Update(Index, Entry(), ChannelBox->currentIndex() >= 0);
     }
 }
 
@@ -497,6 +508,12 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
         chooseAnalysis(QStringLiteral("DFC"));
     } else if (first == QLatin1String("harm")) {
         chooseAnalysis(QStringLiteral("Harm. part"));
+    } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(first.toStdString())) {
+        // A chart by time of day does not offer it: shown as stored, so that the section is marked.
+        if (AnalysisBox->findText(QString::fromLatin1(metric->Name)) < 0) {
+            AnalysisBox->addItem(QString::fromLatin1(metric->Name));
+        }
+        chooseAnalysis(QString::fromLatin1(metric->Name));
     } else if (first == QLatin1String("mean") || first == QLatin1String("median")) {
         chooseAnalysis(first == QLatin1String("mean") ? QStringLiteral("Mean") : QStringLiteral("Median"));
         const QString bars = items.value(1);
@@ -526,11 +543,10 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
     }
     DotShapeBox->setCurrentIndex(std::clamp(settings.Get("DotShape").AsInteger(), 0, 8));
     const std::string stored = settings.Get("Description").AsString();
-    CustomDescription.clear();
-    if (stored != AutomaticDescription(Entry())) {
-        CustomDescription = stored;
+    WriteEntry();
+    if (List) {
+        List->SetCustomDescription(Index, stored != AutomaticDescription(Entry()) ? stored : std::string());
     }
-    RowChanged();
 }
 
 bool TDataSeriesFrm::IsValid() {
@@ -549,7 +565,10 @@ bool TDataSeriesFrm::IsValid() {
                            TBLatEdit) &&
                  budget;
     }
-    return dataset && channel && utc && budget;
+    const bool analysis =
+        MarkValid(SeriesType != "Time" || !FindRestActivityAnalysis(AnalysisBox->currentText().toStdString()),
+                  AnalysisBox);
+    return dataset && channel && utc && budget && analysis;
 }
 
 void TDataSeriesFrm::UpdateBudgetRows() {
@@ -593,7 +612,7 @@ void TDataSeriesFrm::SetIntervalNames(const QStringList& names, const QString& o
     TBIntervalBox->addItem(QStringLiteral("24h"));
     TBIntervalBox->addItems(names);
     TBIntervalBox->setCurrentIndex(TBIntervalBox->findText(chosen));
-    RowChanged();
+    WriteEntry();
 }
 
 void TDataSeriesFrm::SetSunPositions(bool sunPositions) {

@@ -1,24 +1,30 @@
 #pragma once
 // One data series of a series chart ("1", "2", … under "Data series"): dataset, channel, range, colour,
 // UTC correction and, by series type, the analysis with its error bars and the way it is drawn. The
-// overview writes the series; this frame only builds its entry.
+// frame keeps its entry in the dialog's series list, which the overview writes; every change of a
+// control, also one made by code, reaches the list.
 
-#include "app/SeriesEntry.h"
+#include "app/editing/SeriesEntry.h"
 #include "data/Tools.h"
 #include "ui/frames/FrmSettings.h"
+
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class TActivityData;
-class TDataSeriesOverviewFrm;
+class TActivityDataList;
+class TSeriesList;
 class TSpinBox;
 
 class TDataSeriesFrm : public TSettingsFrame {
     Q_OBJECT
 public:
     explicit TDataSeriesFrm(QWidget* parent = nullptr);
+    // The datasets of the chart's workspace, which the dataset box offers.
+    TActivityDataList* Datasets = nullptr;
 
     TSettingsFragment GetFragment() override { return {}; }
     bool IsValid() override;
@@ -26,16 +32,18 @@ public:
     void ReadSettings(TSettingsHandle& settings) override;
 
     void SetSeriesType(const std::string& type);
-    // The index picks the automatic colour.
+    // The list the entry is kept in and the entry's place there (which picks the automatic colour);
+    // without a list the frame keeps its entry to itself.
+    void SetSeriesList(std::shared_ptr<TSeriesList> list);
     void SetSeriesIndex(int index);
+    int SeriesIndex() const { return Index; }
     void RefreshDatasets();
     // The choices as the editor shows them.
     TSeriesEntry Entry() const;
-    // The entry's members, without braces.
-    std::string WriteSeries() const;
-    std::string SeriesDescription() const { return ::SeriesDescription(Entry()); }
-    std::string AnalysisText() const { return SeriesAnalysisText(Entry()); }
-    TColor EffectiveColor() const;
+    // Puts the entry into its place in the list.
+    void WriteEntry();
+    // The description typed in the legend section; empty for the automatic one.
+    std::string CustomDescription() const;
     const TActivityData* Dataset() const;
     // The series' own range as date-time values: the pickers, or the dataset's samples.
     double RangeStart() const;
@@ -46,11 +54,22 @@ public:
     void SetSunPositions(bool sunPositions);
     bool UsesDiurnality() const;
 
-    TDataSeriesOverviewFrm* Overview = nullptr;
-    int SeriesIndex = 0;
+private:
+    void ChooseDataset(bool byUser);
+    void UpdateErrorBars();
+    void UpdateDisplay();
+    TColor EffectiveColor() const;
+    void SelectColor(int value);
+    void PaintColorEntries();
+    void UpdateBudgetRows();
+    void ReadBudget(const TSettingsHandle& settings, const QStringList& items);
+
+    std::shared_ptr<TSeriesList> List;
+    int Index = 0;
     std::string SeriesType = "Date";
     int ColorValue = -1;
-    std::string CustomDescription;
+    bool SunPositions = true;
+    int LastMode = 255;
 
     QComboBox* DatasetBox;
     QComboBox* ChannelBox;
@@ -79,17 +98,4 @@ public:
     TSpinBox* TBThresholdEdit;
     QComboBox* TBThresholdTypeBox;
     TSpinBox* TBLengthEdit;
-
-private:
-    void ChooseDataset(bool byUser);
-    void UpdateErrorBars();
-    void UpdateDisplay();
-    void SelectColor(int value);
-    void PaintColorEntries();
-    void RowChanged();
-    void UpdateBudgetRows();
-    void ReadBudget(const TSettingsHandle& settings, const QStringList& items);
-    bool SunPositions = true;
-
-    int LastMode = 255;
 };

@@ -1,11 +1,10 @@
 #include "ui/frames/FrmDataSeriesOverview.h"
 
+#include "app/editing/SeriesList.h"
 #include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
 #include "ui/QtColor.h"
-#include "ui/dialogs/DlgSeriesChartSettings.h"
 #include "ui/frames/FrameDates.h"
-#include "ui/frames/FrmDataSeries.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -105,6 +104,7 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     length->addWidget(DaysPicker);
     length->addWidget(MinutesPicker);
     MinutesLabel = new QLabel(QStringLiteral("minutes"));
+    MinutesLabel->setObjectName(QStringLiteral("MinutesLabel"));
     length->addWidget(MinutesLabel);
     length->addStretch(1);
     auto* start = new QHBoxLayout;
@@ -134,23 +134,15 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     SetGroupingType("Date");
     UpdateButtons();
 
-    connect(AddBtn, &QPushButton::clicked, this, [this] {
-        if (TSeriesChartSettingsDialog* dialog = SeriesDialog()) {
-            dialog->AddSeries();
-        }
-    });
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] {
-        if (TSeriesChartSettingsDialog* dialog = SeriesDialog()) {
-            dialog->DeleteSeries(SelectedRow());
-        }
-    });
+    connect(AddBtn, &QPushButton::clicked, this, [this] { emit AddRequested(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { emit DeleteRequested(SelectedRow()); });
     connect(UpBtn, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
     connect(DownBtn, &QPushButton::clicked, this, [this] { MoveSelected(1); });
     connect(SeriesListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(SeriesListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const int row = SeriesListView->indexOfTopLevelItem(item);
-        if (SeriesDialog() && row >= 0 && row < static_cast<int>(Series.size())) {
-            SeriesDialog()->ShowFrame(Series[row]);
+        if (row >= 0 && row < SeriesCount()) {
+            emit SeriesActivated(row);
         }
     });
     connect(MinutesPicker->lineEdit(), &QLineEdit::editingFinished, this, [this] {
@@ -176,8 +168,29 @@ TDataSeriesOverviewFrm::TDataSeriesOverviewFrm(QWidget* parent) : TSettingsFrame
     }
 }
 
-TSeriesChartSettingsDialog* TDataSeriesOverviewFrm::SeriesDialog() const {
-    return qobject_cast<TSeriesChartSettingsDialog*>(Dialog);
+TDataSeriesOverviewFrm::~TDataSeriesOverviewFrm() {
+    if (List) {
+        List->Forget(ListObserver);
+    }
+}
+
+void TDataSeriesOverviewFrm::SetSeriesList(std::shared_ptr<TSeriesList> list) {
+    if (List) {
+        List->Forget(ListObserver);
+    }
+    List = std::move(list);
+    ListObserver = List->Observe([this](int index) {
+        if (index == TSeriesList::AllRows) {
+            RefreshSeriesList();
+        } else {
+            UpdateSeriesRow(index);
+        }
+    });
+    RefreshSeriesList();
+}
+
+int TDataSeriesOverviewFrm::SeriesCount() const {
+    return List ? List->Count() : 0;
 }
 
 void TDataSeriesOverviewFrm::SetGroupingType(const std::string& type) {
@@ -246,42 +259,41 @@ void TDataSeriesOverviewFrm::UpdateButtons() {
     const int row = SelectedRow();
     DeleteBtn->setEnabled(row >= 0);
     UpBtn->setEnabled(row > 0);
-    DownBtn->setEnabled(row >= 0 && row + 1 < static_cast<int>(Series.size()));
+    DownBtn->setEnabled(row >= 0 && row + 1 < SeriesCount());
 }
 
 void TDataSeriesOverviewFrm::MoveSelected(int step) {
     const int row = SelectedRow();
     const int target = row + step;
-    if (row < 0 || target < 0 || target >= static_cast<int>(Series.size()) || !SeriesDialog()) {
+    if (row < 0 || target < 0 || target >= SeriesCount()) {
         return;
     }
-    SeriesDialog()->MoveSeries(row, target);
+    emit MoveRequested(row, target);
     SelectRow(target);
 }
 
 void TDataSeriesOverviewFrm::RefreshSeriesList() {
     const int selected = SelectedRow();
     SeriesListView->clear();
-    for (TDataSeriesFrm* series : Series) {
+    for (int row = 0; row < SeriesCount(); ++row) {
         new QTreeWidgetItem(SeriesListView);
-        UpdateSeriesRow(series);
+        UpdateSeriesRow(row);
     }
-    SelectRow(std::min(selected, static_cast<int>(Series.size()) - 1));
+    SelectRow(std::min(selected, SeriesCount() - 1));
 }
 
-void TDataSeriesOverviewFrm::UpdateSeriesRow(TDataSeriesFrm* series) {
-    const auto found = std::find(Series.begin(), Series.end(), series);
-    QTreeWidgetItem* item = SeriesListView->topLevelItem(static_cast<int>(found - Series.begin()));
-    if (found == Series.end() || !item) {
+void TDataSeriesOverviewFrm::UpdateSeriesRow(int row) {
+    QTreeWidgetItem* item = SeriesListView->topLevelItem(row);
+    if (!item || row >= SeriesCount()) {
         return;
     }
-    const TSeriesEntry entry = series->Entry();
-    item->setText(0, QString::number(series->SeriesIndex + 1));
+    const TSeriesEntry& entry = (*List)[row];
+    item->setText(0, QString::number(row + 1));
     item->setText(1, entry.Dataset ? QString::fromStdString(entry.Dataset->Title()) : QString());
-    item->setText(
-        2, QString::fromStdString(SeriesChannelName(entry.Dataset, series->ChannelBox->currentIndex())));
+    item->setText(2, QString::fromStdString(
+                         SeriesChannelName(entry.Dataset, List->ChannelChosen(row) ? entry.Channel : -1)));
     item->setText(3, QString::fromStdString(SeriesAnalysisText(entry)));
-    const TColor color = series->EffectiveColor();
+    const TColor color = List->EffectiveColor(row);
     item->setBackground(0, QtColor(color));
     item->setForeground(0, Luminance(color) <= 0.47 ? Qt::white : Qt::black);
     item->setBackground(1,
@@ -313,8 +325,10 @@ TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
                 std::floor(automatic ? AutoStart : ValueOfDate(FromDate->date())) - SettingsDayBase)
         .Number("EndDate", std::floor(automatic ? AutoEnd : ValueOfDate(ToDate->date())) - SettingsDayBase);
     std::string series;
-    for (const TDataSeriesFrm* frame : Series) {
-        series += (series.empty() ? "{" : ",{") + frame->WriteSeries() + "}";
+    for (int row = 0; row < SeriesCount(); ++row) {
+        const TSeriesEntry& entry = (*List)[row];
+        const int identity = entry.Dataset && Datasets ? Datasets->IdentityOf(entry.Dataset) : 0;
+        series += (series.empty() ? "{" : ",{") + SeriesEntryMembers(entry, identity) + "}";
     }
     return TSettingsFragment()
         .Json("Data.Grouping", grouping.Object())
@@ -323,7 +337,7 @@ TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
 }
 
 void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
-    if (!Series.empty() && settings.IsObject("Data.Dates")) {
+    if (SeriesCount() > 0 && settings.IsObject("Data.Dates")) {
         const QDate start = DateOfValue(settings.Get("Data.Dates.StartDate").AsDouble() + SettingsDayBase);
         const QDate end = DateOfValue(settings.Get("Data.Dates.EndDate").AsDouble() + SettingsDayBase);
         if (start == FromDate->date() && end == ToDate->date()) {
@@ -361,7 +375,7 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
 }
 
 bool TDataSeriesOverviewFrm::IsValid() {
-    bool valid = !Series.empty();
+    bool valid = SeriesCount() > 0;
     if (GroupingMode == "cosinor") {
         valid =
             MarkValid(ValidCosinorPeriod(PeriodLengthBox->currentText().toStdString()), PeriodLengthBox) &&

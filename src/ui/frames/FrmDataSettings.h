@@ -2,10 +2,11 @@
 // The "Data" section: dataset, channel, thresholds, days per line, gap filling, the period (recording
 // ranges or typed dates) and the UTC correction.
 
-#include "app/DataSelection.h"
+#include "app/editing/DataSelection.h"
 #include "ui/frames/FrmSettings.h"
 
 class QCheckBox;
+class TActivityDataList;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -18,6 +19,8 @@ class TDataSettingsFrm : public TSettingsFrame {
     Q_OBJECT
 public:
     explicit TDataSettingsFrm(QWidget* parent = nullptr);
+    // The datasets of the chart's workspace, which the dataset box offers.
+    TActivityDataList* Datasets = nullptr;
 
     TSettingsFragment GetFragment() override;
     bool IsValid() override;
@@ -26,22 +29,8 @@ public:
     void RefreshDatasets();
     // The first day of the chosen period (a date-time value).
     double FirstDay() const;
-
-    QComboBox* DatasetBox = nullptr;
-    QComboBox* ChannelBox = nullptr;
-    TSpinBox* LowerUpDown = nullptr;
-    TSpinBox* UpperUpDown = nullptr;
-    QPushButton* SelectBtn = nullptr;
-    QPushButton* AutoBtn = nullptr;
-    QComboBox* NumDaysBox = nullptr;
-    QCheckBox* GapLenCheck = nullptr;
-    TSpinBox* GapLenUpDown = nullptr;
-    QListWidget* TimerangeBox = nullptr;
-    QRadioButton* ContinuousRadio = nullptr;
-    QRadioButton* ManualRadio = nullptr;
-    QDateEdit* FromDate = nullptr;
-    QDateEdit* ToDate = nullptr;
-    QLineEdit* UTCDeltaEdit = nullptr;
+    // The chosen dataset's identity; 0 without one.
+    int ChosenDataset() const;
 
 private:
     TActivityData* Dataset() const;
@@ -61,4 +50,20 @@ private:
     void UpdateThresholdButtons();
 
     int ChannelMode = -1;
+
+    QComboBox* DatasetBox = nullptr;
+    QComboBox* ChannelBox = nullptr;
+    TSpinBox* LowerUpDown = nullptr;
+    TSpinBox* UpperUpDown = nullptr;
+    QPushButton* SelectBtn = nullptr;
+    QPushButton* AutoBtn = nullptr;
+    QComboBox* NumDaysBox = nullptr;
+    QCheckBox* GapLenCheck = nullptr;
+    TSpinBox* GapLenUpDown = nullptr;
+    QListWidget* TimerangeBox = nullptr;
+    QRadioButton* ContinuousRadio = nullptr;
+    QRadioButton* ManualRadio = nullptr;
+    QDateEdit* FromDate = nullptr;
+    QDateEdit* ToDate = nullptr;
+    QLineEdit* UTCDeltaEdit = nullptr;
 };

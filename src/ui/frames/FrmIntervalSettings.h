@@ -3,7 +3,7 @@
 // sun position or a time of day and kept in the order of the day, and the two intervals the diurnality
 // index compares.
 
-#include "app/DayIntervals.h"
+#include "app/editing/DayIntervals.h"
 #include "ui/frames/FrmSettings.h"
 
 #include <vector>
@@ -30,16 +30,9 @@ public:
     void CommitInterval(int index, const std::string& name, const std::string& position);
     void AddInterval();
     void DeleteInterval(int index);
-
-    std::vector<TDayInterval> Intervals;
-    bool DiurnalityUsed = false;
-
-    QComboBox* IntervalBaseBox;
-    QTreeWidget* IntervalListView;
-    QPushButton* AddBtn;
-    QPushButton* DeleteBtn;
-    QComboBox* DayIntervalBox;
-    QComboBox* NightIntervalBox;
+    const std::vector<TDayInterval>& DayIntervals() const { return Intervals; }
+    // Whether a series shows the diurnality index, which needs the day and the night interval.
+    void SetDiurnalityUsed(bool used) { DiurnalityUsed = used; }
 
 signals:
     // The interval names changed; a renamed interval passes its old and new name.
@@ -50,6 +43,16 @@ private:
     void RebuildDayNight(const QString& oldName, const QString& newName);
     void Report(const QString& oldName, const QString& newName);
     QString PositionText(const std::optional<std::string>& position) const;
+
+    std::vector<TDayInterval> Intervals;
+    bool DiurnalityUsed = false;
+
+    QComboBox* IntervalBaseBox;
+    QTreeWidget* IntervalListView;
+    QPushButton* AddBtn;
+    QPushButton* DeleteBtn;
+    QComboBox* DayIntervalBox;
+    QComboBox* NightIntervalBox;
 };
 
 // The sun positions offered, code and label, in the order of the day.

@@ -63,6 +63,9 @@ TSettingsFragment TLabelSettingsFrm::GetFragment() {
 void TLabelSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     Font.Read(settings);
     for (int i = 0; i < 4; ++i) {
-        TitleEdits[i]->setText(QString::fromStdString(settings.Get(TitleKeys[i]).AsString()));
+        // A plain read of a missing key gives the number 0; a title the chart was not given is empty.
+        TitleEdits[i]->setText(settings.Exists(TitleKeys[i])
+                                   ? QString::fromStdString(settings.Get(TitleKeys[i]).AsString())
+                                   : QString());
     }
 }

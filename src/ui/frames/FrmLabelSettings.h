@@ -20,6 +20,7 @@ public:
     // Shows exactly the title edits named ("left", "right", "top", "bottom").
     void ShowTitles(const QStringList& names);
 
+private:
     TFontControls Font{"AxisLabel", 0, 100, 16};
     // Left, right, top, bottom.
     std::array<QLineEdit*, 4> TitleEdits{};

@@ -18,13 +18,13 @@ public:
     // The pixel width goes up to the picture's width.
     void SetPictureWidth(int width);
 
+private:
+    std::string WidthText() const;
+    void PreviewWidth(bool partial);
+
     QCheckBox* ShowCheck = nullptr;
     QRadioButton* PixelsRadio = nullptr;
     QRadioButton* PercentRadio = nullptr;
     TSpinBox* PixelsUpDown = nullptr;
     TSpinBox* PercentUpDown = nullptr;
-
-private:
-    std::string WidthText() const;
-    void PreviewWidth(bool partial);
 };

@@ -22,6 +22,7 @@ TLineSettingsFrm::TLineSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
     axesForm->addRow(QStringLiteral("Axis color"), AxisColorPanel);
     axesForm->addRow(QStringLiteral("Axis width"), AxisWidthUpDown);
     FramePanel = new QGroupBox(QStringLiteral(" Frame "));
+    FramePanel->setObjectName(QStringLiteral("FramePanel"));
     auto* frameForm = new QFormLayout(FramePanel);
     frameForm->addRow(QStringLiteral("Frame color"), FrameColorPanel);
     frameForm->addRow(QStringLiteral("Frame width"), FrameWidthUpDown);
@@ -69,4 +70,8 @@ void TLineSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     FrameWidthUpDown->setValue(settings.Get("Axes.FrameWidth").AsInteger());
     AxisColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.LineColor").AsDouble()));
     FrameColorPanel->SetColor(static_cast<TColor>(settings.Get("Axes.FrameColor").AsDouble()));
+}
+
+void TLineSettingsFrm::ShowFrameLines(bool shown) {
+    FramePanel->setVisible(shown);
 }

@@ -15,14 +15,16 @@ public:
 
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
+    // The frame lines' width and colour.
+    void ShowFrameLines(bool shown);
+
+private:
+    // The frame width's maximum follows the axis width, lowering a larger frame width.
+    void LimitFrameWidth();
 
     TColorPanel* AxisColorPanel = nullptr;
     TSpinBox* AxisWidthUpDown = nullptr;
     TColorPanel* FrameColorPanel = nullptr;
     TSpinBox* FrameWidthUpDown = nullptr;
     QGroupBox* FramePanel = nullptr;
-
-private:
-    // The frame width's maximum follows the axis width, lowering a larger frame width.
-    void LimitFrameWidth();
 };

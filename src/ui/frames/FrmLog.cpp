@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TLogFrm::TLogFrm(QWidget* parent) : TSettingsFrame(parent) {
+TLogFrm::TLogFrm(TActivityChart& chart, QWidget* parent) : TSettingsFrame(parent), Chart(chart) {
     SectionBox = new QComboBox;
     SectionBox->setObjectName(QStringLiteral("SectionBox"));
     LogView = new QTreeWidget;
@@ -64,10 +64,8 @@ void TLogFrm::ReadSettings(TSettingsHandle&) {
 void TLogFrm::Refresh() {
     const QString shown = SectionBox->currentText();
     SectionBox->clear();
-    if (Chart) {
-        for (int i = 0; i < Chart->Log.SectionCount(); ++i) {
-            SectionBox->addItem(QString::fromStdString(Chart->Log.SectionName(i)));
-        }
+    for (int i = 0; i < Chart.Log.SectionCount(); ++i) {
+        SectionBox->addItem(QString::fromStdString(Chart.Log.SectionName(i)));
     }
     SectionBox->setCurrentIndex(shown.isEmpty() ? -1 : SectionBox->findText(shown));
     ShowSection();
@@ -75,9 +73,8 @@ void TLogFrm::Refresh() {
 
 std::string TLogFrm::ChosenText() const {
     const std::string name = SectionBox->currentText().toStdString();
-    return Chart && SectionBox->currentIndex() >= 0 && Chart->Log.HasSection(name)
-               ? Chart->Log.SectionText(name)
-               : std::string();
+    return SectionBox->currentIndex() >= 0 && Chart.Log.HasSection(name) ? Chart.Log.SectionText(name)
+                                                                         : std::string();
 }
 
 void TLogFrm::ShowSection() {
@@ -85,10 +82,10 @@ void TLogFrm::ShowSection() {
     LogView->clear();
     LogView->setColumnCount(0);
     const std::string name = SectionBox->currentText().toStdString();
-    if (!Chart || SectionBox->currentIndex() < 0 || !Chart->Log.HasSection(name)) {
+    if (SectionBox->currentIndex() < 0 || !Chart.Log.HasSection(name)) {
         return;
     }
-    const TLogTable table = MakeLogTable(Chart->Log.SectionRows(name));
+    const TLogTable table = MakeLogTable(Chart.Log.SectionRows(name));
     QStringList header;
     for (const std::string& cell : table.Header) {
         header << QString::fromStdString(cell);

@@ -13,7 +13,7 @@ class TActivityChart;
 class TLogFrm : public TSettingsFrame {
     Q_OBJECT
 public:
-    explicit TLogFrm(QWidget* parent = nullptr);
+    explicit TLogFrm(TActivityChart& chart, QWidget* parent = nullptr);
 
     TSettingsFragment GetFragment() override { return {}; }
     // Lists the log's sections again; the section shown stays shown while the log still has it.
@@ -21,13 +21,13 @@ public:
     void Refresh();
     void ShowSection();
 
-    TActivityChart* Chart = nullptr;
+private:
+    // The chosen section's text; empty when none is chosen or the log no longer has it.
+    std::string ChosenText() const;
+
+    TActivityChart& Chart;
     QComboBox* SectionBox;
     QTreeWidget* LogView;
     QPushButton* CopyBtn;
     QPushButton* SaveBtn;
-
-private:
-    // The chosen section's text; empty when none is chosen or the log no longer has it.
-    std::string ChosenText() const;
 };

@@ -1,9 +1,9 @@
 #include "ui/frames/FrmOverlaySettings.h"
 
 #include "data/ActivityData.h"
-#include "ui/dialogs/DlgDayGrid.h"
-#include "ui/dialogs/DlgHourGrid.h"
-#include "ui/dialogs/DlgSunOverlay.h"
+#include "ui/editors/DlgDayGrid.h"
+#include "ui/editors/DlgHourGrid.h"
+#include "ui/editors/DlgSunOverlay.h"
 #include "ui/frames/FrameControls.h"
 
 #include <QApplication>
@@ -46,9 +46,11 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
         o.Check = new QCheckBox(QString::fromLatin1(OverlayCaptions[i]));
         o.Check->setObjectName(QString::fromLatin1(OverlayNames[i]) + QStringLiteral("Check"));
         o.Color = new TColorPanel;
+        o.Color->setObjectName(QString::fromLatin1(OverlayNames[i]) + QStringLiteral("ColorPanel"));
         o.Opacity = new TSpinBox(0, 100, 30);
         o.Opacity->setObjectName(QString::fromLatin1(OverlayNames[i]) + QStringLiteral("Opacity"));
         o.Slider = new QSlider(Qt::Horizontal);
+        o.Slider->setObjectName(QString::fromLatin1(OverlayNames[i]) + QStringLiteral("Slider"));
         o.Slider->setRange(0, 100);
         o.Slider->setFocusPolicy(Qt::StrongFocus);
         o.Slider->hide();

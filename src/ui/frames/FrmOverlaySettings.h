@@ -25,6 +25,14 @@ public:
     void ReadSettings(TSettingsHandle& settings) override;
     // Takes the position the dataset remembers, where it knows one.
     void SetLocation(const TActivityData& dataset);
+    // The date (a date-time value) from which the day grid editor counts days.
+    void SetFirstDay(double firstDay) { FirstDay = firstDay; }
+    // The text of the overlay's editor (0 day grid, 1 hour grid, 2 sun lines) as it will be written.
+    const std::string& OverlayData(int overlay) const { return Overlays.at(overlay).Data; }
+
+private:
+    // Opens the editor of the overlay's data text; OK keeps the edited text for the next Apply.
+    void EditOverlay(int overlay);
 
     // Day grid, hour grid, sun lines.
     struct TOverlayControls {
@@ -39,10 +47,5 @@ public:
     std::array<TOverlayControls, 3> Overlays;
     QLineEdit* LatitudeEdit = nullptr;
     QLineEdit* LongitudeEdit = nullptr;
-    // The date from which the day grid editor counts days.
     double FirstDay = 0;
-
-private:
-    // Opens the editor of the overlay's data text; OK keeps the edited text for the next Apply.
-    void EditOverlay(int overlay);
 };

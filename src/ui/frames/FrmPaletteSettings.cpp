@@ -2,7 +2,7 @@
 
 #include "charts/Palette.h"
 #include "ui/QtColor.h"
-#include "ui/dialogs/DlgPalette.h"
+#include "ui/editors/DlgPalette.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

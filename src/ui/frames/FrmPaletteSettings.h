@@ -14,15 +14,15 @@ public:
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
 
-    QListWidget* PaletteBox = nullptr;
-    QPushButton* CreateBtn = nullptr;
-    QPushButton* EditBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
-
 private:
     void AddEntry(const std::string& text);
     // The palette editor on the selected palette; OK appends the result, or with `replace` puts it in
     // the selected entry's place.
     void EditPalette(bool replace);
     void UpdateButtons();
+
+    QListWidget* PaletteBox = nullptr;
+    QPushButton* CreateBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "ui/frames/FrmSettings.h"
 
 #include "platform/UserDialogs.h"
-#include "ui/dialogs/DlgSettings.h"
 
 #include <QPalette>
 #include <QStyle>
@@ -15,8 +14,8 @@ const QColor InvalidColor(255, 187, 187);
 TSettingsFrame::TSettingsFrame(QWidget* parent) : QWidget(parent) {}
 
 void TSettingsFrame::SendPreview(const TSettingsFragment& members) {
-    if (Loaded && Dialog && !members.Empty()) {
-        Dialog->PreviewFragment(members.Object());
+    if (Loaded && !members.Empty()) {
+        emit PreviewRequested(members.Object());
     }
 }
 
@@ -30,9 +29,7 @@ bool TSettingsFrame::MarkValid(bool valid, QWidget* control) {
 }
 
 void TSettingsFrame::Changed() {
-    if (Dialog) {
-        Dialog->FrameChanged(this);
-    }
+    emit SectionChanged(this);
 }
 
 void TSettingsFrame::Guarded(const std::function<void()>& action) {

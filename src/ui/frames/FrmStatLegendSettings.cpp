@@ -1,8 +1,7 @@
 #include "ui/frames/FrmStatLegendSettings.h"
 
+#include "app/editing/SeriesList.h"
 #include "ui/QtColor.h"
-#include "ui/dialogs/DlgSeriesChartSettings.h"
-#include "ui/frames/FrmDataSeries.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -29,28 +28,37 @@ TStatLegendSettingsFrm::TStatLegendSettingsFrm(QWidget* parent) : TSettingsFrame
 
     connect(SeriesListView, &QTreeWidget::itemChanged, this, &TStatLegendSettingsFrm::DescriptionEdited);
     connect(ResetBtn, &QPushButton::clicked, this, [this] {
-        auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(Dialog);
         QTreeWidgetItem* item = SeriesListView->currentItem();
-        if (dialog && item) {
-            if (TDataSeriesFrm* series = dialog->GetSeries(SeriesListView->indexOfTopLevelItem(item))) {
-                series->CustomDescription.clear();
-                RefreshSeriesList();
-            }
+        if (List && item) {
+            List->SetCustomDescription(SeriesListView->indexOfTopLevelItem(item), std::string());
         }
     });
 }
 
+TStatLegendSettingsFrm::~TStatLegendSettingsFrm() {
+    if (List) {
+        List->Forget(ListObserver);
+    }
+}
+
+void TStatLegendSettingsFrm::SetSeriesList(std::shared_ptr<TSeriesList> list) {
+    if (List) {
+        List->Forget(ListObserver);
+    }
+    List = std::move(list);
+    ListObserver = List->Observe([this](int) { RefreshSeriesList(); });
+    RefreshSeriesList();
+}
+
 void TStatLegendSettingsFrm::RefreshSeriesList() {
-    auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(Dialog);
     const QSignalBlocker blocker(SeriesListView);
     SeriesListView->clear();
-    for (int i = 0; dialog && i < dialog->SeriesCount(); ++i) {
-        const TDataSeriesFrm* series = dialog->GetSeries(i);
+    for (int i = 0; List && i < List->Count(); ++i) {
         auto* item = new QTreeWidgetItem(SeriesListView);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        item->setText(0, QString::number(series->SeriesIndex + 1));
-        item->setText(1, QString::fromStdString(series->SeriesDescription()));
-        const TColor color = series->EffectiveColor();
+        item->setText(0, QString::number(i + 1));
+        item->setText(1, QString::fromStdString(SeriesDescription((*List)[i])));
+        const TColor color = List->EffectiveColor(i);
         item->setBackground(0, QtColor(color));
         item->setForeground(0, Luminance(color) <= 0.47 ? Qt::white : Qt::black);
         item->setBackground(1, i % 2 ? QColor(0xEE, 0xEE, 0xEE) : Qt::white);
@@ -58,11 +66,9 @@ void TStatLegendSettingsFrm::RefreshSeriesList() {
 }
 
 void TStatLegendSettingsFrm::DescriptionEdited(QTreeWidgetItem* item, int column) {
-    auto* dialog = qobject_cast<TSeriesChartSettingsDialog*>(Dialog);
-    TDataSeriesFrm* series = dialog ? dialog->GetSeries(SeriesListView->indexOfTopLevelItem(item)) : nullptr;
-    if (series && column == 1) {
-        series->CustomDescription = item->text(1).toStdString();
-        RefreshSeriesList();
+    const int row = SeriesListView->indexOfTopLevelItem(item);
+    if (List && row >= 0 && row < List->Count() && column == 1) {
+        List->SetCustomDescription(row, item->text(1).toStdString());
     }
 }
 

@@ -1,0 +1,249 @@
+#include "workspace/WorkspaceIndex.h"
+
+#include "workspace/StreamHash.h"
+#include "data/Windows1252.h"
+
+#include <cstring>
+
+namespace {
+
+const char Magic[4] = {'L', 'M', 'R', 'F'};
+constexpr std::uint8_t Marker = 0x1A;
+constexpr std::uint8_t WrittenVersion = 2;
+constexpr std::uint8_t DatasetEntry = 0;
+constexpr std::uint8_t ChartEntry = 1;
+const std::string Corrupted = "Error: File is corrupted.";
+
+void PutUInt32(std::uint8_t* at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) {
+        at[k] = static_cast<std::uint8_t>(value >> (8 * k));
+    }
+}
+
+void AppendUInt32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.resize(out.size() + 4);
+    PutUInt32(out.data() + out.size() - 4, value);
+}
+
+void AppendText(std::vector<std::uint8_t>& out, const std::string& stored) {
+    out.push_back(static_cast<std::uint8_t>(stored.size()));
+    out.push_back(static_cast<std::uint8_t>(stored.size() >> 8));
+    out.insert(out.end(), stored.begin(), stored.end());
+}
+
+std::string Checked(std::string stored, const std::string& what) {
+    if (stored.size() > WorkspaceMaxTextLength) {
+        throw TWorkspaceTextTooLong(what);
+    }
+    return stored;
+}
+
+// Reads little-endian fields within a record, refusing to step outside the bytes.
+class TReader {
+public:
+    TReader(std::span<const std::uint8_t> bytes, std::size_t position) : Bytes(bytes), Position(position) {}
+
+    bool Has(std::size_t count) const { return Position <= Bytes.size() && count <= Bytes.size() - Position; }
+    bool UInt8(std::uint8_t& value) {
+        if (!Has(1)) {
+            return false;
+        }
+        value = Bytes[Position++];
+        return true;
+    }
+    bool UInt16(std::uint16_t& value) {
+        if (!Has(2)) {
+            return false;
+        }
+        value = static_cast<std::uint16_t>(Bytes[Position] | Bytes[Position + 1] << 8);
+        Position += 2;
+        return true;
+    }
+    bool UInt32(std::uint32_t& value) {
+        if (!Has(4)) {
+            return false;
+        }
+        value = 0;
+        for (int k = 3; k >= 0; --k) {
+            value = value << 8 | Bytes[Position + k];
+        }
+        Position += 4;
+        return true;
+    }
+    bool Span(std::size_t count, std::span<const std::uint8_t>& value) {
+        if (!Has(count)) {
+            return false;
+        }
+        value = Bytes.subspan(Position, count);
+        Position += count;
+        return true;
+    }
+    bool Text(std::string& value) {
+        std::uint16_t length = 0;
+        std::span<const std::uint8_t> bytes;
+        if (!UInt16(length) || !Span(length, bytes)) {
+            return false;
+        }
+        value = Windows1252ToUtf8(std::string(bytes.begin(), bytes.end()));
+        return true;
+    }
+    std::size_t At() const { return Position; }
+
+private:
+    std::span<const std::uint8_t> Bytes;
+    std::size_t Position;
+};
+
+bool ParseDataset(std::span<const std::uint8_t> bytes, std::size_t offset, int version,
+                  TWorkspaceDatasetRecord& record) {
+    TReader reader(bytes, offset);
+    std::uint32_t length = 0;
+    if (!reader.UInt32(length) || !reader.Has(length)) {
+        return false;
+    }
+    const std::size_t end = reader.At() + length;
+    record.Version = version;
+    record.Record = bytes.subspan(offset, end - offset);
+    if (version == 2 && !reader.Text(record.Link)) {
+        return false;
+    }
+    if (!reader.Text(record.Strings) || reader.At() > end) {
+        return false;
+    }
+    return reader.Span(end - reader.At(), record.Image);
+}
+
+bool ParseChart(std::span<const std::uint8_t> bytes, std::size_t offset, TWorkspaceChartRecord& record) {
+    TReader reader(bytes, offset);
+    std::uint32_t length = 0;
+    std::uint8_t kind = 0;
+    std::uint16_t settingsLength = 0;
+    std::span<const std::uint8_t> settings;
+    if (!reader.UInt32(length) || !reader.UInt8(kind) || !reader.Text(record.Title) ||
+        !reader.Text(record.Description) || !reader.UInt16(settingsLength) ||
+        !reader.Span(settingsLength, settings)) {
+        return false;
+    }
+    record.Kind = kind;
+    record.Settings.assign(settings.begin(), settings.end());
+    return true;
+}
+
+} // namespace
+
+std::string ParseWorkspaceIndex(std::vector<std::uint8_t> bytes, TWorkspaceIndex& index) {
+    index = TWorkspaceIndex();
+    index.Bytes = std::move(bytes);
+    const std::span<const std::uint8_t> all(index.Bytes);
+    if (all.size() < WorkspaceIndexHeaderSize || std::memcmp(all.data(), Magic, 4) != 0) {
+        return Corrupted;
+    }
+    if (all[4] != Marker || (all[5] != 1 && all[5] != 2)) {
+        return "Error: Incompatible file format version.";
+    }
+    index.Version = all[5];
+    TReader header(all, 6);
+    std::uint32_t checksum = 0;
+    std::uint32_t count = 0;
+    header.UInt32(checksum);
+    if (StreamHash(all.subspan(10), 0) != checksum) {
+        return "Error: File is corrupted. (Checksum mismatch)";
+    }
+    header.UInt32(count);
+    if (!header.Has(std::size_t{count} * 5)) {
+        return Corrupted;
+    }
+    for (std::uint32_t k = 0; k < count; ++k) {
+        std::uint8_t kind = 0;
+        std::uint32_t offset = 0;
+        header.UInt8(kind);
+        header.UInt32(offset);
+        if (kind == DatasetEntry) {
+            TWorkspaceDatasetRecord record;
+            if (!ParseDataset(all, offset, index.Version, record)) {
+                return Corrupted;
+            }
+            index.Datasets.push_back(std::move(record));
+        } else if (kind == ChartEntry) {
+            TWorkspaceChartRecord record;
+            if (!ParseChart(all, offset, record)) {
+                return Corrupted;
+            }
+            index.Charts.push_back(std::move(record));
+        } else {
+            return Corrupted;
+        }
+    }
+    return "";
+}
+
+void TWorkspaceIndexWriter::AddDataset(const TActivityData& dataset) {
+    const std::string link =
+        Checked(Utf8ToWindows1252(dataset.Link), "the link of dataset \"" + dataset.Title() + "\"");
+    std::string strings;
+    for (const std::string& text : dataset.Strings) {
+        strings += text + "\r\n";
+    }
+    strings = Checked(Utf8ToWindows1252(strings), "the texts of dataset \"" + dataset.Title() + "\"");
+
+    const std::size_t imageSize = ADFHeaderSize + ADFRecordSize * dataset.Samples.size();
+    Entries.emplace_back(DatasetEntry, Body.size());
+    AppendUInt32(Body, static_cast<std::uint32_t>(2 + link.size() + 2 + strings.size() + imageSize));
+    AppendText(Body, link);
+    AppendText(Body, strings);
+    Body.insert(Body.end(), dataset.Header.begin(), dataset.Header.end());
+    const std::size_t recordsAt = Body.size();
+    Body.resize(recordsAt + ADFRecordSize * dataset.Samples.size());
+    std::uint8_t* out = Body.data() + recordsAt;
+    const std::int32_t interval = dataset.Interval > 0 ? dataset.Interval : 1;
+    for (const TActivitySample& sample : dataset.Samples) {
+        const auto sampleIndex = static_cast<std::uint32_t>(sample.Time / interval);
+        out[0] = static_cast<std::uint8_t>(sampleIndex >> 16);
+        out[1] = static_cast<std::uint8_t>(sampleIndex >> 8);
+        out[2] = static_cast<std::uint8_t>(sampleIndex);
+        out[3] = static_cast<std::uint8_t>(sample.Channel1);
+        out[4] = static_cast<std::uint8_t>(sample.Channel2);
+        out[5] = static_cast<std::uint8_t>(sample.Temperature + ADFTemperatureBias);
+        out += ADFRecordSize;
+    }
+}
+
+void TWorkspaceIndexWriter::AddDatasetRecord(std::span<const std::uint8_t> record) {
+    Entries.emplace_back(DatasetEntry, Body.size());
+    Body.insert(Body.end(), record.begin(), record.end());
+}
+
+void TWorkspaceIndexWriter::AddChart(int kind, const std::string& title, const std::string& description,
+                                     const std::string& settings) {
+    const std::string storedTitle = Checked(Utf8ToWindows1252(title), "the title \"" + title + "\"");
+    const std::string storedDescription =
+        Checked(Utf8ToWindows1252(description), "the description of chart \"" + title + "\"");
+    const std::string storedSettings = Checked(settings, "the settings of chart \"" + title + "\"");
+    Entries.emplace_back(ChartEntry, Body.size());
+    AppendUInt32(Body, static_cast<std::uint32_t>(7 + storedTitle.size() + storedDescription.size() +
+                                                  storedSettings.size()));
+    Body.push_back(static_cast<std::uint8_t>(kind));
+    AppendText(Body, storedTitle);
+    AppendText(Body, storedDescription);
+    AppendText(Body, storedSettings);
+}
+
+std::vector<std::uint8_t> TWorkspaceIndexWriter::Finish() const {
+    const std::size_t bodyAt = WorkspaceIndexHeaderSize + 5 * Entries.size();
+    std::vector<std::uint8_t> bytes(bodyAt + Body.size());
+    std::memcpy(bytes.data(), Magic, 4);
+    bytes[4] = Marker;
+    bytes[5] = WrittenVersion;
+    PutUInt32(bytes.data() + 10, static_cast<std::uint32_t>(Entries.size()));
+    std::uint8_t* entry = bytes.data() + WorkspaceIndexHeaderSize;
+    for (const auto& [kind, offset] : Entries) {
+        entry[0] = kind;
+        PutUInt32(entry + 1, static_cast<std::uint32_t>(bodyAt + offset));
+        entry += 5;
+    }
+    if (!Body.empty()) {
+        std::memcpy(bytes.data() + bodyAt, Body.data(), Body.size());
+    }
+    PutUInt32(bytes.data() + 6, StreamHash(std::span<const std::uint8_t>(bytes).subspan(10), 0));
+    return bytes;
+}

@@ -1,0 +1,184 @@
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsFragment.h"
+#include "settings/SettingsManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Every key the template layout names, with the chart kinds naming it.
+std::map<std::string, std::set<std::string>> LayoutKeys() {
+    const nlohmann::json layout =
+        nlohmann::json::parse(ReadText(std::string(LUMEROC_SOURCE_DIR) + "/resources/SectionLayout.json"));
+    std::map<std::string, std::set<std::string>> keys;
+    for (const auto& [kind, groups] : layout.items()) {
+        for (const auto& [group, section] : groups.items()) {
+            for (const auto& value : section.at("Values")) {
+                keys[value.get<std::string>()].insert(kind);
+            }
+        }
+    }
+    return keys;
+}
+
+// The sources outside the table itself, where a key in use is named.
+std::string SourceText() {
+    std::string text;
+    const std::filesystem::path table = std::filesystem::path(LUMEROC_SOURCE_DIR) / "src" / "settings";
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(LUMEROC_SOURCE_DIR) + "/src")) {
+        const std::filesystem::path& path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h") ||
+            (path.parent_path() == table && path.stem() == "SettingsKeys")) {
+            continue;
+        }
+        text += ReadText(path);
+        text += '\n';
+    }
+    return text;
+}
+
+bool NamesIdentifier(const std::string& text, const std::string& name) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if (end == text.size() ||
+            !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Dotted(std::string codeName) {
+    for (std::size_t at = codeName.find("::"); at != std::string::npos; at = codeName.find("::", at)) {
+        codeName.replace(at, 2, ".");
+    }
+    return codeName;
+}
+
+// A key read or written as another kind of value than it holds does not compile.
+template <class Key>
+concept ReadsAsBoolean = requires(const TSettingsHandle& handle, const Key& key) {
+    handle.Boolean(key);
+};
+template <class Key>
+concept ReadsAsNumber = requires(const TSettingsHandle& handle, const Key& key) {
+    handle.Number(key);
+};
+template <class Key>
+concept WritesNumber = requires(TSettingsFragment& fragment, const Key& key) {
+    fragment.Number(key, 1.0);
+};
+static_assert(ReadsAsBoolean<TBooleanKey> && !ReadsAsBoolean<TNumberKey> && !ReadsAsBoolean<TTextKey>);
+static_assert(ReadsAsNumber<TNumberKey> && !ReadsAsNumber<TBooleanKey> && !ReadsAsNumber<TListKey>);
+static_assert(WritesNumber<TNumberKey> && !WritesNumber<TTextKey> && !WritesNumber<TObjectKey>);
+
+} // namespace
+
+TEST(SettingsKeys, EveryLayoutKeyIsInTheTableWithItsSectionAndSpelling) {
+    std::map<std::string, const TSettingsKey*> table;
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        table.emplace(entry.Key.Path(), &entry.Key);
+    }
+    for (const auto& [path, kinds] : LayoutKeys()) {
+        const auto found = table.find(path);
+        ASSERT_TRUE(found != table.end()) << path << " of " << *kinds.begin() << " is not in the table";
+        const std::size_t dot = path.find('.');
+        EXPECT_EQ(found->second->Section(), dot == std::string::npos ? "" : path.substr(0, dot)) << path;
+        EXPECT_EQ(found->second->Name(), dot == std::string::npos ? path : path.substr(dot + 1)) << path;
+    }
+}
+
+TEST(SettingsKeys, EveryTableKeyIsNamedByTheLayoutOrUsedByTheCode) {
+    const auto layout = LayoutKeys();
+    const std::string sources = SourceText();
+    std::set<std::string> codeNames;
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        EXPECT_TRUE(codeNames.insert(entry.CodeName).second) << entry.CodeName << " is in the table twice";
+        if (!layout.contains(entry.Key.Path())) {
+            EXPECT_TRUE(NamesIdentifier(sources, std::string("Keys::") + entry.CodeName))
+                << entry.Key.Path() << " (Keys::" << entry.CodeName << ") is neither in the layout nor used";
+        }
+    }
+}
+
+// A constant named after one key but spelling another (copied and half edited) would read the wrong value.
+TEST(SettingsKeys, ConstantsAreNamedAfterTheirPath) {
+    // Members of list entries and layout groups, and the application's settings, are relative to their
+    // entry, group or the root.
+    const std::set<std::string> relative{"SeriesEntry", "Interval",   "Marker",     "LayoutGroup",
+                                         "Application", "Connection", "CacheRecord"};
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        std::string expected = Dotted(entry.CodeName);
+        const std::string first = expected.substr(0, expected.find('.'));
+        if (relative.contains(first)) {
+            expected.erase(0, first.size() + 1);
+        }
+        if (expected.ends_with(".Object")) {
+            expected.erase(expected.size() - 7);
+        }
+        EXPECT_EQ(entry.Key.Path(), expected) << entry.CodeName;
+    }
+}
+
+TEST(SettingsKeys, SectionIsThePartBeforeTheFirstDot) {
+    struct Case {
+        const TSettingsKey& Key;
+        const char* Section;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {Keys::Data::StartDate, "Data", "StartDate"},
+        {Keys::Axes::Left::Label, "Axes", "Left.Label"},
+        {Keys::Data::Grouping::Step, "Data", "Grouping.Step"},
+        {Keys::Palette, "", "Palette"},
+        {Keys::SeriesEntry::Color, "", "Color"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Key.Section(), c.Section) << c.Key.Path();
+        EXPECT_EQ(c.Key.Name(), c.Name) << c.Key.Path();
+    }
+    EXPECT_EQ(ElementPath(Keys::Data::Series, 2, Keys::SeriesEntry::Color), "Data.Series.2.Color");
+}
+
+TEST(SettingsKeys, TypedReadsGiveTheDefaultForMissingAndNullValues) {
+    TSettingsHandle handle(
+        R"({"Data":{"Channel":2.5,"Latitude":null,"StartDate":"7"},"Legend":{"Visible":"true"},)"
+        R"("Palette":12})");
+    EXPECT_EQ(handle.Number(Keys::Data::Channel, 9), 2.5);
+    EXPECT_EQ(handle.Integer(Keys::Data::Channel, 9), 2); // ties to even, as the variant rounds
+    EXPECT_EQ(handle.Number(Keys::Data::Latitude, 9), 9);
+    EXPECT_EQ(handle.Number(Keys::Data::Longitude, 9), 9);
+    EXPECT_EQ(handle.Integer(Keys::Data::StartDate), 7);
+    EXPECT_TRUE(handle.Boolean(Keys::Legend::Visible));
+    EXPECT_FALSE(handle.Boolean(Keys::Overlay::DayGridVisible));
+    EXPECT_EQ(handle.Text(Keys::Palette), "12");
+    EXPECT_EQ(handle.Text(Keys::Overlay::DayGridData), "");
+}
+
+TEST(SettingsKeys, FragmentsWriteTheKeysAsFilesSpellThem) {
+    TSettingsFragment fragment;
+    fragment.Number(Keys::Canvas::Width, 600)
+        .Boolean(Keys::Legend::Visible, false)
+        .String(Keys::Axes::Left::Label, "Date")
+        .OptionalNumber(Keys::Data::Latitude, "x")
+        .Json(Keys::Data::Series, "[]");
+    EXPECT_EQ(fragment.Object(),
+              R"({"Canvas.Width":600,"Legend.Visible":false,"Axes.Left.Label":"Date","Data.Latitude":null,)"
+              R"("Data.Series":[]})");
+}
