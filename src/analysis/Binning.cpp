@@ -180,3 +180,39 @@ std::vector<std::vector<double>> TimeOfDayBins(const TActivitySampleArray& sampl
     }
     return bins;
 }
+
+TClockBins ClockBins(const TActivitySampleArray& samples, int channel, int interval, int binSeconds) {
+    TClockBins bins;
+    bins.Seconds = binSeconds;
+    if (samples.empty() || interval <= 0 || binSeconds <= 0 || binSeconds % interval != 0) {
+        return bins;
+    }
+    const auto binOf = [&](const TActivitySample& sample) {
+        return FloorDiv(std::int64_t{sample.Time} - interval - bins.Origin, binSeconds);
+    };
+    bins.Origin = FloorDiv(std::int64_t{samples.front().Time} - interval, 86400) * 86400;
+    const std::int64_t count = binOf(samples.back()) + 1;
+    if (count <= 0) {
+        return bins;
+    }
+    bins.Sums.assign(static_cast<std::size_t>(count), 0);
+    std::vector<int> filled(static_cast<std::size_t>(count), 0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const TActivitySample& sample = samples[i];
+        if (i + 1 < samples.size() && samples[i + 1].Time == sample.Time) {
+            continue;
+        }
+        const std::int64_t bin = binOf(sample);
+        if (bin >= 0 && bin < count) {
+            bins.Sums[static_cast<std::size_t>(bin)] += sample.Value(channel);
+            ++filled[static_cast<std::size_t>(bin)];
+        }
+    }
+    const int samplesPerBin = binSeconds / interval;
+    for (std::size_t bin = 0; bin < bins.Sums.size(); ++bin) {
+        if (filled[bin] < samplesPerBin) {
+            bins.Sums[bin] = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    return bins;
+}

@@ -75,3 +75,15 @@ void RhythmSlots(const TActivitySampleArray& samples, int channel, int interval,
 // its time of day falls in, whatever the day.
 std::vector<std::vector<double>> TimeOfDayBins(const TActivitySampleArray& samples, int channel, int start,
                                                int stepSeconds);
+
+// The sums of a channel over bins of binSeconds on the local clock, bin 0 starting at midnight of the day in
+// which the first sample's interval starts. A sample belongs to the bin in which its interval starts (its
+// time stamp closes the interval); a bin short of any of its binSeconds / interval samples is missing (NaN).
+// A time stamp recorded twice counts once, with the later record.
+// The bins run to the one holding the last sample; none when binSeconds is not a whole multiple of interval.
+struct TClockBins {
+    std::int64_t Origin = 0; // start of bin 0
+    int Seconds = 0;
+    std::vector<double> Sums;
+};
+TClockBins ClockBins(const TActivitySampleArray& samples, int channel, int interval, int binSeconds);

@@ -46,6 +46,59 @@ double BetaContinuedFraction(double a, double b, double x) {
     return NaN;
 }
 
+struct TGammaTails {
+    double Lower = NaN;
+    double Upper = NaN;
+};
+
+// The regularized incomplete gamma functions P(a, x) and Q(a, x) = 1 − P(a, x): by the series where it
+// converges quickly and gives P to full precision, else by the continued fraction (modified Lentz), which
+// gives Q to full precision; the other tail is the complement.
+TGammaTails IncompleteGammaTails(double a, double x) {
+    constexpr double Tolerance = 1e-16;
+    constexpr int MaxIterations = 100000;
+    if (x <= 0) {
+        return {0, 1};
+    }
+    const double logFront = a * std::log(x) - x - std::lgamma(a);
+    if (x < a + 1) {
+        double term = 1 / a;
+        double sum = term;
+        for (int n = 1; n <= MaxIterations; ++n) {
+            term *= x / (a + n);
+            sum += term;
+            if (std::abs(term) < std::abs(sum) * Tolerance) {
+                const double lower = std::exp(logFront) * sum;
+                return {lower, 1 - lower};
+            }
+        }
+        return {};
+    }
+    constexpr double Tiny = 1e-300;
+    auto floored = [](double value) { return std::abs(value) < Tiny ? Tiny : value; };
+    double b = x + 1 - a;
+    double c = 1 / Tiny;
+    double d = 1 / b;
+    double h = d;
+    for (int n = 1; n <= MaxIterations; ++n) {
+        const double an = -n * (n - a);
+        b += 2;
+        d = 1 / floored(an * d + b);
+        c = floored(b + an / c);
+        const double factor = d * c;
+        h *= factor;
+        if (std::abs(factor - 1) < Tolerance) {
+            const double upper = std::exp(logFront) * h;
+            return {1 - upper, upper};
+        }
+    }
+    return {};
+}
+
+double ChiSquareDensity(double x, double nu) {
+    return std::exp((nu / 2 - 1) * std::log(x) - x / 2 - nu / 2 * std::numbers::ln2 - std::lgamma(nu / 2));
+}
+
 // Wichura's algorithm AS241 (PPND16), given both tails so that a quantile far out keeps its precision:
 // lower = p, upper = 1 - p.
 double NormalQuantileOfTails(double lower, double upper) {
@@ -258,4 +311,61 @@ double FUpperTail(double x, double d1, double d2) {
         return 1;
     }
     return IncompleteBeta(d2 / 2, d1 / 2, d2 / (d2 + d1 * x));
+}
+
+double ChiSquareUpperTail(double x, double nu) {
+    if (std::isnan(x) || !(nu > 0)) {
+        return NaN;
+    }
+    if (x <= 0) {
+        return 1;
+    }
+    if (std::isinf(x)) {
+        return 0;
+    }
+    return IncompleteGammaTails(nu / 2, x / 2).Upper;
+}
+
+double ChiSquareQuantile(double p, double nu) {
+    if (!(p >= 0 && p <= 1 && nu > 0)) {
+        return NaN;
+    }
+    if (p == 0) {
+        return 0;
+    }
+    if (p == 1) {
+        return std::numeric_limits<double>::infinity();
+    }
+    // Newton steps from the Wilson–Hilferty approximation, kept inside a bracket that shrinks with every
+    // evaluation; the difference is taken in the smaller tail so that quantiles far out keep their precision.
+    constexpr int MaxIterations = 1000;
+    constexpr double RelativeTolerance = 1e-14;
+    const double q = 1 - p;
+    auto difference = [&](double x) {
+        const TGammaTails tails = IncompleteGammaTails(nu / 2, x / 2);
+        return p <= 0.5 ? tails.Lower - p : q - tails.Upper;
+    };
+    const double cube = 1 - 2 / (9 * nu) + NormalQuantile(p) * std::sqrt(2 / (9 * nu));
+    double x = cube > 0 ? nu * cube * cube * cube : nu * 1e-3;
+    double low = 0;
+    double high = std::numeric_limits<double>::infinity();
+    for (int iteration = 0; iteration < MaxIterations; ++iteration) {
+        const double value = difference(x);
+        if (std::isnan(value)) {
+            return NaN;
+        }
+        if (value == 0) {
+            return x;
+        }
+        (value < 0 ? low : high) = x;
+        double next = x - value / ChiSquareDensity(x, nu);
+        if (!(next > low && next < high)) {
+            next = std::isinf(high) ? 2 * x : low == 0 ? high / 4 : (low + high) / 2;
+        }
+        if (std::abs(next - x) <= RelativeTolerance * next) {
+            return next;
+        }
+        x = next;
+    }
+    return x;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Distribution routines behind error bars, the cosinor's confidence region and its zero-amplitude test.
+// Distribution routines behind error bars, the cosinor's confidence region and its zero-amplitude test, and
+// the significance of chi-square periodograms.
 // Every routine returns NaN for arguments outside its domain and never throws; every iteration is bounded.
 
 double LnGamma(double x);
@@ -23,3 +24,9 @@ double StudentQuantile(double p, double nu);
 double FQuantile(double p, double d1, double d2);
 // The probability that an F(d1, d2) variable exceeds x; 1 for x <= 0.
 double FUpperTail(double x, double d1, double d2);
+
+// The probability that a chi-square variable with nu degrees of freedom exceeds x; 1 for x <= 0, NaN unless
+// nu > 0.
+double ChiSquareUpperTail(double x, double nu);
+// The x with P(X <= x) = p for X chi-square with nu degrees of freedom; NaN unless 0 <= p <= 1 and nu > 0.
+double ChiSquareQuantile(double p, double nu);

@@ -120,4 +120,45 @@ TEST(Binning, TimeOfDayBinsWrapAroundMidnight) {
     EXPECT_EQ(TimeOfDayBins({}, 0, 0, 7 * 60).size(), 206u) << "the last of 7-minute bins is 5 minutes long";
 }
 
+TEST(Binning, ClockBinsFromMidnightByIntervalStart) {
+    // Quarter hours of 300-s samples from midnight of day 1; the sample closing 00:20 is missing.
+    std::vector<std::int32_t> times;
+    for (std::int32_t t = 300; t <= 2700; t += 300) {
+        if (t != 1200) {
+            times.push_back(static_cast<std::int32_t>(Day) + t);
+        }
+    }
+    const TClockBins bins = ClockBins(SamplesAt(times), 0, 300, 900);
+    EXPECT_EQ(bins.Origin, Day);
+    EXPECT_EQ(bins.Seconds, 900);
+    ASSERT_EQ(bins.Sums.size(), 3u);
+    EXPECT_EQ(bins.Sums[0], (Day + 300) % 1000 + (Day + 600) % 1000 + (Day + 900) % 1000);
+    EXPECT_TRUE(std::isnan(bins.Sums[1])) << "a bin short of one sample is missing";
+    EXPECT_EQ(bins.Sums[2], (Day + 2100) % 1000 + (Day + 2400) % 1000 + (Day + 2700) % 1000);
+
+    // A sample stamped at midnight closes an interval of the day before: the grid starts then, and the
+    // bins before it are missing.
+    const std::int32_t midnight = static_cast<std::int32_t>(Day);
+    const TClockBins late = ClockBins(SamplesAt({midnight, midnight + 300, midnight + 600}), 0, 300, 900);
+    EXPECT_EQ(late.Origin, 0);
+    ASSERT_EQ(late.Sums.size(), 97u);
+    EXPECT_TRUE(std::isnan(late.Sums[0]) && std::isnan(late.Sums[94]));
+    EXPECT_TRUE(std::isnan(late.Sums[95])) << "23:45 to 24:00 holds one sample of three";
+    EXPECT_TRUE(std::isnan(late.Sums[96]));
+
+    // A stamp recorded twice neither fills the place of a missing sample nor counts twice.
+    const std::int32_t second = static_cast<std::int32_t>(Day) + 300;
+    TActivitySampleArray twice =
+        SamplesAt({second, second, second + 600, second + 900, second + 1200, second + 1500});
+    twice[1].Channel1 = 7;
+    const TClockBins once = ClockBins(twice, 0, 300, 900);
+    ASSERT_EQ(once.Sums.size(), 2u);
+    EXPECT_TRUE(std::isnan(once.Sums[0])) << "00:05 twice, 00:10 missing";
+    twice.insert(twice.begin() + 2, {second + 300, 5, 0, 0});
+    EXPECT_EQ(ClockBins(twice, 0, 300, 900).Sums[0], 7 + 5 + (second + 600) % 1000) << "the later record";
+
+    EXPECT_TRUE(ClockBins(SamplesAt(times), 0, 300, 420).Sums.empty()) << "7 minutes are not whole intervals";
+    EXPECT_TRUE(ClockBins({}, 0, 300, 900).Sums.empty());
+}
+
 } // namespace

@@ -129,4 +129,41 @@ TEST(Distributions, OutsideTheDomainIsNaN) {
     EXPECT_EQ(StudentQuantile(0.5, 3), 0);
 }
 
+TEST(Distributions, ChiSquareQuantilesAndTails) {
+    const std::vector<TPublishedValue> cases = {
+        {"χ² 0.95, 1", ChiSquareQuantile(0.95, 1), 3.841458820694124, 1e-12},
+        {"χ² 0.95, 2", ChiSquareQuantile(0.95, 2), 2 * std::log(20.0), 1e-12},
+        {"χ² 0.95, 10", ChiSquareQuantile(0.95, 10), 18.30703805327515, 1e-11},
+        {"χ² 0.99, 5", ChiSquareQuantile(0.99, 5), 15.08627246938899, 1e-11},
+        {"χ² 0.95, 100", ChiSquareQuantile(0.95, 100), 124.3421134, 1e-6},
+        {"χ² 0.05, 10", ChiSquareQuantile(0.05, 10), 3.940299136119, 1e-9},
+        {"χ² 0", ChiSquareQuantile(0, 7), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.Computed, c.Expected, c.Tolerance) << c.Name;
+    }
+    // Closed forms: one degree of freedom erfc(√(x/2)), two e^(−x/2), four e^(−x/2)·(1 + x/2). Far out the
+    // exponent of the tail is large, and its rounding costs a few digits.
+    for (const double x : {1e-6, 0.3, 1.0, 4.5, 20.0, 80.0, 700.0}) {
+        const double one = std::erfc(std::sqrt(x / 2));
+        const double two = std::exp(-x / 2);
+        const double four = std::exp(-x / 2) * (1 + x / 2);
+        EXPECT_NEAR(ChiSquareUpperTail(x, 1), one, 1e-12 * one) << x;
+        EXPECT_NEAR(ChiSquareUpperTail(x, 2), two, 1e-12 * two) << x;
+        EXPECT_NEAR(ChiSquareUpperTail(x, 4), four, 1e-12 * four) << x;
+    }
+    // The thresholds of periodograms over many bins: the quantile inverts the tail.
+    for (const double nu : {1.0, 3.5, 23.0, 191.0, 383.0, 5000.0}) {
+        for (const double p : {1e-6, 0.05, 0.5, 0.95, 0.999, 1 - 1e-9}) {
+            EXPECT_NEAR(ChiSquareUpperTail(ChiSquareQuantile(p, nu), nu), 1 - p, 1e-11 * std::min(p, 1 - p))
+                << nu << " " << p;
+        }
+    }
+    EXPECT_EQ(ChiSquareUpperTail(-1, 3), 1);
+    EXPECT_TRUE(std::isnan(ChiSquareUpperTail(NAN, 3)));
+    EXPECT_TRUE(std::isnan(ChiSquareUpperTail(2, 0)));
+    EXPECT_TRUE(std::isnan(ChiSquareQuantile(1.5, 3)));
+    EXPECT_TRUE(std::isnan(ChiSquareQuantile(0.5, -1)));
+}
+
 } // namespace
