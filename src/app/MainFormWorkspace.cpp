@@ -206,7 +206,7 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
         const std::vector<std::uint8_t> index = writer.Finish();
         const std::optional<std::string> archive = EncodeWorkspaceArchive(index);
         if (!archive || !ReplaceFileContents(target, *archive)) {
-            ShowError("An error occured, could not save the file.");
+            ShowError("An error occurred, could not save the file.");
             return false;
         }
     } catch (const TWorkspaceTextTooLong& error) {
@@ -214,7 +214,7 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
                   " is longer than 65535 characters.");
         return false;
     } catch (const std::exception&) {
-        ShowError("An error occured, could not save the file.");
+        ShowError("An error occurred, could not save the file.");
         return false;
     }
     SetWorkspaceFile(target);
