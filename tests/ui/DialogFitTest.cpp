@@ -163,6 +163,13 @@ TEST_F(DialogFitTest, TheWheelScrollsThePageUntilAControlHasFocus) {
     EXPECT_EQ(bar->value(), scrolled);
 }
 
+TEST_F(DialogFitTest, ListsNameTheChannelInFull) {
+    Open("Date");
+    TDataSeriesFrm* series = AddSeries();
+    EXPECT_EQ(Control<QComboBox>(series, "ChannelBox")->itemText(0), "Activity X");
+    EXPECT_EQ(Control<QTreeWidget>(Overview(), "SeriesListView")->topLevelItem(0)->text(2), "Activity X");
+}
+
 TEST(PaletteEditor, EnterInTheSizeFieldBuildsAndKeepsTheEditorOpen) {
     TPaletteDialog editor;
     editor.show();

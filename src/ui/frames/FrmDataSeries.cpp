@@ -369,7 +369,7 @@ void TDataSeriesFrm::ChooseDataset(bool byUser) {
     if (dataset->Mode != LastMode && !(generic(dataset->Mode) && generic(LastMode))) {
         ChannelBox->clear();
         for (int channel = 0; channel < ChannelCount; ++channel) {
-            ChannelBox->addItem(QString::fromStdString(SeriesChannelName(dataset, channel)));
+            ChannelBox->addItem(QString::fromStdString(SeriesChannelName(dataset, channel, true)));
         }
         ChannelBox->setCurrentIndex(0);
     }

@@ -291,8 +291,8 @@ void TDataSeriesOverviewFrm::UpdateSeriesRow(int row) {
     const TSeriesEntry& entry = (*List)[row];
     item->setText(0, QString::number(row + 1));
     item->setText(1, entry.Dataset ? QString::fromStdString(entry.Dataset->Title()) : QString());
-    item->setText(2, QString::fromStdString(
-                         SeriesChannelName(entry.Dataset, List->ChannelChosen(row) ? entry.Channel : -1)));
+    item->setText(2, QString::fromStdString(SeriesChannelName(
+                         entry.Dataset, List->ChannelChosen(row) ? entry.Channel : -1, true)));
     item->setText(3, QString::fromStdString(SeriesAnalysisText(entry)));
     const TColor color = List->EffectiveColor(row);
     item->setBackground(0, QtColor(color));
