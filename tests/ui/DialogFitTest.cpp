@@ -12,6 +12,7 @@
 #include "ui/editors/DlgPalette.h"
 #include "ui/frames/FrmDataSeries.h"
 #include "ui/frames/FrmDataSeriesOverview.h"
+#include "ui/frames/FrmDataSettings.h"
 #include "ui/frames/FrmLog.h"
 
 #include <QApplication>
@@ -168,6 +169,39 @@ TEST_F(DialogFitTest, ListsNameTheChannelInFull) {
     TDataSeriesFrm* series = AddSeries();
     EXPECT_EQ(Control<QComboBox>(series, "ChannelBox")->itemText(0), "Activity X");
     EXPECT_EQ(Control<QTreeWidget>(Overview(), "SeriesListView")->topLevelItem(0)->text(2), "Activity X");
+}
+
+class ActogramFitTest : public ::testing::Test, public SettingsDialogFixture {};
+
+TEST_F(ActogramFitTest, UtcCorrectionsAreTakenInQuarterHours) {
+    ChooseRecording();
+    Open();
+    auto* utc = Control<QLineEdit>(Frame<TDataSettingsFrm>("Data"), "UTCDeltaEdit");
+    struct TCase {
+        const char* Typed;
+        bool Valid;
+    };
+    for (const TCase& c : {TCase{"1.3", false}, TCase{"5.1", false}, TCase{"-3.5", true}, TCase{"5,75", true},
+                           TCase{"1.5", true}}) {
+        utc->setText(c.Typed);
+        Dialog->UpdateValidity();
+        EXPECT_EQ(Dialog->OKButton()->isEnabled(), c.Valid) << c.Typed;
+        EXPECT_EQ(Dialog->FindNode("Data")->text(0), c.Valid ? "Data" : "Data*") << c.Typed;
+    }
+    Dialog->ApplyButton()->click();
+    // Stored and drawn as given, not rounded to a whole hour.
+    EXPECT_EQ(Chart->Number(Keys::Data::UTCDelta), 1.5);
+    EXPECT_EQ(Recording.Dataset->LastUTCOffset, 1.5);
+}
+
+TEST_F(DialogFitTest, SeriesTakeUtcCorrectionsInQuarterHours) {
+    Open("Date");
+    auto* utc = Control<QLineEdit>(AddSeries(), "UTCDeltaEdit");
+    for (const char* typed : {"5.75", "0.3"}) {
+        utc->setText(typed);
+        Dialog->UpdateValidity();
+        EXPECT_EQ(Dialog->OKButton()->isEnabled(), std::string(typed) == "5.75") << typed;
+    }
 }
 
 TEST(PaletteEditor, EnterInTheSizeFieldBuildsAndKeepsTheEditorOpen) {
