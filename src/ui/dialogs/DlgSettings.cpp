@@ -228,6 +228,7 @@ void TSettingsDialog::FormShow() {
     resize(size);
     Ready = true;
     UpdateValidity();
+    OpenedSettings = Chart.Settings.ToText();
 }
 
 QSize TSettingsDialog::FittingSize() {
@@ -318,7 +319,8 @@ void TSettingsDialog::reject() {
         return;
     }
     Closed = true;
-    SendUpdateChart("Finished", Qt::QueuedConnection);
+    const bool unchanged = !OpenedSettings.empty() && Chart.Settings.ToText() == OpenedSettings;
+    SendUpdateChart(unchanged ? "Finished,Unchanged" : "Finished", Qt::QueuedConnection);
     StoreSize();
     QDialog::reject();
 }

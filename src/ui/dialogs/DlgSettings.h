@@ -102,4 +102,7 @@ private:
     TSettingsFrame* Current = nullptr;
     bool Shown = false;
     bool Closed = false;
+    // The chart's settings once the dialog was filled: Cancel compares them, so that a look at the
+    // settings does not mark the workspace modified.
+    std::string OpenedSettings;
 };
