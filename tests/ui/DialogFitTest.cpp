@@ -41,6 +41,7 @@ protected:
     void Open(const std::string& variant) {
         Dialog.reset();
         Chart = std::make_unique<TStatisticalChart>(variant);
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
         Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
         Dialog->show();
