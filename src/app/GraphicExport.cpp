@@ -10,19 +10,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 namespace {
 
 const std::vector<std::string> EpsUnits{"millimeters", "centimeters", "points", "inches"};
-
-// A whole number made of digits only; empty otherwise.
-std::optional<long long> WholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stoll(text);
-}
 
 } // namespace
 
@@ -66,13 +60,64 @@ std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height,
     return std::make_pair(static_cast<int>(w), static_cast<int>(h));
 }
 
-TOutputDimensions::TOutputDimensions(int width, int height)
-    : Texts{std::to_string(width), std::to_string(height)}, Stored{width, height} {
+TOutputDimensions::TOutputDimensions(int width, int height) : Stored{double(width), double(height)} {
     SelectFormat(TOutputFormat::PNG);
 }
 
-bool TOutputDimensions::AcceptsCharacter(char32_t character) {
-    return (character >= U'0' && character <= U'9') || character == 8;
+double TOutputDimensions::UnitFactor() const {
+    return UnitInPoints(SelectedUnit);
+}
+
+double TOutputDimensions::UnitInPoints(const std::string& unit) {
+    if (unit == "inches") {
+        return 72;
+    }
+    if (unit == "centimeters") {
+        return 72 / 2.54;
+    }
+    if (unit == "millimeters") {
+        return 72 / 25.4;
+    }
+    return 1;
+}
+
+int TOutputDimensions::Decimals() const {
+    if (SelectedUnit == "millimeters") {
+        return 1;
+    }
+    return SelectedUnit == "centimeters" || SelectedUnit == "inches" ? 2 : 0;
+}
+
+bool TOutputDimensions::AcceptsCharacter(char32_t character) const {
+    const bool separator = character == U'.' || character == U',';
+    return (character >= U'0' && character <= U'9') || character == 8 || (separator && Decimals() > 0);
+}
+
+std::optional<double> TOutputDimensions::Number(const std::string& text) const {
+    // Digits with at most one separator, and no more decimals than the unit shows.
+    const std::size_t separator = text.find_first_of(".,");
+    const std::string whole = text.substr(0, separator);
+    const std::string fraction = separator == std::string::npos ? std::string() : text.substr(separator + 1);
+    const auto digits = [](const std::string& part) {
+        return part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if ((whole.empty() && fraction.empty()) || whole.size() > 9 || !digits(whole) || !digits(fraction) ||
+        (separator != std::string::npos && (Decimals() == 0 || fraction.size() > 9))) {
+        return std::nullopt;
+    }
+    return std::stod((whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction));
+}
+
+std::string TOutputDimensions::FormatNumber(double value) const {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(Decimals()) << value;
+    return text.str();
+}
+
+void TOutputDimensions::ShowStored() {
+    for (int dimension = 0; dimension < 2; ++dimension) {
+        Texts[dimension] = FormatNumber(Stored[dimension] / UnitFactor());
+    }
 }
 
 void TOutputDimensions::SelectFormat(TOutputFormat format) {
@@ -85,14 +130,18 @@ void TOutputDimensions::SelectFormat(TOutputFormat format) {
         UnitList.insert(UnitList.end(), EpsUnits.begin(), EpsUnits.end());
         SelectedUnit = "pixels";
     }
+    ShowStored();
 }
 
 void TOutputDimensions::SelectUnit(const std::string& unit) {
-    for (const std::string& entry : UnitList) {
-        if (entry == unit && UnitEnabled()) {
-            SelectedUnit = unit;
-        }
+    if (!UnitEnabled() || std::find(UnitList.begin(), UnitList.end(), unit) == UnitList.end()) {
+        return;
     }
+    // The size stays: the numbers are converted into the new unit.
+    Leave(0);
+    Leave(1);
+    SelectedUnit = unit;
+    ShowStored();
 }
 
 void TOutputDimensions::SetLinked(bool linked) {
@@ -100,10 +149,7 @@ void TOutputDimensions::SetLinked(bool linked) {
     if (!linked) {
         return;
     }
-    const auto read = [this](int dimension) {
-        const std::optional<long long> value = WholeNumber(Texts[dimension]);
-        return value ? static_cast<double>(*value) : 1.0;
-    };
+    const auto read = [this](int dimension) { return Number(Texts[dimension]).value_or(1.0); };
     if (read(1) == 0) {
         return;
     }
@@ -117,36 +163,41 @@ void TOutputDimensions::SetText(int dimension, const std::string& text) {
     Texts[dimension] = text;
 }
 
-void TOutputDimensions::UpdateOther(int dimension, int value) {
+void TOutputDimensions::UpdateOther(int dimension, double value) {
     if (!IsLinked) {
         return;
     }
     const int other = 1 - dimension;
     const double exact = dimension == 0 ? value / AspectRatio : value * AspectRatio;
-    const int result = std::max(1, RoundHalfEven(exact));
-    Stored[other] = result;
-    Texts[other] = std::to_string(result);
+    // Whole units go to the even neighbour, as the fields show no decimals; others keep the shown decimals.
+    const double scale = std::pow(10.0, Decimals());
+    const double shown = std::max(1 / scale, std::nearbyint(exact * scale) / scale);
+    Stored[other] = shown * UnitFactor();
+    Texts[other] = FormatNumber(shown);
 }
 
 void TOutputDimensions::Restore(int dimension) {
-    Texts[dimension] = std::to_string(Stored[dimension]);
+    Texts[dimension] = FormatNumber(Stored[dimension] / UnitFactor());
 }
 
 void TOutputDimensions::Released(int dimension) {
-    const std::optional<long long> value = WholeNumber(Texts[dimension]);
+    const std::optional<double> value = Number(Texts[dimension]);
     if (IsLinked && value) {
-        UpdateOther(dimension, static_cast<int>(*value));
+        UpdateOther(dimension, *value);
     }
 }
 
 void TOutputDimensions::Leave(int dimension) {
-    const std::optional<long long> value = WholeNumber(Texts[dimension]);
-    if (!value || *value < 1) {
+    const std::optional<double> value = Number(Texts[dimension]);
+    if (!value || *value * UnitFactor() < 1) {
         Restore(dimension);
         return;
     }
-    Stored[dimension] = static_cast<int>(*value);
-    UpdateOther(dimension, Stored[dimension]);
+    // An untouched field keeps the exact size, not the rounded number it shows.
+    if (Texts[dimension] != FormatNumber(Stored[dimension] / UnitFactor())) {
+        Stored[dimension] = *value * UnitFactor();
+        UpdateOther(dimension, *value);
+    }
 }
 
 void TOutputDimensions::Escape(int dimension) {
@@ -156,7 +207,8 @@ void TOutputDimensions::Escape(int dimension) {
 std::pair<int, int> TOutputDimensions::Accept() {
     Leave(0);
     Leave(1);
-    return OutputSizeInUnit(Stored[0], Stored[1], SelectedUnit).value_or(std::make_pair(1, 1));
+    // A small allowance, so that 211.7 mm typed for 600 points gives 600 and not 599.
+    return OutputSizeInUnit(Stored[0] + 1e-6, Stored[1] + 1e-6, "points").value_or(std::make_pair(1, 1));
 }
 
 bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight, bool pixels) {
@@ -199,6 +251,8 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
     // Drawing may have brought the automatic title up to date.
     if (auto* document = dynamic_cast<TRTCairoDocument*>(target.get())) {
         document->Title = chart.Title;
+    } else if (auto* postScript = dynamic_cast<TRTPostScript*>(target.get())) {
+        postScript->SetTitle(chart.Title);
     }
     // The target asks for the file name and writes through a temporary file when it is released.
     target.reset();

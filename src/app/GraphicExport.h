@@ -30,16 +30,18 @@ class TOutputDimensions {
 public:
     TOutputDimensions(int width, int height);
 
-    // Only digits and backspace may be typed.
-    static bool AcceptsCharacter(char32_t character);
+    // Digits and backspace; a decimal separator ("." or ",") in inches, centimeters and millimeters.
+    bool AcceptsCharacter(char32_t character) const;
     void SelectFormat(TOutputFormat format);
+    // Another unit converts the numbers, so that the size stays (600 points become 211.7 millimeters).
     void SelectUnit(const std::string& unit);
     // "Keep aspect ratio" checked or unchecked; the ratio is taken when it becomes checked.
     void SetLinked(bool linked);
     // The field's text changed by typing; Released is a key release in the field.
     void SetText(int dimension, const std::string& text);
     void Released(int dimension);
-    // Leaving the field or Enter in it commits a whole number of at least 1, else restores the field.
+    // Leaving the field or Enter in it commits a number in the unit (a size of at least 1 pixel or
+    // point), else restores the field.
     void Leave(int dimension);
     void Escape(int dimension);
     // OK: the fields committed, then the size in pixels (PNG, SVG in pixels) or points.
@@ -52,11 +54,19 @@ public:
     bool UnitEnabled() const { return SelectedFormat != TOutputFormat::PNG; }
 
 private:
-    void UpdateOther(int dimension, int value);
+    static double UnitInPoints(const std::string& unit);
+    double UnitFactor() const;
+    // The decimals a number in the selected unit shows and takes: none for pixels and points.
+    int Decimals() const;
+    std::optional<double> Number(const std::string& text) const;
+    std::string FormatNumber(double value) const;
+    void ShowStored();
+    void UpdateOther(int dimension, double value);
     void Restore(int dimension);
 
     std::array<std::string, 2> Texts;
-    std::array<int, 2> Stored;
+    // The size in pixels or points, exactly, whatever the fields show.
+    std::array<double, 2> Stored;
     double AspectRatio = 1.0;
     bool IsLinked = false;
     TOutputFormat SelectedFormat = TOutputFormat::PNG;

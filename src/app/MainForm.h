@@ -140,7 +140,8 @@ public:
     void InitNewChart(std::unique_ptr<TActivityChart> chart, const TShowDialog& showDialog);
     // Opens the dialog of the chart at `index` unless a chart is being edited; false when it did not.
     bool EditChart(int index, const TShowDialog& showDialog);
-    // A settings dialog applied ("") or finished ("Finished").
+    // A settings dialog applied (""), finished ("Finished"), or cancelled with the chart as it was
+    // ("Finished,Unchanged": nothing to draw again, the workspace not modified).
     void UpdateChart(const std::string& text);
     TActivityChart* EditedChart() const { return Edited; }
 

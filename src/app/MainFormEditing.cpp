@@ -37,9 +37,10 @@ void TMainForm::UpdateChart(const std::string& text) {
     if (!Edited) {
         return;
     }
+    const bool unchanged = text.find("Unchanged") != std::string::npos;
     if (NewChart && NewChart.get() == Edited && NewChart->CanDraw()) {
         AddChart(std::move(NewChart));
-    } else if (Edited->HasImage) {
+    } else if (Edited->HasImage && !unchanged) {
         if (View) {
             View->ChartListChanged();
         }

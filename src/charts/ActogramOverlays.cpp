@@ -4,6 +4,7 @@
 #include "analysis/SunTimes.h"
 #include "charts/ChrActogram.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/RTAGG.h"
 
@@ -132,7 +133,7 @@ void TActogram::DrawSunLines(TRenderTarget& target, const TRect& dataArea) {
     const double longitude = Number(Keys::Data::Longitude);
     const double startDay = Number(Keys::Axes::StartDate);
     const int rows = static_cast<int>(Number(Keys::Axes::EndDate) - startDay) + 1;
-    const double utcOffset = Integer(Keys::Data::UTCDelta);
+    const double utcOffset = NearestQuarterHour(Number(Keys::Data::UTCDelta));
     const double daysPerLine = Number(Keys::Data::DaysPerLine, 1);
     const double rowHeight = static_cast<double>(dataArea.Height()) / rows;
     const double scale = dataArea.Width() / (daysPerLine * SecondsPerDay);

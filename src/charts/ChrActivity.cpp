@@ -1,6 +1,7 @@
 #include "charts/ChrActivity.h"
 
 #include "data/ActivityData.h"
+#include "data/Tools.h"
 #include "render/RTAGG.h"
 #include "settings/SettingsFragment.h"
 #include "settings/SettingsNode.h"
@@ -166,7 +167,8 @@ void TActivityChart::SelectRange(int index) {
                       .Number(Keys::Data::StartDate, std::floor(StartDate) - SettingsDayBase)
                       .Number(Keys::Data::EndDate, std::floor(EndDate) - SettingsDayBase)
                       .Members());
-    const double offset = IsNumberKey(Keys::Data::UTCDelta) ? Integer(Keys::Data::UTCDelta) / 24.0 : 0;
+    const double offset =
+        IsNumberKey(Keys::Data::UTCDelta) ? NearestQuarterHour(Number(Keys::Data::UTCDelta)) / 24.0 : 0;
     StartDate += offset;
     EndDate += offset;
 }
@@ -382,7 +384,8 @@ std::string TActivityChart::SaveSettingsText() const {
     return copy.ToText();
 }
 
-void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json) {
+void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::string& key,
+                                       const std::string& json) {
     const std::string id = restored.Get(key).AsString();
     int index = Datasets ? Datasets->IndexOfID(id) : -1;
     if (index < 0 && Datasets) {
@@ -391,7 +394,8 @@ void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::str
     // A dataset kept from a workspace whose image was rejected has its ID but no samples.
     if (index < 0 || (*Datasets)[index].State != TDatasetState::Loaded) {
         UnresolvedSettings = json;
-        throw TChartSettingsError("The dataset \"" + id + "\" of a chart is not loaded; the chart cannot be shown.");
+        throw TChartSettingsError("The dataset \"" + id +
+                                  "\" of a chart is not loaded; the chart cannot be shown.");
     }
     restored.Set(key, std::to_string(DatasetIdentity(&(*Datasets)[index])));
 }

@@ -2,6 +2,7 @@
 
 #include "charts/CellBatch.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/RTAGG.h"
 #include "settings/SettingsFragment.h"
@@ -173,12 +174,19 @@ void TActogram::LoadSettings(TSettingsHandle& fragment) {
         if (fragment.Exists(Keys::Palette)) {
             SetPaletteText(fragment.Get(Keys::Palette).AsString());
         }
-        for (const TNumberKey& key : {Keys::Data::UTCDelta, Keys::Data::FillGaps}) {
-            if (fragment.Exists(key)) {
-                SettingsHandle.Set(key, std::to_string(fragment.Get(key).AsInteger()));
-                fragment.Delete(key);
-                changed = true;
-            }
+        if (fragment.Exists(Keys::Data::FillGaps)) {
+            SettingsHandle.Set(Keys::Data::FillGaps,
+                               std::to_string(fragment.Get(Keys::Data::FillGaps).AsInteger()));
+            fragment.Delete(Keys::Data::FillGaps);
+            changed = true;
+        }
+        // Time zones differ from UTC by quarter hours; a whole hour is stored as before, without decimals.
+        if (fragment.Exists(Keys::Data::UTCDelta)) {
+            SettingsHandle.Set(
+                Keys::Data::UTCDelta,
+                FormatFixed(NearestQuarterHour(fragment.Get(Keys::Data::UTCDelta).AsDouble()), 2));
+            fragment.Delete(Keys::Data::UTCDelta);
+            changed = true;
         }
         if (fragment.Exists(Keys::Data::Dataset)) {
             // The base operation only: the period selected below extracts the samples. The whole recording
@@ -221,8 +229,9 @@ void TActogram::LoadSettings(TSettingsHandle& fragment) {
         const bool customDates = fragment.TypeOf(Keys::Axes::CustomDates) == SettingsBoolean
                                      ? fragment.Get(Keys::Axes::CustomDates).AsBoolean()
                                      : Boolean(Keys::Axes::CustomDates);
-        if (!customDates && (fragment.Exists(Keys::Axes::CustomDates) || fragment.Exists(Keys::Axes::StartDate) ||
-                             fragment.Exists(Keys::Axes::EndDate))) {
+        if (!customDates &&
+            (fragment.Exists(Keys::Axes::CustomDates) || fragment.Exists(Keys::Axes::StartDate) ||
+             fragment.Exists(Keys::Axes::EndDate))) {
             fragment.Set(Keys::Axes::StartDate, ValueText(SettingsHandle, Keys::Data::StartDate));
             fragment.Set(Keys::Axes::EndDate, ValueText(SettingsHandle, Keys::Data::EndDate));
         }
@@ -238,7 +247,7 @@ void TActogram::Recompute() {
     }
     Samples.clear();
     if (Dataset) {
-        const double offset = Integer(Keys::Data::UTCDelta);
+        const double offset = NearestQuarterHour(Number(Keys::Data::UTCDelta));
         Dataset->ExtractSamples(Samples, std::clamp(Integer(Keys::Data::FillGaps), 0, 255), StartDate,
                                 EndDate, offset);
         Dataset->LastUTCOffset = offset;

@@ -1,6 +1,7 @@
 #include "cli/DateArgument.h"
 
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 
 #include <charconv>
 #include <cmath>
@@ -40,4 +41,19 @@ CLI::Validator DateArgumentValidator() {
                                                  "or days since 1899-12-30)";
         },
         "DATE");
+}
+
+CLI::Validator UtcOffsetValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double hours = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, hours);
+            const bool number = error == std::errc() && stop == end;
+            return number && IsQuarterHour(hours) && std::fabs(hours) <= 24
+                       ? std::string()
+                       : "\"" + text +
+                             "\" is not a UTC offset in quarter hours (such as 1, 5.5, 5.75 or -3.5)";
+        },
+        "HOURS");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Dates given on the command line: ISO dates and date-times, or a date-time number.
+// Dates given on the command line: ISO dates and date-times, or a date-time number; UTC offsets.
 
 #include <CLI/CLI.hpp>
 
@@ -12,3 +12,6 @@ std::optional<double> ParseDateArgument(const std::string& text);
 
 // For CLI11 options, so that a malformed date is a usage error.
 CLI::Validator DateArgumentValidator();
+
+// For --utc: hours in whole quarters (5.5, 5.75, -3.5), as time zones have them; others are a usage error.
+CLI::Validator UtcOffsetValidator();

@@ -61,7 +61,10 @@ const TCommandRegistration Registration("sun", [](CLI::App& app, TCommandContext
         ->check(DateArgumentValidator());
     command->add_option("--lat", options->Latitude, "latitude in degrees, north positive")->required();
     command->add_option("--lon", options->Longitude, "longitude in degrees, east positive")->required();
-    command->add_option("--utc", options->UtcOffset, "hours added to universal time (default 0)");
+    command
+        ->add_option("--utc", options->UtcOffset,
+                     "hours added to universal time, in quarter hours (default 0)")
+        ->check(UtcOffsetValidator());
     command->add_flag("--resolved", options->Resolved, "replace markers of polar days and nights");
     command->callback([options, &context] { context.ExitCode = RunSun(*options); });
 });

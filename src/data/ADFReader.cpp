@@ -102,7 +102,7 @@ std::string ReadADFFile(const std::string& path, TADFFileImage& image) {
 
 std::string DecodeADFImage(std::span<const std::uint8_t> bytes, TActivityData& dataset) {
     if (bytes.size() < ADFHeaderSize) {
-        return "File size is to small for a valid Orbicol data file.";
+        return "File size is too small for a valid Orbicol data file.";
     }
     const std::uint8_t* image = bytes.data();
     const std::size_t size = bytes.size();

@@ -149,7 +149,7 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
     // The stream is only read through Rest(), so its position is the caller's on every path.
     TBusyCursor busy;
     if (size < ADFHeaderSize) {
-        return Reject("File size is to small for a valid Orbicol data file.");
+        return Reject("File size is too small for a valid Orbicol data file.");
     }
     const std::span<const std::uint8_t> available = stream.Rest();
     if (available.size() < size) {

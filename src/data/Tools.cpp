@@ -100,6 +100,14 @@ double StrToFloatTolerant(const std::string& text) {
     return HasNumberForm(text, false) ? ParseValidNumber(text) : 0.0;
 }
 
+bool IsQuarterHour(double hours) {
+    return std::isfinite(hours) && hours * 4 == std::nearbyint(hours * 4);
+}
+
+double NearestQuarterHour(double hours) {
+    return std::nearbyint(hours * 4) / 4;
+}
+
 double MinOfValid(double a, double b) {
     return !std::isnan(b) && (std::isnan(a) || b < a) ? b : a;
 }

@@ -39,6 +39,11 @@ double StrToFloatTolerant(const std::string& text);
 // the value must lie within min and max, a NaN bound imposing no limit.
 bool IsNumber(const std::string& text, bool integerOnly, double min = NoBound, double max = NoBound);
 
+// UTC corrections are whole quarter hours (5.5 in India, 5.75 in Nepal, -3.5 in Newfoundland).
+bool IsQuarterHour(double hours);
+// The nearest quarter hour, for a correction written into a file by other means.
+double NearestQuarterHour(double hours);
+
 // The smaller (larger) of a and b, ignoring whichever is NaN.
 double MinOfValid(double a, double b);
 double MaxOfValid(double a, double b);

@@ -5,6 +5,7 @@
 #include "render/PostScriptImage.h"
 #include "render/SaveThroughDialog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -220,7 +221,7 @@ bool TRTPostScript::InitSized(int width, int height, int outWidth, int outHeight
         for (const std::string& line : {
                  std::string("%!PS-Adobe-3.0 EPSF-3.0"),
                  std::string("%%Creator: Lumeroc"),
-                 std::string("%%Title: Actogram"),
+                 "%%Title: " + Title,
                  "%%CreationDate: (" + FormatShortDate(Today()) + ")",
                  "%%BoundingBox: 0 0 " + outW + " " + outH,
                  std::string(LanguageLevel2),
@@ -256,6 +257,19 @@ bool TRTPostScript::InitSized(int width, int height, int outWidth, int outHeight
     ScaleY = static_cast<double>(outHeight) / height;
     Initialised = true;
     return true;
+}
+
+void TRTPostScript::SetTitle(const std::string& title) {
+    std::string line = title;
+    // A comment ends at the line's end.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (Initialised) {
+        const std::string marker = "%%Title: ";
+        const std::size_t start = Stream.find(marker) + marker.size();
+        Stream.replace(start, Stream.find("\r\n", start) - start, line);
+    }
+    Title = std::move(line);
 }
 
 void TRTPostScript::Translate(double x, double y) {

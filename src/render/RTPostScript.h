@@ -64,6 +64,8 @@ public:
 
     // The document written so far (what was drawn before the initialisation is not part of it).
     const std::string& Document() const { return Stream; }
+    // The document's title comment; it may be set after drawing, when an automatic chart title is known.
+    void SetTitle(const std::string& title);
 
 private:
     void WriteLine(const char* text);
@@ -72,6 +74,7 @@ private:
     void WriteStrokeColor();
 
     std::string Stream;
+    std::string Title = "Actogram";
     bool Initialised = false;
     double ScaleX = 1;
     double ScaleY = 1;

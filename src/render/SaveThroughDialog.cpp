@@ -6,7 +6,7 @@ namespace {
 
 void ShowSaveError() {
     try {
-        UserDialogs().ShowMessage("An error occured, could not save the file.", "Lumeroc",
+        UserDialogs().ShowMessage("An error occurred, could not save the file.", "Lumeroc",
                                   TMessageKind::Error);
     } catch (...) {
     }

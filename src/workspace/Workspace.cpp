@@ -14,7 +14,7 @@ namespace {
 const char* const MessageCaption = "Lumeroc";
 const char* const ObsoleteFormat =
     "This file cannot be opened with this version because its format is obsolete.";
-const char* const SaveFailed = "An error occured, could not save the file.";
+const char* const SaveFailed = "An error occurred, could not save the file.";
 
 // Settings of the workspace's own format are a JSON object; anything else is an older format.
 bool IsSettingsObject(const std::string& text) {

@@ -64,15 +64,15 @@ TEST(OutputDimensions, KeepingTheAspectRatio) {
     }
 }
 
-TEST(OutputDimensions, FieldsTakeOnlyWholeNumbersAndFormatsSwitchUnits) {
-    for (const char32_t c : {U'a', U'-', U'.', char32_t{3}, char32_t{22}}) {
-        EXPECT_FALSE(TOutputDimensions::AcceptsCharacter(c));
-    }
-    EXPECT_TRUE(TOutputDimensions::AcceptsCharacter(U'7'));
-    EXPECT_TRUE(TOutputDimensions::AcceptsCharacter(8));
-
+TEST(OutputDimensions, FieldsTakeNumbersOfTheirUnitAndFormatsSwitchUnits) {
     TOutputDimensions dialog(600, 400);
-    for (const char* text : {"", "0", "12a"}) {
+    for (const char32_t c : {U'a', U'-', U'.', U',', char32_t{3}, char32_t{22}}) {
+        EXPECT_FALSE(dialog.AcceptsCharacter(c));
+    }
+    EXPECT_TRUE(dialog.AcceptsCharacter(U'7'));
+    EXPECT_TRUE(dialog.AcceptsCharacter(8));
+
+    for (const char* text : {"", "0", "12a", "12.5"}) {
         dialog.SetText(0, text);
         dialog.Leave(0);
         EXPECT_EQ(dialog.Text(0), "600") << text;
@@ -85,12 +85,60 @@ TEST(OutputDimensions, FieldsTakeOnlyWholeNumbersAndFormatsSwitchUnits) {
     EXPECT_EQ(dialog.Units(), (std::vector<std::string>{"millimeters", "centimeters", "points", "inches"}));
     EXPECT_EQ(dialog.Unit(), "points");
     dialog.SelectUnit("millimeters");
-    EXPECT_EQ(dialog.Accept(), std::make_pair(1700, 1133));
+    EXPECT_TRUE(dialog.AcceptsCharacter(U'.'));
+    EXPECT_EQ(dialog.Accept(), std::make_pair(600, 400));
     dialog.SelectFormat(TOutputFormat::PNG);
     EXPECT_EQ(dialog.Units().front(), "pixels");
     EXPECT_EQ(dialog.Unit(), "pixels");
     EXPECT_EQ(dialog.Text(0), "600");
     EXPECT_EQ(dialog.Accept(), std::make_pair(600, 400));
+}
+
+TEST(OutputDimensions, AnotherUnitConvertsTheNumbersAndTakesDecimals) {
+    TOutputDimensions dialog(600, 500);
+    dialog.SelectFormat(TOutputFormat::EPS);
+    struct TCase {
+        const char* Unit;
+        const char* Width;
+        const char* Height;
+    };
+    for (const TCase& c : {TCase{"millimeters", "211.7", "176.4"}, TCase{"centimeters", "21.17", "17.64"},
+                           TCase{"inches", "8.33", "6.94"}, TCase{"points", "600", "500"}}) {
+        dialog.SelectUnit(c.Unit);
+        EXPECT_EQ(dialog.Text(0), c.Width) << c.Unit;
+        EXPECT_EQ(dialog.Text(1), c.Height) << c.Unit;
+    }
+    // Back and forth through rounded numbers, the size stays exact.
+    EXPECT_EQ(dialog.Accept(), std::make_pair(600, 500));
+
+    struct TTyped {
+        const char* Unit;
+        const char* Text;
+        int Points; // 0: refused, the field shows its size again
+    };
+    for (const TTyped& c :
+         {TTyped{"inches", "8.5", 612}, TTyped{"centimeters", "10,5", 297}, TTyped{"millimeters", "0.2", 0},
+          TTyped{"millimeters", "1.2.3", 0}, TTyped{"inches", ".5", 36}}) {
+        TOutputDimensions typed(600, 500);
+        typed.SelectFormat(TOutputFormat::EPS);
+        typed.SelectUnit(c.Unit);
+        const std::string before = typed.Text(0);
+        typed.SetText(0, c.Text);
+        typed.Leave(0);
+        EXPECT_EQ(typed.Accept().first, c.Points == 0 ? 600 : c.Points) << c.Unit << " " << c.Text;
+        if (c.Points == 0) {
+            EXPECT_EQ(typed.Text(0), before) << c.Text;
+        }
+    }
+
+    // The linked field follows in the unit's decimals.
+    TOutputDimensions linked(600, 500);
+    linked.SelectFormat(TOutputFormat::EPS);
+    linked.SelectUnit("millimeters");
+    linked.SetLinked(true);
+    linked.SetText(0, "100");
+    linked.Released(0);
+    EXPECT_EQ(linked.Text(1), "83.3");
 }
 
 TEST(GraphicExport, DrawsTheWholeChartScaledToTheOutputSize) {
@@ -124,7 +172,7 @@ TEST(OutputDimensions, DocumentFormatsTakeTheirUnits) {
         EXPECT_EQ(dialog.Unit(), c.Unit);
         EXPECT_EQ(dialog.Units().size(), c.Units);
         dialog.SelectUnit("millimeters");
-        EXPECT_EQ(dialog.Accept(), std::make_pair(1700, 1133));
+        EXPECT_EQ(dialog.Accept(), std::make_pair(600, 400));
     }
     for (const auto& [extension, format] : {std::pair{".pdf", TOutputFormat::PDF},
                                             {".SVG", TOutputFormat::SVG},
@@ -167,6 +215,10 @@ TEST(GraphicExport, DocumentsHaveTheOutputSizeAndTheChartTitle) {
     EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595 x 200 pts\n"))) << info;
     EXPECT_NE(ReadTextFile(svg).find("width=\"600px\" height=\"200px\""), std::string::npos);
     EXPECT_NE(ReadTextFile(svgPoints).find("width=\"600pt\" height=\"200pt\""), std::string::npos);
+    const std::string eps = environment.Files.File("chart.eps");
+    environment.Dialogs.SaveFileNames = {eps};
+    ASSERT_TRUE(ExportChart(chart, TOutputFormat::EPS, 300, 200));
+    EXPECT_NE(ReadTextFile(eps).find("%%Title: Fox, spring\r\n"), std::string::npos);
 
     const std::string poster = environment.Files.File("poster.pdf");
     environment.Dialogs.SaveFileNames = {poster};

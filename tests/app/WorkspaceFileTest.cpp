@@ -159,7 +159,7 @@ TEST_F(WorkspaceFileTest, FailedSaveLeavesThePreviousFileAndTheState) {
     const std::filesystem::path blocker = path + "." + std::to_string(::getpid()) + ".tmp";
     std::filesystem::create_directories(blocker / "inside");
     EXPECT_FALSE(Form.SaveWorkspaceCommand());
-    EXPECT_EQ(Environment.Dialogs.LastMessage(), "An error occured, could not save the file.");
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), "An error occurred, could not save the file.");
     EXPECT_EQ(ReadBinaryFile(path), previous);
     EXPECT_TRUE(Form.IsModified());
     EXPECT_EQ(Form.WorkspaceFile(), path);

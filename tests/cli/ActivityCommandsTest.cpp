@@ -53,7 +53,7 @@ TEST_F(ActivityCommands, InfoPrintsOneJsonLinePerFileAndGoesOnAfterARejection) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(lines[0], match, pattern)) << lines[0];
     EXPECT_EQ(std::regex_replace(match[1].str(), std::regex(R"(\\/)"), "/"), good);
-    EXPECT_NE(result.Err.find("File size is to small for a valid Orbicol data file."), std::string::npos)
+    EXPECT_NE(result.Err.find("File size is too small for a valid Orbicol data file."), std::string::npos)
         << result.Err;
     EXPECT_NE(result.Err.find("missing.adf"), std::string::npos) << result.Err;
 }

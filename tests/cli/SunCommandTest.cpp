@@ -52,6 +52,8 @@ TEST(SunCommand, RejectsBadInput) {
         {"--code R --date 03.05.2011 --lat 51 --lon 10", 2},
         {"--code R --date 2011-02-30 --lat 51 --lon 10", 2},
         {"--code R --date 2011-05-03 --lat 51", 2},
+        {"--code R --date 2011-05-03 --lat 51 --lon 10 --utc 5.3", 2},
+        {"--code R --date 2011-05-03 --lat 51 --lon 10 --utc 1h", 2},
     };
     for (const auto& c : cases) {
         const TCliResult result = Sun(c.Arguments);
@@ -59,6 +61,18 @@ TEST(SunCommand, RejectsBadInput) {
         EXPECT_EQ(result.Out, "") << c.Arguments;
         EXPECT_NE(result.Err, "") << c.Arguments;
     }
+}
+
+TEST(SunCommand, QuarterHourOffsetsShiftTheLocalTime) {
+    const auto sunrise = [](const std::string& utc) {
+        const TCliResult result = Sun("--code R --date 2011-05-03 --lat 28.6 --lon 77.2 --utc " + utc);
+        EXPECT_EQ(result.ExitCode, 0) << utc << "\n" << result.Err;
+        return std::stod(result.Out);
+    };
+    const double whole = sunrise("5");
+    EXPECT_NEAR(sunrise("5.5") - whole, 0.5 / 24, 1e-9);
+    EXPECT_NEAR(sunrise("5.75") - whole, 0.75 / 24, 1e-9);
+    EXPECT_NEAR(sunrise("-3.5") - whole, -8.5 / 24, 1e-9);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 const std::set<std::string> RejectionMessages = {
-    "File size is to small for a valid Orbicol data file.",
+    "File size is too small for a valid Orbicol data file.",
     "Not a Orbicol data file.",
     "File does not contain activity data.",
     "Collar type of data is not valid.",

@@ -45,7 +45,7 @@ TEST_F(ActivityReader, RejectsEachFaultWithItsMessageInCheckOrder) {
         std::function<void(std::vector<std::uint8_t>&)> Damage;
         const char* Message;
     };
-    const std::string tooSmall = "File size is to small for a valid Orbicol data file.";
+    const std::string tooSmall = "File size is too small for a valid Orbicol data file.";
     const std::string sizeMismatch = "File size does not match an Activity Data File.";
     const std::string badMode = "Activity mode of file can not be processed.";
     const Case cases[] = {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string SaveError = "An error occured, could not save the file.";
+const std::string SaveError = "An error occurred, could not save the file.";
 
 bool IsColor(const TRgba& pixel, int r, int g, int b, int tolerance = 40) {
     return std::abs(pixel.R - r) <= tolerance && std::abs(pixel.G - g) <= tolerance &&

@@ -393,7 +393,7 @@ TEST(PostScriptTest, AFailedSaveIsReportedAndLeavesNoFileBehind) {
             TRTPostScript target;
             ASSERT_TRUE(target.Init(100, 100));
         }
-        EXPECT_EQ(dialogs.LastMessage(), "An error occured, could not save the file.");
+        EXPECT_EQ(dialogs.LastMessage(), "An error occurred, could not save the file.");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
         EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.eps"));
     }

@@ -30,6 +30,21 @@ protected:
     }
 };
 
+TEST_F(ChartEditingTest, CancelAfterNoChangeLeavesTheWorkspaceUnmodified) {
+    WhenDialogOpens([](TActogramSettingsDialog& dialog) {
+        ChooseDatasetAndChannel(dialog);
+        dialog.OKButton()->click();
+    });
+    NewActogramAction()->trigger();
+    ASSERT_EQ(Window.Form().ChartList().Count(), 1);
+    Window.Form().SetModified(false);
+    WhenDialogOpens([](TActogramSettingsDialog& dialog) { dialog.CancelButton()->click(); });
+    ASSERT_TRUE(Window.EditChart(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.Form().EditedChart(), nullptr);
+    EXPECT_FALSE(Window.Form().IsModified());
+}
+
 TEST_F(ChartEditingTest, ANewActogramJoinsTheWorkspaceWithOK) {
     EXPECT_EQ(NewActogramAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
     WhenDialogOpens([](TActogramSettingsDialog& dialog) {

@@ -1,6 +1,8 @@
 #include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,4 +35,28 @@ TEST(OutputOptionsDialog, DocumentFormatsOfferTheirUnits) {
     format->setCurrentIndex(3);
     units->setCurrentText(QStringLiteral("millimeters"));
     EXPECT_FALSE(dialog.SizeInPixels());
+}
+
+TEST(OutputOptionsDialog, AnotherUnitConvertsTheFieldsWhichThenTakeDecimals) {
+    TOutputOptionsDialog dialog(600, 500);
+    dialog.show();
+    auto* units = dialog.findChild<QComboBox*>(QStringLiteral("UnitBox"));
+    auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("WidthEdit"));
+    auto* height = dialog.findChild<QLineEdit*>(QStringLiteral("HeightEdit"));
+    dialog.findChild<QComboBox*>(QStringLiteral("FormatBox"))->setCurrentIndex(1);
+    units->setCurrentText(QStringLiteral("millimeters"));
+    EXPECT_EQ(width->text(), "211.7");
+    EXPECT_EQ(height->text(), "176.4");
+    dialog.activateWindow();
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, "100.5");
+    EXPECT_EQ(width->text(), "100.5");
+    units->setCurrentText(QStringLiteral("points"));
+    EXPECT_EQ(width->text(), "285");
+    EXPECT_EQ(height->text(), "500");
+    // Points are whole: the separator is not taken.
+    width->selectAll();
+    QTest::keyClicks(width, "3.5");
+    EXPECT_EQ(width->text(), "35");
 }

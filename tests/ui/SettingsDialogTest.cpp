@@ -217,13 +217,15 @@ TEST_F(SettingsDialogTest, AFailingChartIsReportedAndTheDialogStaysOpen) {
 
 TEST_F(SettingsDialogTest, TheDialogSizeIsRememberedPerKind) {
     Open();
-    Dialog->resize(700, 420);
+    // Larger than the dialog opens, as no size below that is kept.
+    const QSize chosen = Dialog->size() + QSize(50, 30);
+    Dialog->resize(chosen);
     Dialog->CancelButton()->click();
     TSettingsHandle settings(AppSettings);
-    EXPECT_EQ(settings.Get("Dialogs.Actogram.Width").AsInteger(), 700);
-    EXPECT_EQ(settings.Get("Dialogs.Actogram.Height").AsInteger(), 420);
+    EXPECT_EQ(settings.Get("Dialogs.Actogram.Width").AsInteger(), chosen.width());
+    EXPECT_EQ(settings.Get("Dialogs.Actogram.Height").AsInteger(), chosen.height());
     Open();
-    EXPECT_EQ(Dialog->size(), QSize(700, 420));
+    EXPECT_EQ(Dialog->size(), chosen);
 }
 
 TEST_F(SettingsDialogTest, ChangedDatasetsRefreshTheDatasetChoice) {

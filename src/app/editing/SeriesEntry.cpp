@@ -57,12 +57,13 @@ bool HasStatisticsOptions(const std::string& seriesType) {
     return seriesType != "Cosinor";
 }
 
-std::string SeriesChannelName(const TActivityData* dataset, int channel) {
+std::string SeriesChannelName(const TActivityData* dataset, int channel, bool longName) {
     if (!dataset || dataset->Mode < 0 || dataset->Mode >= ActivityModeCount || channel < 0 ||
         channel >= ChannelCount) {
         return std::string();
     }
-    return ChannelShortNames[dataset->Mode * ChannelCount + channel];
+    const std::size_t name = static_cast<std::size_t>(dataset->Mode * ChannelCount + channel);
+    return longName ? ChannelLongNames[name] : ChannelShortNames[name];
 }
 
 std::string SeriesAnalysisCode(const TSeriesEntry& entry) {

@@ -56,8 +56,9 @@ struct TBudgetAnalysis {
 extern const TBudgetAnalysis BudgetAnalyses[7];
 const TBudgetAnalysis* FindBudgetAnalysis(const std::string& code);
 
-// The channel's short name for the dataset's mode ("X"); empty without a dataset or channel.
-std::string SeriesChannelName(const TActivityData* dataset, int channel);
+// The channel's name for the dataset's mode: short ("X") for column captions and descriptions, long
+// ("Activity X") for lists; empty without a dataset or channel.
+std::string SeriesChannelName(const TActivityData* dataset, int channel, bool longName = false);
 // The "Analysis" member: "mean,alpha,0.05", "count", "dfc", "cosinor" …
 std::string SeriesAnalysisCode(const TSeriesEntry& entry);
 // The overview's column, lower case: "mean ± alpha 0.05".

@@ -6,12 +6,16 @@
 #include "ui/dialogs/TemplateSectionsDialog.h"
 #include "ui/frames/FrmSettings.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -43,7 +47,7 @@ void BroadcastDatasetsChanged() {
 TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent)
     : QDialog(parent), Chart(chart), AppSettings(appSettings), ChartSettings(chart.SettingsHandle) {
     setWindowTitle(QStringLiteral("Settings"));
-    setMinimumSize(590, 300);
+    setMinimumSize(MinimumDialogWidth, MinimumDialogHeight);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     Tree = new QTreeWidget(splitter);
@@ -101,7 +105,7 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
     layout->addWidget(new QStatusBar);
-    resize(574, 353);
+    resize(MinimumDialogWidth, MinimumDialogHeight);
 
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) {
@@ -168,6 +172,7 @@ void TSettingsDialog::ShowFrame(TSettingsFrame* frame) {
         previous->hide();
     }
     Panel->setWidget(frame);
+    GuardWheel(frame);
     frame->show();
     Current = frame;
     for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
@@ -206,17 +211,43 @@ void TSettingsDialog::FormShow() {
     if (!AppSettings.IsObject(sizeKey)) {
         AppSettings.Set(sizeKey, "{}");
     }
-    if (AppSettings.Exists(sizeKey + ".Height") && AppSettings.Exists(sizeKey + ".Width")) {
-        resize(AppSettings.Get(sizeKey + ".Width").AsInteger(),
-               AppSettings.Get(sizeKey + ".Height").AsInteger());
-    }
     const std::string defaultsKey = "Charts." + Chart.KindName;
     if (!Chart.CanDraw() && AppSettings.IsObject(defaultsKey)) {
         Chart.MergeSettings(AppSettings.Get(defaultsKey).AsString());
     }
     LoadFrames();
+    // The pages are filled now (series sections included), so their sizes are known.
+    const QSize fitting = FittingSize();
+    setMinimumWidth(fitting.width());
+    QSize size = fitting;
+    if (AppSettings.Exists(sizeKey + ".Height") && AppSettings.Exists(sizeKey + ".Width")) {
+        size = QSize(AppSettings.Get(sizeKey + ".Width").AsInteger(),
+                     AppSettings.Get(sizeKey + ".Height").AsInteger())
+                   .expandedTo(fitting);
+    }
+    resize(size);
     Ready = true;
     UpdateValidity();
+    OpenedSettings = Chart.Settings.ToText();
+}
+
+QSize TSettingsDialog::FittingSize() {
+    QSize page;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if (auto* frame = qobject_cast<TSettingsFrame*>((*it)->data(0, Qt::UserRole).value<QObject*>())) {
+            page = page.expandedTo(frame->sizeHint());
+        }
+    }
+    layout()->activate();
+    // Room for the tree, the buttons, the margins and a vertical scroll bar around the page.
+    const int scrollBar = Panel->verticalScrollBar()->sizeHint().width();
+    const QSize around =
+        size() - Panel->size() + QSize(2 * Panel->frameWidth() + scrollBar, 2 * Panel->frameWidth());
+    QSize fitting = (page + around).expandedTo(QSize(MinimumDialogWidth, MinimumDialogHeight));
+    if (const QScreen* shown = screen()) {
+        fitting = fitting.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    }
+    return fitting;
 }
 
 void TSettingsDialog::LoadFrames() {
@@ -288,7 +319,8 @@ void TSettingsDialog::reject() {
         return;
     }
     Closed = true;
-    SendUpdateChart("Finished", Qt::QueuedConnection);
+    const bool unchanged = !OpenedSettings.empty() && Chart.Settings.ToText() == OpenedSettings;
+    SendUpdateChart(unchanged ? "Finished,Unchanged" : "Finished", Qt::QueuedConnection);
     StoreSize();
     QDialog::reject();
 }
@@ -329,7 +361,7 @@ bool TSettingsDialog::event(QEvent* event) {
 }
 
 bool TSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel->viewport() && event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel && (watched == Panel->viewport() || !HasFocus(watched))) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint delta = wheel->angleDelta();
         const int steps = delta.y() != 0 ? delta.y() : delta.x();
@@ -341,4 +373,29 @@ bool TSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TSettingsDialog::GuardWheel(QWidget* frame) {
+    // A value control takes the wheel only once the user has given it focus: before that, the wheel
+    // meant for the page would change a colour or a number in passing.
+    for (QWidget* child : frame->findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractSpinBox*>(child)) {
+            child->setFocusPolicy(Qt::StrongFocus);
+            child->installEventFilter(this);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(child)) {
+            view->viewport()->installEventFilter(this);
+        }
+    }
+}
+
+bool TSettingsDialog::HasFocus(const QObject* watched) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (!widget) {
+        return true;
+    }
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+        view && view->viewport() == widget) {
+        widget = view;
+    }
+    return widget->hasFocus();
 }

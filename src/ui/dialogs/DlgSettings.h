@@ -83,6 +83,14 @@ private:
     void ImportTemplateClicked();
     void SendUpdateChart(const std::string& text, Qt::ConnectionType connection);
     void StoreSize();
+    // Large enough for the largest page without scrolling across, within the screen.
+    QSize FittingSize();
+    void GuardWheel(QWidget* frame);
+    // Whether the watched control (or the list whose viewport it is) has the keyboard focus.
+    static bool HasFocus(const QObject* watched);
+
+    static constexpr int MinimumDialogWidth = 590;
+    static constexpr int MinimumDialogHeight = 353;
 
     QTreeWidget* Tree = nullptr;
     QScrollArea* Panel = nullptr;
@@ -94,4 +102,7 @@ private:
     TSettingsFrame* Current = nullptr;
     bool Shown = false;
     bool Closed = false;
+    // The chart's settings once the dialog was filled: Cancel compares them, so that a look at the
+    // settings does not mark the workspace modified.
+    std::string OpenedSettings;
 };

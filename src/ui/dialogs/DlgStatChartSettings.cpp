@@ -12,7 +12,7 @@ TStatChartSettingsDialog::TStatChartSettingsDialog(TActivityChart& chart, TSetti
                                                    QWidget* parent)
     : TSeriesChartSettingsDialog(chart, appSettings, parent) {
     SeriesType = dynamic_cast<TStatisticalChart&>(chart).GroupingName();
-    setWindowTitle(SeriesType == "Rhythm" ? QStringLiteral("Rhytm analysis chart settings")
+    setWindowTitle(SeriesType == "Rhythm" ? QStringLiteral("Rhythm analysis chart settings")
                                           : QStringLiteral("Statistical chart settings"));
     Overview->SetGroupingType(SeriesType);
     AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));

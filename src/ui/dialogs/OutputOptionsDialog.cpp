@@ -67,8 +67,10 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
         Dimensions.SelectFormat(static_cast<TOutputFormat>(index));
         ShowState();
     });
-    connect(UnitBox, &QComboBox::currentTextChanged, this,
-            [this](const QString& unit) { Dimensions.SelectUnit(unit.toStdString()); });
+    connect(UnitBox, &QComboBox::currentTextChanged, this, [this](const QString& unit) {
+        Dimensions.SelectUnit(unit.toStdString());
+        ShowState();
+    });
     connect(LinkCheckBox, &QCheckBox::toggled, this, [this](bool checked) { Dimensions.SetLinked(checked); });
     connect(ok, &QPushButton::clicked, this, [this] {
         const auto [outWidth, outHeight] = Dimensions.Accept();
@@ -116,7 +118,7 @@ bool TOutputOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const QString text = key->text();
-        if (!text.isEmpty() && !TOutputDimensions::AcceptsCharacter(text.at(0).unicode())) {
+        if (!text.isEmpty() && !Dimensions.AcceptsCharacter(text.at(0).unicode())) {
             return true;
         }
         break;

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -255,6 +256,18 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     connect(GreyCheck, &QCheckBox::toggled, PaletteImage, qOverload<>(&QWidget::update));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TPaletteDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter in the size and range fields builds or selects (their returnPressed did it); the line edit
+    // passes the key on, and the dialog must not take it for OK.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QWidget* focus = focusWidget();
+    if (enter && (focus == CountEdit || focus == FromEdit || focus == ToEdit)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TPaletteDialog::PresetFrom(const TPalette& palette) {

@@ -42,6 +42,9 @@ public:
     void LoadPalette();
     void SavePalette();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void SetColors(TColor color1, TColor color2);
     void ShowSelection();

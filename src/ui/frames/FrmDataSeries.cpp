@@ -4,6 +4,7 @@
 #include "charts/ChrActivity.h"
 #include "charts/ChrStatistical.h"
 #include "data/ActivityData.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "ui/QtColor.h"
 #include "ui/frames/FrameControls.h"
@@ -369,7 +370,7 @@ void TDataSeriesFrm::ChooseDataset(bool byUser) {
     if (dataset->Mode != LastMode && !(generic(dataset->Mode) && generic(LastMode))) {
         ChannelBox->clear();
         for (int channel = 0; channel < ChannelCount; ++channel) {
-            ChannelBox->addItem(QString::fromStdString(SeriesChannelName(dataset, channel)));
+            ChannelBox->addItem(QString::fromStdString(SeriesChannelName(dataset, channel, true)));
         }
         ChannelBox->setCurrentIndex(0);
     }
@@ -558,7 +559,9 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
 bool TDataSeriesFrm::IsValid() {
     const bool dataset = MarkValid(DatasetBox->currentIndex() >= 0, DatasetBox);
     const bool channel = MarkValid(ChannelBox->count() == 0 || ChannelBox->currentIndex() >= 0, ChannelBox);
-    const bool utc = MarkValid(IsNumber(UTCDeltaEdit->text().toStdString(), false), UTCDeltaEdit);
+    const std::string typedUtc = UTCDeltaEdit->text().toStdString();
+    const bool utc =
+        MarkValid(IsNumber(typedUtc, false) && IsQuarterHour(StrToFloatTolerant(typedUtc)), UTCDeltaEdit);
     bool budget = true;
     if (SeriesType == "Timebudget") {
         const TBudgetAnalysis* analysis =

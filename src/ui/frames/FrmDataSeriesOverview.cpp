@@ -214,15 +214,16 @@ void TDataSeriesOverviewFrm::ShowGroupingControls() {
     auto* form = qobject_cast<QFormLayout*>(layout()->itemAt(1)->layout());
     const bool time = GroupingMode == "time";
     const bool grouped = SeriesType == "Date" || SeriesType == "Time" || SeriesType == "Rhythm";
+    // Rows first: showing a row shows every control in it, the other variant's included.
+    form->setRowVisible(0, GroupingMode == "cosinor");
+    form->setRowVisible(1, GroupingMode == "cosinor");
+    form->setRowVisible(2, grouped);
+    form->setRowVisible(3, grouped && SeriesType != "Rhythm");
     DaysPicker->setVisible(!time);
     MinutesPicker->setVisible(time);
     MinutesLabel->setVisible(time);
     GroupStartDate->setVisible(!time);
     GroupStartTime->setVisible(time);
-    form->setRowVisible(0, GroupingMode == "cosinor");
-    form->setRowVisible(1, GroupingMode == "cosinor");
-    form->setRowVisible(2, grouped);
-    form->setRowVisible(3, grouped && SeriesType != "Rhythm");
 }
 
 void TDataSeriesOverviewFrm::SetAutoStart(double value) {
@@ -290,8 +291,8 @@ void TDataSeriesOverviewFrm::UpdateSeriesRow(int row) {
     const TSeriesEntry& entry = (*List)[row];
     item->setText(0, QString::number(row + 1));
     item->setText(1, entry.Dataset ? QString::fromStdString(entry.Dataset->Title()) : QString());
-    item->setText(2, QString::fromStdString(
-                         SeriesChannelName(entry.Dataset, List->ChannelChosen(row) ? entry.Channel : -1)));
+    item->setText(2, QString::fromStdString(SeriesChannelName(
+                         entry.Dataset, List->ChannelChosen(row) ? entry.Channel : -1, true)));
     item->setText(3, QString::fromStdString(SeriesAnalysisText(entry)));
     const TColor color = List->EffectiveColor(row);
     item->setBackground(0, QtColor(color));

@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "ui/editors/DlgThresholds.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
@@ -383,8 +384,9 @@ TSettingsFragment TDataSettingsFrm::GetFragment() {
 bool TDataSettingsFrm::IsValid() {
     bool valid = MarkValid(Dataset() != nullptr, DatasetBox);
     valid &= MarkValid(ChannelBox->count() == 0 || ChannelBox->currentIndex() >= 0, ChannelBox);
-    valid &= MarkValid(ParseNumber(UTCDeltaEdit->text().toStdString(), -MaxUTCDelta, MaxUTCDelta).has_value(),
-                       UTCDeltaEdit);
+    const std::optional<double> utc =
+        ParseNumber(UTCDeltaEdit->text().toStdString(), -MaxUTCDelta, MaxUTCDelta);
+    valid &= MarkValid(utc && IsQuarterHour(*utc), UTCDeltaEdit);
     valid &= MarkValid(
         ParseNumber(NumDaysBox->currentText().toStdString(), MinDaysPerLine, MaxDaysPerLine).has_value(),
         NumDaysBox);

@@ -67,7 +67,9 @@ void TLogFrm::Refresh() {
     for (int i = 0; i < Chart.Log.SectionCount(); ++i) {
         SectionBox->addItem(QString::fromStdString(Chart.Log.SectionName(i)));
     }
-    SectionBox->setCurrentIndex(shown.isEmpty() ? -1 : SectionBox->findText(shown));
+    // The section shown before stays; without one (or when it is gone) the first section is shown.
+    const int kept = shown.isEmpty() ? -1 : SectionBox->findText(shown);
+    SectionBox->setCurrentIndex(kept >= 0 ? kept : SectionBox->count() > 0 ? 0 : -1);
     ShowSection();
 }
 
