@@ -1,10 +1,13 @@
 #include "app/GraphicExport.h"
 
+#include "data/Tools.h"
+
 #include "charts/ChrActivity.h"
 #include "platform/UserDialogs.h"
 #include "render/RTPNGWriter.h"
 #include "render/RTPostScript.h"
 #include "settings/SettingsFragment.h"
+#include "settings/SettingsKeys.h"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +27,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
 } // namespace
 
 int RoundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    return CheckedInteger(std::nearbyint(value));
 }
 
 std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height, const std::string& unit) {
@@ -42,10 +45,10 @@ std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height,
     }
     const double w = std::trunc(width * factor);
     const double h = std::trunc(height * factor);
-    if (!(w >= 1 && h >= 1 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max())) {
+    if (!(w >= 1 && h >= 1 && w <= MaxCanvasSide && h <= MaxCanvasSide)) {
         return std::nullopt;
     }
-    return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+    return std::make_pair(CheckedInteger(w), CheckedInteger(h));
 }
 
 TOutputDimensions::TOutputDimensions(int width, int height)

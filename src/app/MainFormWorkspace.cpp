@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -267,6 +268,8 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
         AttachChartImage(chart);
         try {
             chart.RestoreSettingsText(record.Settings);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& error) {
             // The chart stays, drawing nothing (its dataset is missing) or what its settings allow.
             UserDialogs().ShowMessage(error.what(), MessageCaption, TMessageKind::Warning);

@@ -1,5 +1,7 @@
 #include "charts/ChrActivity.h"
 
+#include "data/Tools.h"
+
 #include "data/ActivityData.h"
 #include "render/RTAGG.h"
 #include "settings/SettingsFragment.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 const std::array<const char*, 5> ChartKindNames{"Generic", "Actogram", "Statistical", "Cosinor",
@@ -82,7 +85,7 @@ bool IsLoaded(const TActivityData* dataset) {
 }
 
 int Round(double value) {
-    return static_cast<int>(std::lround(value));
+    return CheckedInteger(std::lround(value));
 }
 
 } // namespace
@@ -155,6 +158,10 @@ void TActivityChart::ApplySettings(const std::string& json) {
     if (fragment.Count() == 0) {
         return;
     }
+    // The chart's own settings were checked when they came in, so checking what changes is enough.
+    if (const std::optional<std::string> error = SettingsRangeError(fragment)) {
+        throw TChartSettingsError(*error);
+    }
     Log.Clear();
     LoadSettings(fragment);
     if (HasImage && CanDraw()) {
@@ -217,9 +224,9 @@ void TActivityChart::SetDateRange(double endDate, double startDate) {
         TSettingsFragment()
             .Number(Keys::Data::RangeIndex, -1)
             .Number(Keys::Data::StartDate,
-                    static_cast<long long>(std::trunc(std::max(startDate, first)) - SettingsDayBase))
+                    CheckedInteger<long long>(std::trunc(std::max(startDate, first)) - SettingsDayBase))
             .Number(Keys::Data::EndDate,
-                    static_cast<long long>(std::trunc(std::min(endDate, last)) - SettingsDayBase))
+                    CheckedInteger<long long>(std::trunc(std::min(endDate, last)) - SettingsDayBase))
             .Members());
 }
 
@@ -446,8 +453,17 @@ void TActivityChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
     ResolveDatasetKey(restored, Keys::Data::Dataset.Path(), json);
     UnresolvedSettings.clear();
-    ApplySettings(restored.ToText());
+    ApplyRestoredSettings(json, restored.ToText());
     Redraw();
+}
+
+void TActivityChart::ApplyRestoredSettings(const std::string& saved, const std::string& resolved) {
+    try {
+        ApplySettings(resolved);
+    } catch (const TChartSettingsError&) {
+        UnresolvedSettings = saved;
+        throw;
+    }
 }
 
 void TActivityChart::MouseMove(const TShiftState&, int, int) {}

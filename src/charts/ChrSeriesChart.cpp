@@ -1,5 +1,7 @@
 #include "charts/ChrSeriesChart.h"
 
+#include "data/Tools.h"
+
 #include "charts/SeriesDatasets.h"
 
 #include "data/ActivityData.h"
@@ -42,7 +44,7 @@ double DateOfSeconds(std::int64_t seconds) {
 }
 
 std::int64_t UTCShiftSeconds(const TStatChartSeries& series) {
-    return static_cast<std::int64_t>(std::nearbyint(series.UTCDelta * 3600.0));
+    return CheckedInteger<std::int64_t>(std::nearbyint(series.UTCDelta * 3600.0));
 }
 
 // "HH:MM" of a number of seconds after midnight; "NaN" for a window that does not exist.
@@ -340,7 +342,7 @@ std::string TSeriesChart::SaveSettingsText() const {
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
-    ApplySettings(ResolveSeriesDatasetKeys(json));
+    ApplyRestoredSettings(json, ResolveSeriesDatasetKeys(json));
     Redraw();
 }
 

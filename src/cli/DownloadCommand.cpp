@@ -2,6 +2,8 @@
 // "DataCache" as the program records it.
 
 #include "app/MainForm.h"
+
+#include "data/Tools.h"
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
 #include "cli/DateArgument.h"
@@ -75,8 +77,8 @@ int RunDownload(const TDownloadArguments& arguments) {
     if (!choice) {
         return ExitRejected;
     }
-    const int from = static_cast<int>(std::floor(*ParseDateArgument(arguments.From)));
-    const int to = static_cast<int>(std::floor(*ParseDateArgument(arguments.To)));
+    const int from = CheckedInteger(std::floor(*ParseDateArgument(arguments.From)));
+    const int to = CheckedInteger(std::floor(*ParseDateArgument(arguments.To)));
 
     TAnswerQueue answers;
     TDBLoader loader(TMainForm::CacheFolder(),

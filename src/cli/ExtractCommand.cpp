@@ -56,7 +56,8 @@ const TCommandRegistration Registration("extract", [](CLI::App& app, TCommandCon
     command->add_option("--to", arguments->To, "end of the period, local")
         ->required()
         ->check(DateArgumentValidator());
-    command->add_option("--utc", arguments->UtcOffset, "hours added to universal time (default 0)");
+    command->add_option("--utc", arguments->UtcOffset, "hours added to universal time (default 0)")
+        ->check(NumberInRangeOf(Keys::Data::UTCDelta));
     command->add_option("--max-gap", arguments->MaxGap, "fill gaps of up to N missing samples (default 0)")
         ->check(CLI::Range(0, 1000000));
     command->callback([arguments, &context] { context.ExitCode = RunExtract(*arguments); });

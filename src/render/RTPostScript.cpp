@@ -1,5 +1,7 @@
 #include "render/RTPostScript.h"
 
+#include "data/Tools.h"
+
 #include "data/DateTimeFormats.h"
 #include "platform/Bitmap.h"
 #include "render/PostScriptImage.h"
@@ -330,7 +332,7 @@ void TRTPostScript::SetLineJoin(std::uint8_t join) {
 
 void TRTPostScript::SetFont(const std::string& name, bool bold, bool italic, double size) {
     TRenderTarget::SetFont(name, bold, italic, size);
-    Text.SetFont(name, static_cast<int>(std::lround(size)), false, italic, bold);
+    Text.SetFont(name, CheckedInteger(std::lround(size)), false, italic, bold);
 }
 
 void TRTPostScript::FillPath() {

@@ -452,3 +452,67 @@ bool TSettingsHandle::Boolean(const TBooleanKey& key) const {
 std::string TSettingsHandle::Text(const TTextKey& key) const {
     return Exists(key) ? Get(key).AsString() : std::string();
 }
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::optional<std::string> NumberRangeError(const TSettingsHandle& settings, const std::string& path,
+                                            const TNumberKey& key) {
+    if (!settings.Exists(path) || settings.IsNull(path)) {
+        return std::nullopt;
+    }
+    const int type = settings.TypeOf(path);
+    const bool container = type == SettingsList || type == SettingsObject;
+    if (!container && key.Contains(settings.Get(path).AsDouble())) {
+        return std::nullopt;
+    }
+    const std::string value = type == SettingsNumber
+                                  ? FormatGeneralNumber(settings.Get(path).AsDouble(), '.')
+                                  : (container ? std::string("a list or an object") : QuoteJSON(settings.Get(path).AsString()));
+    return "The setting \"" + path + "\" is " + value + ", outside the range " +
+           FormatGeneralNumber(key.Minimum, '.') + " to " + FormatGeneralNumber(key.Maximum, '.') + ".";
+}
+
+} // namespace
+
+std::optional<std::string> SettingsRangeError(const TSettingsHandle& settings) {
+    std::vector<const TNumberKey*> entryKeys;
+    std::vector<const TListKey*> markerLists;
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        const std::string_view name = entry.CodeName;
+        if (entry.Key.ValueType() == TSettingsKeyType::List && name.ends_with("::Markers")) {
+            markerLists.push_back(static_cast<const TListKey*>(&entry.Key));
+        }
+        if (entry.Key.ValueType() != TSettingsKeyType::Number) {
+            continue;
+        }
+        const auto& key = static_cast<const TNumberKey&>(entry.Key);
+        if (StartsWith(name, "SeriesEntry::")) {
+            entryKeys.push_back(&key);
+        } else if (!StartsWith(name, "Marker::") && !StartsWith(name, "Connection::") &&
+                   !StartsWith(name, "CacheRecord::")) {
+            if (auto error = NumberRangeError(settings, key.Path(), key)) {
+                return error;
+            }
+        }
+    }
+    for (int i = 0; i < settings.CountOf(Keys::Data::Series); ++i) {
+        for (const TNumberKey* key : entryKeys) {
+            if (auto error = NumberRangeError(settings, ElementPath(Keys::Data::Series, i, *key), *key)) {
+                return error;
+            }
+        }
+    }
+    for (const TListKey* markers : markerLists) {
+        for (int i = 0; i < settings.CountOf(*markers); ++i) {
+            const std::string path = ElementPath(*markers, i, Keys::Marker::Position);
+            if (auto error = NumberRangeError(settings, path, Keys::Marker::Position)) {
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
