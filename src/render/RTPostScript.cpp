@@ -121,7 +121,7 @@ std::string PostScriptNumber(double value, int decimals) {
 }
 
 TRTPostScript::~TRTPostScript() {
-    if (!Initialised) {
+    if (!Initialised || std::uncaught_exceptions() != ExceptionsAtCreation) {
         return;
     }
     TFileDialogRequest request;

@@ -184,15 +184,15 @@ TEST_F(WorkspaceFileTest, FailedSaveLeavesThePreviousFileAndTheState) {
     Form.SetChartTitle(0, "changed");
     ASSERT_TRUE(Form.IsModified());
 
-    // The temporary file beside the target cannot be created: a folder of that name is in the way.
-    const std::filesystem::path blocker = path + "." + std::to_string(::getpid()) + ".tmp";
-    std::filesystem::create_directories(blocker / "inside");
-    EXPECT_FALSE(Form.SaveWorkspaceCommand());
+    {
+        // The disk is full.
+        TFileSizeLimit full(16);
+        EXPECT_FALSE(Form.SaveWorkspaceCommand());
+    }
     EXPECT_EQ(Environment.Dialogs.LastMessage(), "An error occured, could not save the file.");
     EXPECT_EQ(ReadBinaryFile(path), previous);
     EXPECT_TRUE(Form.IsModified());
     EXPECT_EQ(Form.WorkspaceFile(), path);
-    std::filesystem::remove_all(blocker);
 
     // A title too long for its 16-bit length is refused before anything is written.
     Form.SetChartTitle(0, std::string(70000, 'x'));

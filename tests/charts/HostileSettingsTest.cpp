@@ -132,6 +132,7 @@ TEST_F(HostileSettings, RefusalsKeepTheChartsSettingsAndNameTheKey) {
         {R"({"Axes.FontSize":1e-9})", "Axes.FontSize"},
         {R"({"Axes":{"FrameWidth":-1e308}})", "Axes.FrameWidth"},
         {R"({"AxisLeft.TextAngle":1e17})", "AxisLeft.TextAngle"},
+        {R"({"Data.DaysPerLine":0})", "Data.DaysPerLine"},
         {R"({"Data.DaysPerLine":0.001})", "Data.DaysPerLine"},
         {R"({"Data.UpperThreshold":9223372036854775807})", "Data.UpperThreshold"},
         {R"({"Axes.EndDate":2147483647})", "Axes.EndDate"},
@@ -150,7 +151,7 @@ TEST_F(HostileSettings, RefusalsKeepTheChartsSettingsAndNameTheKey) {
         }
         EXPECT_EQ(chart->Settings.ToText(), before) << c.Fragment;
     }
-    EXPECT_EQ(chart->Bitmap.GetWidth(), 160);
+    EXPECT_EQ(chart->Integer(Keys::Canvas::Width), 160);
     // A refused series entry names its place in the list.
     const std::unique_ptr<TActivityChart> series = DrawingChart(KindSetups()[1]);
     EXPECT_THROW(
