@@ -79,9 +79,9 @@ void SetPath(TSettingsNode& node, const std::string& path, const TSettingsNode& 
         } else if (node.Kind == SettingsObject) {
             const int existing = node.IndexOfMember(path);
             if (existing >= 0) {
-                node.Children.erase(node.Children.begin() + existing);
+                node.EraseChild(static_cast<std::size_t>(existing));
             }
-            node.Children.push_back({path, value.Clone()});
+            node.AppendChild(path, value.Clone());
         }
         return;
     }
@@ -95,8 +95,8 @@ void SetPath(TSettingsNode& node, const std::string& path, const TSettingsNode& 
         }
         // An index one past the end of a list appends, as it does for a single segment.
         const bool listBelow = IsIndex(rest.substr(0, rest.find('.')));
-        node.Children.push_back({node.Kind == SettingsObject ? head : std::string(),
-                                 NewSettingsNode(listBelow ? SettingsList : SettingsObject)});
+        node.AppendChild(node.Kind == SettingsObject ? head : std::string(),
+                         NewSettingsNode(listBelow ? SettingsList : SettingsObject));
         child = node.Children.back().Value.get();
     }
     if (child->IsContainer()) {
@@ -138,7 +138,7 @@ void MergeText(TSettingsNode& node, const std::string& text) {
             throw TSettingsError(ListParseError);
         }
         if (fragment->Kind == SettingsList) {
-            node.Children = std::move(fragment->Children);
+            node.ReplaceChildren(std::move(fragment->Children));
         }
     }
 }
@@ -163,7 +163,7 @@ void RemoveEqualNodes(TSettingsNode& mine, const TSettingsNode& theirs) {
             }
         }
         if (remove) {
-            mine.Children.erase(mine.Children.begin() + static_cast<std::ptrdiff_t>(i));
+            mine.EraseChild(i);
         }
     }
 }
@@ -178,7 +178,7 @@ bool TSettings::LoadFromText(const std::string& text) {
         return false;
     }
     // The root node itself stays, so that handles standing on the root remain valid.
-    RootNode->Children = std::move(root->Children);
+    RootNode->ReplaceChildren(std::move(root->Children));
     return true;
 }
 
@@ -410,19 +410,19 @@ void TSettingsHandle::Delete(const std::string& path) {
     const std::string name = dot == std::string::npos ? path : path.substr(dot + 1);
     const int index = parent == nullptr ? -1 : parent->IndexOfMember(name);
     if (index >= 0) {
-        parent->Children.erase(parent->Children.begin() + index);
+        parent->EraseChild(static_cast<std::size_t>(index));
     }
 }
 
 void TSettingsHandle::DeleteAt(int index) {
     if (ChildAt(Current(), index) != nullptr) {
-        Current()->Children.erase(Current()->Children.begin() + index);
+        Current()->EraseChild(static_cast<std::size_t>(index));
     }
 }
 
 void TSettingsHandle::Clear() {
     if (Current() != nullptr) {
-        Current()->Children.clear();
+        Current()->ReplaceChildren({});
     }
 }
 
