@@ -11,6 +11,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   postgresql-15
   xvfb xauth x11-apps imagemagick ghostscript pngcheck
+  poppler-utils librsvg2-bin
+  desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 
 missing=()

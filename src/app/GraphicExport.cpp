@@ -4,11 +4,14 @@
 
 #include "charts/ChrActivity.h"
 #include "platform/UserDialogs.h"
+#include "render/RTCairoDocument.h"
 #include "render/RTPNGWriter.h"
 #include "render/RTPostScript.h"
 #include "settings/SettingsFragment.h"
 #include "settings/SettingsKeys.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +28,21 @@ std::optional<long long> WholeNumber(const std::string& text) {
 }
 
 } // namespace
+
+std::optional<TOutputFormat> OutputFormatOfExtension(std::string extension) {
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::pair<const char*, TOutputFormat> formats[] = {{".png", TOutputFormat::PNG},
+                                                             {".eps", TOutputFormat::EPS},
+                                                             {".pdf", TOutputFormat::PDF},
+                                                             {".svg", TOutputFormat::SVG}};
+    for (const auto& [name, format] : formats) {
+        if (extension == name) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
 
 int RoundHalfEven(double value) {
     return CheckedInteger(std::nearbyint(value));
@@ -62,7 +80,7 @@ bool TOutputDimensions::AcceptsCharacter(char32_t character) {
 
 void TOutputDimensions::SelectFormat(TOutputFormat format) {
     SelectedFormat = format;
-    if (format == TOutputFormat::EPS) {
+    if (format == TOutputFormat::EPS || format == TOutputFormat::PDF) {
         UnitList = EpsUnits;
         SelectedUnit = "points";
     } else {
@@ -144,18 +162,36 @@ std::pair<int, int> TOutputDimensions::Accept() {
     return OutputSizeInUnit(Stored[0], Stored[1], SelectedUnit).value_or(std::make_pair(1, 1));
 }
 
-bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight) {
+bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight, bool pixels) {
     if (!chart.CanDraw() || !chart.UnresolvedSettings.empty() || chart.Bitmap.IsEmpty()) {
         UserDialogs().ShowMessage("The chart has no data to draw; no file was written.", "Lumeroc",
                                   TMessageKind::Information);
         return false;
     }
+    if ((format == TOutputFormat::PDF || format == TOutputFormat::SVG) &&
+        std::max(outWidth, outHeight) > LargestDocumentSide) {
+        UserDialogs().ShowMessage("A PDF or SVG page may be at most " + std::to_string(LargestDocumentSide) +
+                                      " points each way; no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
+        return false;
+    }
     TBusyCursor busy;
     std::unique_ptr<TRenderTarget> target;
-    if (format == TOutputFormat::PNG) {
+    switch (format) {
+    case TOutputFormat::PNG:
         target = std::make_unique<TRTPNGWriter>();
-    } else {
+        break;
+    case TOutputFormat::EPS:
         target = std::make_unique<TRTPostScript>();
+        break;
+    case TOutputFormat::PDF:
+    case TOutputFormat::SVG: {
+        auto document = std::make_unique<TRTCairoDocument>(
+            format == TOutputFormat::PDF ? TDocumentFormat::PDF : TDocumentFormat::SVG);
+        document->PixelUnits = pixels;
+        target = std::move(document);
+        break;
+    }
     }
     if (!target->InitForBitmap(chart.Bitmap, outWidth, outHeight)) {
         return false;
@@ -163,6 +199,10 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
     // A stored partial stage belongs to a preview; a file always holds the whole chart.
     chart.MergeSettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
     chart.Draw(*target);
+    // Drawing may have brought the automatic title up to date.
+    if (auto* document = dynamic_cast<TRTCairoDocument*>(target.get())) {
+        document->Title = chart.Title;
+    }
     // The target asks for the file name and writes through a temporary file when it is released.
     target.reset();
     return true;

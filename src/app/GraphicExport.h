@@ -1,6 +1,7 @@
 #pragma once
 // "Save graphic as…": the state of the "Output options" dialog (format, unit, width and height with the
-// aspect-ratio link) and the export of a chart onto the PNG writer or the EPS target at the chosen size.
+// aspect-ratio link) and the export of a chart onto the PNG writer or a document target (EPS, PDF, SVG) at
+// the chosen size.
 
 #include <array>
 #include <optional>
@@ -10,13 +11,18 @@
 
 class TActivityChart;
 
-enum class TOutputFormat { PNG, EPS };
+enum class TOutputFormat { PNG, EPS, PDF, SVG };
+
+// The format of a file extension (".png", ".EPS", …; compared without regard to case); empty for others.
+std::optional<TOutputFormat> OutputFormatOfExtension(std::string extension);
+// Document formats are measured in points; above this a viewer or printer may refuse the page.
+constexpr int LargestDocumentSide = 10000;
 
 // Halves go to the even neighbour.
 int RoundHalfEven(double value);
 // The output size for numbers in a unit of the dialog ("pixels", "points", "inches", "centimeters",
-// "millimeters"): pixels for PNG, points for EPS, the fraction cut off; empty for an unknown unit or a
-// size below 1.
+// "millimeters"): pixels for PNG (and SVG in pixels), points for the documents, the fraction cut off; empty
+// for an unknown unit or a size below 1.
 std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height, const std::string& unit);
 
 // The dialog without widgets. Dimension 0 is the width, 1 the height; each handler acts on one field.
@@ -36,14 +42,14 @@ public:
     // Leaving the field or Enter in it commits a whole number of at least 1, else restores the field.
     void Leave(int dimension);
     void Escape(int dimension);
-    // OK: the fields committed, then the size in pixels (PNG) or points (EPS).
+    // OK: the fields committed, then the size in pixels (PNG, SVG in pixels) or points.
     std::pair<int, int> Accept();
 
     const std::string& Text(int dimension) const { return Texts[dimension]; }
     TOutputFormat Format() const { return SelectedFormat; }
     const std::vector<std::string>& Units() const { return UnitList; }
     const std::string& Unit() const { return SelectedUnit; }
-    bool UnitEnabled() const { return SelectedFormat == TOutputFormat::EPS; }
+    bool UnitEnabled() const { return SelectedFormat != TOutputFormat::PNG; }
 
 private:
     void UpdateOther(int dimension, int value);
@@ -58,7 +64,9 @@ private:
     std::string SelectedUnit = "pixels";
 };
 
-// Draws the chart completely onto a PNG writer or EPS target of the output size, which then asks for
-// the file name and writes it. A chart without data writes nothing and says so. False when no file was
-// prepared.
-bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight);
+// Draws the chart completely onto a PNG writer or document target of the output size, which then asks for
+// the file name and writes it; a PDF takes the chart's title as its own. `pixels`: an SVG's size is in
+// pixels rather than points. A chart without data, or a PDF or SVG page above LargestDocumentSide, writes
+// nothing and says so. False when no file was prepared.
+bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight,
+                 bool pixels = false);

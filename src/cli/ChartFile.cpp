@@ -8,12 +8,12 @@
 #include "cli/SizeArgument.h"
 #include "settings/SettingsFiles.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+
+#include <unistd.h>
 
 bool ReadSettingsText(const std::string& option, std::string& text) {
     if (option.empty() || option[0] != '@') {
@@ -29,6 +29,23 @@ bool ReadSettingsText(const std::string& option, std::string& text) {
 }
 
 namespace {
+
+// Said before anything is drawn, in words the user can act on; the file is still written through a
+// temporary file, which reports any later failure.
+bool CheckOutputFolder(const std::string& out) {
+    const std::filesystem::path parent = std::filesystem::path(out).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::cerr << "render: the folder \"" << folder.string() << "\" does not exist.\n";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        std::cerr << "render: the folder \"" << folder.string() << "\" cannot be written.\n";
+        return false;
+    }
+    return true;
+}
 
 // False when the template or the settings are refused; a chart reports settings it cannot use through
 // the dialogs and changes nothing, which the command must not draw as if they were applied.
@@ -54,14 +71,16 @@ bool ApplyTemplateAndSettings(TActivityChart& chart, const std::string& template
 
 int DrawChartToFile(TActivityChart& chart, const std::string& out, const std::string& size,
                     TScriptedDialogs& dialogs) {
-    std::string extension = std::filesystem::path(out).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".png" && extension != ".eps") {
-        std::cerr << "render: \"" << out << "\" is neither a .png nor an .eps file.\n";
+    const std::optional<TOutputFormat> known =
+        OutputFormatOfExtension(std::filesystem::path(out).extension().string());
+    if (!known) {
+        std::cerr << "render: \"" << out << "\" is not a .png, .eps, .pdf or .svg file.\n";
         return ExitUsage;
     }
-    const TOutputFormat format = extension == ".png" ? TOutputFormat::PNG : TOutputFormat::EPS;
+    const TOutputFormat format = *known;
+    if (!CheckOutputFolder(out)) {
+        return ExitRejected;
+    }
     // The picture on screen has the canvas size; the export scales that canvas to the output.
     chart.Bitmap.SetSize(chart.Integer(Keys::Canvas::Width, 600), chart.Integer(Keys::Canvas::Height, 500));
     if (chart.Bitmap.IsEmpty()) {
@@ -70,20 +89,23 @@ int DrawChartToFile(TActivityChart& chart, const std::string& out, const std::st
     }
     int outWidth = chart.Bitmap.GetWidth();
     int outHeight = chart.Bitmap.GetHeight();
+    bool pixels = format != TOutputFormat::EPS && format != TOutputFormat::PDF;
     if (!size.empty()) {
         const std::optional<TSizeArgument> parsed = ParseOutputSize(size, format);
         if (!parsed) {
-            std::cerr << "render: \"" << size
-                      << "\" is not a size for this format: WIDTHxHEIGHT with px for "
-                         "PNG (1200x1000), pt, in, cm or mm for EPS (210x297mm).\n";
+            std::cerr
+                << "render: \"" << size
+                << "\" is not a size for this format: WIDTHxHEIGHT with px for "
+                   "PNG (1200x1000), pt, in, cm or mm for EPS and PDF (210x297mm), any of them for SVG.\n";
             return ExitUsage;
         }
         outWidth = parsed->Width;
         outHeight = parsed->Height;
+        pixels = parsed->Pixels;
     }
     const std::size_t messages = dialogs.Messages.size();
     dialogs.SaveFileNames.push_back(out);
-    const bool prepared = ExportChart(chart, format, outWidth, outHeight);
+    const bool prepared = ExportChart(chart, format, outWidth, outHeight, pixels);
     dialogs.SaveFileNames.clear();
     if (!prepared) {
         if (dialogs.Messages.size() == messages) {

@@ -149,7 +149,7 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
     auto options = std::make_shared<TRenderOptions>();
     auto* command = app.add_subcommand(
         "render",
-        "Draw a chart of ADF files into a PNG or EPS file (the extension picks the target): the "
+        "Draw a chart of ADF files into a PNG, EPS, PDF or SVG file (the extension picks the target): the "
         "chart kind's defaults, the dataset's channel, a template, then the given settings fragment. "
         "With --workspace: charts of a workspace file.");
     command->add_option("--adf", options->Adfs, "an ADF file; the series chart kinds take several")
@@ -162,10 +162,11 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
         ->add_option("--template", options->Chart.Template,
                      "a configuration file (.cfg) whose section for the chart's kind is imported first")
         ->check(CLI::ExistingFile);
-    command->add_option("--out", options->Chart.Out, "the file to write, FILE.png or FILE.eps");
+    command->add_option("--out", options->Chart.Out, "the file to write, FILE.png, .eps, .pdf or .svg");
     command->add_option(
         "--size", options->Chart.Size,
-        "output size WIDTHxHEIGHT (default the canvas size): px for PNG; pt, in, cm, mm for EPS");
+        "output size WIDTHxHEIGHT (default the canvas size): px for PNG; pt, in, cm, mm for EPS and PDF; "
+        "any of them for SVG");
     command
         ->add_option("--kind", options->Kind,
                      "chart kind: actogram (default), statistical, timebudget or cosinor; the series kinds' "

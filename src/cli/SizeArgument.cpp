@@ -26,10 +26,11 @@ std::optional<TSizeArgument> ParseOutputSize(const std::string& text, TOutputFor
     }
     const std::string unit = match[3];
     const bool png = format == TOutputFormat::PNG;
+    const bool takesPixels = png || format == TOutputFormat::SVG;
     std::string unitName;
     if (unit.empty()) {
-        unitName = png ? "pixels" : "points";
-    } else if (unit == "px" && png) {
+        unitName = takesPixels ? "pixels" : "points";
+    } else if (unit == "px" && takesPixels) {
         unitName = "pixels";
     } else if (!png && unit != "px") {
         unitName = unit == "pt"   ? "points"
@@ -50,5 +51,5 @@ std::optional<TSizeArgument> ParseOutputSize(const std::string& text, TOutputFor
     if (!size) {
         return std::nullopt;
     }
-    return TSizeArgument{size->first, size->second};
+    return TSizeArgument{size->first, size->second, unitName == "pixels"};
 }

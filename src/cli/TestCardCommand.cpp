@@ -34,7 +34,7 @@ int RunTestCard(const TTestCardOptions& options) {
     {
         std::unique_ptr<TRenderTarget> target = CreateFileTarget(options.Out);
         if (!target) {
-            std::cerr << "testcard: \"" << options.Out << "\" is neither a .png nor an .eps file.\n";
+            std::cerr << "testcard: \"" << options.Out << "\" is not a .png, .eps, .pdf or .svg file.\n";
             return ExitUsage;
         }
         if (!target->InitSized(TestCardWidth, TestCardHeight, width, height)) {
@@ -50,8 +50,8 @@ const TCommandRegistration Registration("testcard", [](CLI::App& app, TCommandCo
     auto options = std::make_shared<TTestCardOptions>();
     auto* command = app.add_subcommand(
         "testcard", "Draw the test card of the drawing targets (shapes, lines, transforms, viewports, text) "
-                    "into a PNG or EPS file; the extension picks the target.");
-    command->add_option("--out", options->Out, "the file to write, FILE.png or FILE.eps")->required();
+                    "into a PNG, EPS, PDF or SVG file; the extension picks the target.");
+    command->add_option("--out", options->Out, "the file to write, FILE.png, .eps, .pdf or .svg")->required();
     command->add_option("--size", options->Size, "output size WIDTHxHEIGHT (default 800x600)");
     command->callback([options, &context] { context.ExitCode = RunTestCard(*options); });
 });

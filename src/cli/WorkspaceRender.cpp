@@ -45,8 +45,8 @@ void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& optio
         ->check(CLI::PositiveNumber);
     command.add_flag("--all", options.All, "with --workspace: draw every chart into --out-dir");
     command.add_option("--out-dir", options.OutDir, "with --all: the folder of the files");
-    command.add_option("--format", options.Format, "with --all: png (default) or eps")
-        ->check(CLI::IsMember({"png", "eps"}));
+    command.add_option("--format", options.Format, "with --all: png (default), eps, pdf or svg")
+        ->check(CLI::IsMember({"png", "eps", "pdf", "svg"}));
 }
 
 int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRenderOptions& chartOptions) {

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "platform/FormatSettings.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/Version.h"
 
 #include <iostream>
 #include <new>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
 
     CLI::App app{"Lumeroc command-line tool: activity data, charts and checks without a window."};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "lumeroc-cli " + VersionText());
     TCommandContext context;
     AddRegisteredCommands(app, context);
     try {

@@ -87,8 +87,8 @@ bool TDataCache::QueueDownload(int index) {
         StringAt(handle, Path(index, Keys::CacheRecord::Username)).empty()) {
         handle.Set(Path(index, Keys::CacheRecord::State), "\"Failed\"");
         Save();
-        UserDialogs().ShowMessage("\"" + StringAt(handle, Path(index, Keys::CacheRecord::AnimalName)) +
-                                      "\" can not be downloaded again: its connection no longer exists.",
+        const std::string animal = StringAt(handle, Path(index, Keys::CacheRecord::AnimalName));
+        UserDialogs().ShowMessage("\"" + animal + "\" can not be downloaded again: its connection no longer exists.",
                                   Caption, TMessageKind::Error);
         return false;
     }

@@ -37,7 +37,8 @@ void ResolveHost(const std::string& host, std::string& hosts, std::string& addre
         if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) ==
             0) {
             hosts += (hosts.empty() ? "" : ",") + host;
-            addresses += (addresses.empty() ? "" : ",") + std::string(text);
+            addresses += addresses.empty() ? "" : ",";
+            addresses += text;
         }
     }
     ::freeaddrinfo(found);

@@ -1,5 +1,6 @@
 #include "render/FileTargets.h"
 
+#include "render/RTCairoDocument.h"
 #include "render/RTPNGWriter.h"
 #include "render/RTPostScript.h"
 
@@ -16,6 +17,12 @@ std::unique_ptr<TRenderTarget> CreateFileTarget(const std::string& fileName) {
     }
     if (extension == ".eps") {
         return std::make_unique<TRTPostScript>();
+    }
+    if (extension == ".pdf") {
+        return std::make_unique<TRTCairoDocument>(TDocumentFormat::PDF);
+    }
+    if (extension == ".svg") {
+        return std::make_unique<TRTCairoDocument>(TDocumentFormat::SVG);
     }
     return nullptr;
 }

@@ -26,7 +26,6 @@ public:
     bool Init(int width, int height) override;
     bool InitForBitmap(const TBitmap& bitmap, int outWidth, int outHeight) override;
     bool InitSized(int width, int height, int outWidth, int outHeight) override;
-    void Reserved1() override {}
     void Translate(double x, double y) override;
     void Rotate(double degrees) override;
     void Scale(double sx, double sy) override;
@@ -45,7 +44,6 @@ public:
     void SetFont(const std::string& name, bool bold, bool italic, double size) override;
     void FillPath() override;
     void FillPathWith(double r, double g, double b, double a) override;
-    void Reserved2() override {}
     void Clear(double r, double g, double b, double a) override;
     void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
                   double angle) override;

@@ -64,15 +64,12 @@ public:
     TRenderTarget(const TRenderTarget&) = delete;
     TRenderTarget& operator=(const TRenderTarget&) = delete;
 
-    // The operations in their declared order.
     virtual void DrawShape(std::uint8_t kind, std::uint8_t mode, const std::vector<double>& values) = 0;
     // Exactly one of the four initialising operations is called, before drawing; false means draw nothing.
     virtual bool Attach(TBitmap& bitmap) = 0;
     virtual bool Init(int width, int height) = 0;
     virtual bool InitForBitmap(const TBitmap& bitmap, int outWidth, int outHeight) = 0;
     virtual bool InitSized(int width, int height, int outWidth, int outHeight) = 0;
-    // Does nothing in every target; kept so that the operations keep their places.
-    virtual void Reserved1() = 0;
     virtual void Translate(double x, double y) = 0;
     virtual void Rotate(double degrees) = 0;
     virtual void Scale(double sx, double sy) = 0;
@@ -89,8 +86,6 @@ public:
     virtual void SetFont(const std::string& name, bool bold, bool italic, double size);
     virtual void FillPath() = 0;
     virtual void FillPathWith(double r, double g, double b, double a) = 0;
-    // Does nothing in every target; kept so that the operations keep their places.
-    virtual void Reserved2() = 0;
     virtual void Clear(double r, double g, double b, double a) = 0;
     virtual void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
                           double angle) = 0;

@@ -330,6 +330,29 @@ std::unique_ptr<TGlyphOutline> TTextRender::GetTextOutline(const std::string& te
     return result;
 }
 
+std::vector<TGlyphPlacement> TTextRender::GlyphPlacements(const std::string& text) {
+    const double q = UnitScale();
+    std::vector<TGlyphPlacement> placements;
+    TCurvePoint pen;
+    bool havePrevious = false;
+    char32_t previous = 0;
+    for (char32_t character : DecodeUtf8(text)) {
+        if (havePrevious) {
+            pen.X += Kerning(previous, character) * q;
+        }
+        const TGlyphOutline* glyph = GetGlyph(character);
+        if (!glyph) {
+            continue;
+        }
+        placements.push_back({character, pen});
+        pen.X += glyph->Advance.X * q;
+        pen.Y += glyph->Advance.Y * q;
+        previous = character;
+        havePrevious = true;
+    }
+    return placements;
+}
+
 double TTextRender::TextWidth(const std::string& text) {
     if (text.empty()) {
         return -1;

@@ -40,6 +40,12 @@ struct TGlyphOutline {
     double Descent = 0;
 };
 
+// Where a character of an assembled text goes: its pen position, scaled, with advances and kerning.
+struct TGlyphPlacement {
+    char32_t Character = 0;
+    TCurvePoint Origin;
+};
+
 // Outline points are y-up, as fonts define them.
 class TTextRender {
 public:
@@ -61,6 +67,9 @@ public:
     const TGlyphOutline* GetGlyph(char32_t character);
     // The outline of a UTF-8 text, scaled and positioned; null for an empty text.
     std::unique_ptr<TGlyphOutline> GetTextOutline(const std::string& text);
+    // The pen positions GetTextOutline places the characters at (characters the font cannot give are
+    // left out), for targets that draw the font's glyphs themselves.
+    std::vector<TGlyphPlacement> GlyphPlacements(const std::string& text);
     // Advance width including kerning, scaled; -1 for an empty text.
     double TextWidth(const std::string& text);
     void ClearCache();

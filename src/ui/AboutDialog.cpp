@@ -1,5 +1,7 @@
 #include "ui/AboutDialog.h"
 
+#include "platform/Version.h"
+
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -10,8 +12,8 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
     auto* text = new QTextEdit(this);
     text->setObjectName(QStringLiteral("AboutText"));
     text->setReadOnly(true);
-    text->setPlainText(QStringLiteral(
-        "Lumeroc 1.2.3\n\n"
+    text->setPlainText(QStringLiteral("Lumeroc ") + QString::fromStdString(VersionText()) + QStringLiteral(
+        "\n\n"
         "Activity rhythms of collared animals: actograms, statistical charts, rhythm analysis, time budgets "
         "and cosinor plots from activity data files and database downloads.\n\n"
         "Rhythm analysis: the degree of functional coupling (DFC) and the harmonic part are computed as "

@@ -438,7 +438,7 @@ void TMainWindow::SaveGraphic(TActivityChart& chart) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    ExportChart(chart, dialog.Format(), dialog.OutputWidth, dialog.OutputHeight);
+    ExportChart(chart, dialog.Format(), dialog.OutputWidth, dialog.OutputHeight, dialog.SizeInPixels());
 }
 
 void TMainWindow::DatasetListChanged() {

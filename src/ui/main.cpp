@@ -1,5 +1,6 @@
 // lumeroc: the desktop program.
 #include "platform/UserDialogs.h"
+#include "platform/Version.h"
 #include "ui/LocaleFormats.h"
 #include "ui/MainWindow.h"
 #include "ui/QtTimer.h"
@@ -8,9 +9,16 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 int main(int argc, char* argv[]) {
+    // Answered before the application starts, so that it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "lumeroc " << VersionText() << '\n';
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumeroc"));
     TQtUserDialogs dialogs;

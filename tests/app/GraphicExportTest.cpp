@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
 namespace {
 
 TEST(OutputSize, UnitsConvertToPointsAndNeverGrow) {
@@ -103,6 +107,72 @@ TEST(GraphicExport, DrawsTheWholeChartScaledToTheOutputSize) {
     EXPECT_EQ(image.Height, 200);
     EXPECT_EQ(chart.Text("StopAt"), "None");
     EXPECT_TRUE(environment.Dialogs.Messages.empty());
+}
+
+TEST(OutputDimensions, DocumentFormatsTakeTheirUnits) {
+    const std::vector<std::string> documentUnits{"millimeters", "centimeters", "points", "inches"};
+    struct TCase {
+        TOutputFormat Format;
+        std::string Unit;
+        std::size_t Units;
+    };
+    const TCase cases[] = {{TOutputFormat::PDF, "points", 4}, {TOutputFormat::SVG, "pixels", 5}};
+    for (const TCase& c : cases) {
+        TOutputDimensions dialog(600, 400);
+        dialog.SelectFormat(c.Format);
+        EXPECT_TRUE(dialog.UnitEnabled());
+        EXPECT_EQ(dialog.Unit(), c.Unit);
+        EXPECT_EQ(dialog.Units().size(), c.Units);
+        dialog.SelectUnit("millimeters");
+        EXPECT_EQ(dialog.Accept(), std::make_pair(1700, 1133));
+    }
+    for (const auto& [extension, format] : {std::pair{".pdf", TOutputFormat::PDF},
+                                            {".SVG", TOutputFormat::SVG},
+                                            {".Png", TOutputFormat::PNG},
+                                            {".eps", TOutputFormat::EPS}}) {
+        EXPECT_EQ(OutputFormatOfExtension(extension), format) << extension;
+    }
+    EXPECT_FALSE(OutputFormatOfExtension(".tiff"));
+    EXPECT_FALSE(OutputFormatOfExtension(""));
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            out.append(buffer, count);
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(GraphicExport, DocumentsHaveTheOutputSizeAndTheChartTitle) {
+    TAppEnvironment environment;
+    TMainForm form;
+    form.OpenFiles({environment.WriteADF("fox.adf", 600)});
+    TActivityChart& chart = form.AddChart(ActogramOf(0, "\"Canvas.Width\":300,\"Canvas.Height\":200"));
+    chart.SetTitle("Fox, spring");
+    const std::string pdf = environment.Files.File("chart.pdf");
+    const std::string svg = environment.Files.File("chart.svg");
+    const std::string svgPoints = environment.Files.File("points.svg");
+    environment.Dialogs.SaveFileNames = {pdf, svg, svgPoints};
+    ASSERT_TRUE(ExportChart(chart, TOutputFormat::PDF, 595, 200));
+    ASSERT_TRUE(ExportChart(chart, TOutputFormat::SVG, 600, 200, true));
+    ASSERT_TRUE(ExportChart(chart, TOutputFormat::SVG, 600, 200));
+    EXPECT_TRUE(environment.Dialogs.Messages.empty());
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Fox, spring\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595 x 200 pts\n"))) << info;
+    EXPECT_NE(ReadTextFile(svg).find("width=\"600px\" height=\"200px\""), std::string::npos);
+    EXPECT_NE(ReadTextFile(svgPoints).find("width=\"600pt\" height=\"200pt\""), std::string::npos);
+
+    const std::string poster = environment.Files.File("poster.pdf");
+    environment.Dialogs.SaveFileNames = {poster};
+    EXPECT_FALSE(ExportChart(chart, TOutputFormat::PDF, 100, 10001));
+    EXPECT_NE(environment.Dialogs.LastMessage().find("at most 10000 points"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(poster));
 }
 
 } // namespace

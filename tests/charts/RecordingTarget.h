@@ -31,7 +31,6 @@ public:
     bool Init(int, int) override { return true; }
     bool InitForBitmap(const TBitmap&, int, int) override { return true; }
     bool InitSized(int, int, int, int) override { return true; }
-    void Reserved1() override {}
     void Translate(double x, double y) override {
         OriginX += x;
         OriginY += y;
@@ -59,7 +58,6 @@ public:
     void SetLineJoin(std::uint8_t) override {}
     void FillPath() override {}
     void FillPathWith(double, double, double, double) override {}
-    void Reserved2() override {}
     void Clear(double, double, double, double) override { ++Clears; }
     void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
                   double angle) override {

@@ -188,13 +188,7 @@ TEST(PostScriptTest, OperationsWriteTheirTemplates) {
          [](TRenderTarget& t) { t.Star(4, 0, 0, 0, 10, 5, 45); },
          {"np", "3.54 3.54 m", "0 10 l", "-3.54 3.54 l", "-10 0 l", "-3.54 -3.54 l", "0 -10 l",
           "3.54 -3.54 l", "10 0 l", "3.54 3.54 l", "cp", "fill"}},
-        {"arc and the reserved operations write nothing",
-         [](TRenderTarget& t) {
-             t.Arc(2, 10, 10, 5, 0, 1);
-             t.Reserved1();
-             t.Reserved2();
-         },
-         {}},
+        {"arc writes nothing", [](TRenderTarget& t) { t.Arc(2, 10, 10, 5, 0, 1); }, {}},
         {"viewport",
          [](TRenderTarget& t) {
              t.BeginViewport(10.5, 20, 100, 50.25);

@@ -29,7 +29,6 @@ public:
     bool Init(int, int) override { return false; }
     bool InitForBitmap(const TBitmap&, int, int) override { return false; }
     bool InitSized(int, int, int, int) override { return false; }
-    void Reserved1() override {}
     void Translate(double, double) override {}
     void Rotate(double) override {}
     void Scale(double, double) override {}
@@ -43,7 +42,6 @@ public:
     void SetLineCap(std::uint8_t) override {}
     void SetLineJoin(std::uint8_t) override {}
     void FillPathWith(double, double, double, double) override {}
-    void Reserved2() override {}
     void Clear(double, double, double, double) override {}
     void DrawText(const std::string&, double, double, double, double, double) override {}
     void StrokePath() override {}

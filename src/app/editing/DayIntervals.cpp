@@ -103,7 +103,8 @@ std::string DayIntervalsJson(const std::vector<TDayInterval>& intervals) {
         } else {
             members.Null(Keys::Interval::Position);
         }
-        json += (json.size() > 1 ? "," : "") + members.Object();
+        json += json.size() > 1 ? "," : "";
+        json += members.Object();
     }
     return json + "]";
 }

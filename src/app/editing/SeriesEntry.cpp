@@ -73,7 +73,8 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
         const TBudgetAnalysis* analysis = FindBudgetAnalysis(entry.BudgetCode);
         std::string code = entry.BudgetCode;
         if (analysis && analysis->PerShown) {
-            code += "," + std::to_string(entry.PerIndex);
+            code += ',';
+            code += std::to_string(entry.PerIndex);
         }
         if (analysis && analysis->InShown) {
             code += entry.Percent ? ",%" : ",h";

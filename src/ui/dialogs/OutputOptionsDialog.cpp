@@ -16,8 +16,10 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
     setWindowTitle(QStringLiteral("Output options"));
     FormatBox = new QComboBox(this);
     FormatBox->setObjectName(QStringLiteral("FormatBox"));
+    // In the order of TOutputFormat.
     FormatBox->addItems(
-        {QStringLiteral("Portable Network Graphics (PNG)"), QStringLiteral("Encapsulated PostScript (EPS)")});
+        {QStringLiteral("Portable Network Graphics (PNG)"), QStringLiteral("Encapsulated PostScript (EPS)"),
+         QStringLiteral("Portable Document Format (PDF)"), QStringLiteral("Scalable Vector Graphics (SVG)")});
     WidthEdit = new QLineEdit(this);
     WidthEdit->setObjectName(QStringLiteral("WidthEdit"));
     HeightEdit = new QLineEdit(this);
@@ -62,7 +64,7 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
         });
     }
     connect(FormatBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        Dimensions.SelectFormat(index == 1 ? TOutputFormat::EPS : TOutputFormat::PNG);
+        Dimensions.SelectFormat(static_cast<TOutputFormat>(index));
         ShowState();
     });
     connect(UnitBox, &QComboBox::currentTextChanged, this,

@@ -16,7 +16,9 @@ public:
     TOutputOptionsDialog(int width, int height, QWidget* parent = nullptr);
 
     TOutputFormat Format() const { return Dimensions.Format(); }
-    // Set when the dialog closes with OK: pixels for PNG, points for EPS.
+    // The size is in pixels (PNG, or SVG in pixels) rather than points.
+    bool SizeInPixels() const { return Dimensions.Unit() == "pixels"; }
+    // Set when the dialog closes with OK: pixels or points.
     int OutputWidth = 0;
     int OutputHeight = 0;
 
