@@ -2,6 +2,7 @@
 // replace the file that was there with a partial picture.
 
 #include "platform/ScriptedDialogs.h"
+#include "render/RTCairoDocument.h"
 #include "render/RTPNGWriter.h"
 #include "render/RTPostScript.h"
 #include "support/TempFolder.h"
@@ -22,6 +23,8 @@ TEST(UnfinishedDrawing, FailedDrawingLeavesTheFileAndCompletedOneReplacesIt) {
     const TCase cases[] = {
         {"picture.png", [] { return std::make_unique<TRTPNGWriter>(); }},
         {"picture.eps", [] { return std::make_unique<TRTPostScript>(); }},
+        {"picture.pdf", [] { return std::make_unique<TRTCairoDocument>(TDocumentFormat::PDF); }},
+        {"picture.svg", [] { return std::make_unique<TRTCairoDocument>(TDocumentFormat::SVG); }},
     };
     TTempFolder folder;
     TScopedScriptedDialogs dialogs;
