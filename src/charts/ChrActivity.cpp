@@ -160,7 +160,7 @@ void TActivityChart::ApplySettings(const std::string& json) {
     }
     // The chart's own settings were checked when they came in, so checking what changes is enough.
     if (const std::optional<std::string> error = SettingsRangeError(fragment)) {
-        throw TChartSettingsError(*error);
+        throw TChartSettingsRefused(*error);
     }
     Log.Clear();
     LoadSettings(fragment);

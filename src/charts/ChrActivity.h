@@ -48,6 +48,12 @@ class TChartSettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// Settings holding a number outside the range of its key: refused whoever brings them, where a missing
+// dataset is only a chart that waits for its data.
+class TChartSettingsRefused : public TChartSettingsError {
+public:
+    using TChartSettingsError::TChartSettingsError;
+};
 
 // Mouse buttons and modifier keys of the mouse hooks.
 enum class TMouseButton { Left, Right, Middle };
@@ -97,7 +103,7 @@ public:
     // is then kept in UnresolvedSettings).
     virtual void RestoreSettingsText(const std::string& json);
     // The single entry point of settings changes (JSON object text; dotted keys allowed). A number outside
-    // the range of its key throws TChartSettingsError naming the key, and the chart keeps its settings.
+    // the range of its key throws TChartSettingsRefused naming the key, and the chart keeps its settings.
     void ApplySettings(const std::string& json);
     // Draws onto the chart's bitmap through the screen target.
     void Redraw();

@@ -113,7 +113,7 @@ TEST_F(HostileSettings, EveryNumberKeyDrawsOrIsRefusedNamingTheKey) {
                 const std::string before = chart->Settings.ToText();
                 try {
                     chart->ApplySettings("{\"" + path + "\":" + value + "}");
-                } catch (const TChartSettingsError& error) {
+                } catch (const TChartSettingsRefused& error) {
                     EXPECT_NE(std::string(error.what()).find('"' + path + '"'), std::string::npos)
                         << setup.Name << " " << path << "=" << value << ": " << error.what();
                     EXPECT_EQ(chart->Settings.ToText(), before) << setup.Name << " " << path << "=" << value;
@@ -146,7 +146,7 @@ TEST_F(HostileSettings, RefusalsKeepTheChartsSettingsAndNameTheKey) {
         try {
             chart->ApplySettings(c.Fragment);
             ADD_FAILURE() << c.Fragment << " was accepted";
-        } catch (const TChartSettingsError& error) {
+        } catch (const TChartSettingsRefused& error) {
             EXPECT_NE(std::string(error.what()).find('"' + c.Key + '"'), std::string::npos) << error.what();
         }
         EXPECT_EQ(chart->Settings.ToText(), before) << c.Fragment;
@@ -158,12 +158,12 @@ TEST_F(HostileSettings, RefusalsKeepTheChartsSettingsAndNameTheKey) {
         {
             try {
                 series->ApplySettings(R"({"Data.Series.0.LineWidth":1e308})");
-            } catch (const TChartSettingsError& error) {
+            } catch (const TChartSettingsRefused& error) {
                 EXPECT_NE(std::string(error.what()).find("\"Data.Series.0.LineWidth\""), std::string::npos);
                 throw;
             }
         },
-        TChartSettingsError);
+        TChartSettingsRefused);
 }
 
 TEST_F(HostileSettings, RefusedSavedChartIsKeptUnchangedForSaving) {
@@ -175,7 +175,7 @@ TEST_F(HostileSettings, RefusedSavedChartIsKeptUnchangedForSaving) {
 
         const std::unique_ptr<TActivityChart> restored = setup.Make();
         restored->AttachImage(&Image);
-        EXPECT_THROW(restored->RestoreSettingsText(text), TChartSettingsError) << setup.Name;
+        EXPECT_THROW(restored->RestoreSettingsText(text), TChartSettingsRefused) << setup.Name;
         EXPECT_EQ(restored->SaveSettingsText(), text) << setup.Name;
     }
 }
