@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -212,7 +213,13 @@ void TSettingsDialog::FormShow() {
     }
     const std::string defaultsKey = "Charts." + Chart.KindName;
     if (!Chart.CanDraw() && AppSettings.IsObject(defaultsKey)) {
-        Chart.MergeSettings(AppSettings.Get(defaultsKey).AsString());
+        // Defaults come from default.cfg, which may have been edited: refused ones leave the chart's own.
+        const std::string defaults = AppSettings.Get(defaultsKey).AsString();
+        if (const std::optional<std::string> refusal = SettingsRangeError(TSettingsHandle(defaults))) {
+            UserDialogs().ShowMessage(*refusal, "", TMessageKind::Error);
+        } else {
+            Chart.MergeSettings(defaults);
+        }
     }
     LoadFrames();
     Ready = true;
