@@ -1,8 +1,7 @@
 #include "analysis/RestActivity.h"
 
-#include "data/Tools.h"
-
 #include "analysis/Binning.h"
+#include "data/Tools.h"
 
 #include <algorithm>
 #include <array>

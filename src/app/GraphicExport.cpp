@@ -1,8 +1,7 @@
 #include "app/GraphicExport.h"
 
-#include "data/Tools.h"
-
 #include "charts/ChrActivity.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/RTCairoDocument.h"
 #include "render/RTPNGWriter.h"
@@ -14,6 +13,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -176,34 +177,46 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
         return false;
     }
     TBusyCursor busy;
-    std::unique_ptr<TRenderTarget> target;
-    switch (format) {
-    case TOutputFormat::PNG:
-        target = std::make_unique<TRTPNGWriter>();
-        break;
-    case TOutputFormat::EPS:
-        target = std::make_unique<TRTPostScript>();
-        break;
-    case TOutputFormat::PDF:
-    case TOutputFormat::SVG: {
-        auto document = std::make_unique<TRTCairoDocument>(
-            format == TOutputFormat::PDF ? TDocumentFormat::PDF : TDocumentFormat::SVG);
-        document->PixelUnits = pixels;
-        target = std::move(document);
-        break;
+    // The target lives inside the try block: when drawing throws, it is released while the exception
+    // unwinds and writes nothing, so the file that was there stays.
+    try {
+        std::unique_ptr<TRenderTarget> target;
+        switch (format) {
+        case TOutputFormat::PNG:
+            target = std::make_unique<TRTPNGWriter>();
+            break;
+        case TOutputFormat::EPS:
+            target = std::make_unique<TRTPostScript>();
+            break;
+        case TOutputFormat::PDF:
+        case TOutputFormat::SVG: {
+            auto document = std::make_unique<TRTCairoDocument>(
+                format == TOutputFormat::PDF ? TDocumentFormat::PDF : TDocumentFormat::SVG);
+            document->PixelUnits = pixels;
+            target = std::move(document);
+            break;
+        }
+        }
+        if (!target->InitForBitmap(chart.Bitmap, outWidth, outHeight)) {
+            return false;
+        }
+        // A stored partial stage belongs to a preview; a file always holds the whole chart.
+        chart.MergeSettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
+        chart.Draw(*target);
+        // Drawing may have brought the automatic title up to date.
+        if (auto* document = dynamic_cast<TRTCairoDocument*>(target.get())) {
+            document->Title = chart.Title;
+        }
+        // The target asks for the file name and writes through a temporary file when it is released.
+        target.reset();
+        return true;
+    } catch (const std::bad_alloc&) {
+        UserDialogs().ShowMessage("There was not enough memory to draw the chart; no file was written.", "Lumeroc",
+                                  TMessageKind::Error);
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(std::string("The chart could not be drawn (") + error.what() +
+                                      "); no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
     }
-    }
-    if (!target->InitForBitmap(chart.Bitmap, outWidth, outHeight)) {
-        return false;
-    }
-    // A stored partial stage belongs to a preview; a file always holds the whole chart.
-    chart.MergeSettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
-    chart.Draw(*target);
-    // Drawing may have brought the automatic title up to date.
-    if (auto* document = dynamic_cast<TRTCairoDocument*>(target.get())) {
-        document->Title = chart.Title;
-    }
-    // The target asks for the file name and writes through a temporary file when it is released.
-    target.reset();
-    return true;
+    return false;
 }

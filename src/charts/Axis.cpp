@@ -1,8 +1,7 @@
 #include "charts/Axis.h"
 
-#include "data/Tools.h"
-
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "render/RTAGG.h"
 
 #include <algorithm>

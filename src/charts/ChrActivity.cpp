@@ -1,8 +1,7 @@
 #include "charts/ChrActivity.h"
 
-#include "data/Tools.h"
-
 #include "data/ActivityData.h"
+#include "data/Tools.h"
 #include "render/RTAGG.h"
 #include "settings/SettingsFragment.h"
 #include "settings/SettingsNode.h"

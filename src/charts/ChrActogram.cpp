@@ -1,9 +1,8 @@
 #include "charts/ChrActogram.h"
 
-#include "data/Tools.h"
-
 #include "charts/CellBatch.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/RTAGG.h"
 #include "settings/SettingsFragment.h"

@@ -1,8 +1,7 @@
 #include "charts/ChrSeriesChart.h"
 
-#include "data/Tools.h"
-
 #include "charts/SeriesDatasets.h"
+#include "data/Tools.h"
 
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"

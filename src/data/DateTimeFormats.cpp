@@ -1,7 +1,6 @@
 #include "data/DateTimeFormats.h"
 
 #include "data/Tools.h"
-
 #include "platform/FormatSettings.h"
 
 #include <algorithm>

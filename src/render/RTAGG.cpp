@@ -1,7 +1,6 @@
 #include "render/RTAGG.h"
 
 #include "data/Tools.h"
-
 #include "platform/Bitmap.h"
 
 #include <cairo.h>

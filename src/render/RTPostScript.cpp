@@ -1,8 +1,7 @@
 #include "render/RTPostScript.h"
 
-#include "data/Tools.h"
-
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "platform/Bitmap.h"
 #include "render/PostScriptImage.h"
 #include "render/SaveThroughDialog.h"

@@ -1,9 +1,8 @@
 #include "app/editing/DataSelection.h"
 
-#include "data/Tools.h"
-
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 
 #include <cmath>
 
