@@ -211,8 +211,8 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
         target.reset();
         return true;
     } catch (const std::bad_alloc&) {
-        UserDialogs().ShowMessage("There was not enough memory to draw the chart; no file was written.", "Lumeroc",
-                                  TMessageKind::Error);
+        UserDialogs().ShowMessage("There was not enough memory to draw the chart; no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
     } catch (const std::exception& error) {
         UserDialogs().ShowMessage(std::string("The chart could not be drawn (") + error.what() +
                                       "); no file was written.",

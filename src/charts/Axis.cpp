@@ -409,7 +409,8 @@ void TAxis::DateTicks() {
             return;
         }
         int index = 0;
-        for (double t = FirstOfMonthOnOrAfter(Start); index < MaxTickCount && t < End; t = AddMonths(t, 1, 1), ++index) {
+        for (double t = FirstOfMonthOnOrAfter(Start); index < MaxTickCount && t < End;
+             t = AddMonths(t, 1, 1), ++index) {
             const double position = (t - Min) / (Max - Min);
             Labels.push_back({FormatLabel(position), position, index % monthStep == 0});
         }

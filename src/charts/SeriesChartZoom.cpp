@@ -3,8 +3,8 @@
 
 #include "charts/ChrSeriesChart.h"
 
-#include "data/Tools.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "settings/SettingsFragment.h"
 
 #include <algorithm>
@@ -16,7 +16,8 @@ constexpr std::uint32_t BandBlack = 0xFF000000;
 constexpr std::uint32_t BandWhite = 0xFFFFFFFF;
 
 std::string DayText(std::int64_t seconds) {
-    return std::to_string(CheckedInteger<long long>(std::floor(static_cast<double>(seconds) / SecondsPerDay)));
+    return std::to_string(
+        CheckedInteger<long long>(std::floor(static_cast<double>(seconds) / SecondsPerDay)));
 }
 
 } // namespace

@@ -23,7 +23,8 @@ void AddRegisteredCommands(CLI::App& app, TCommandContext& context) {
 }
 
 CLI::Validator NumberInRangeOf(const TNumberKey& key) {
-    const std::string range = FormatGeneralNumber(key.Minimum, '.') + " to " + FormatGeneralNumber(key.Maximum, '.');
+    const std::string range =
+        FormatGeneralNumber(key.Minimum, '.') + " to " + FormatGeneralNumber(key.Maximum, '.');
     return CLI::Validator(
         [&key, range](std::string& text) -> std::string {
             char* end = nullptr;

@@ -3,10 +3,10 @@
 
 #include "app/MainForm.h"
 
-#include "data/Tools.h"
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
 #include "cli/DateArgument.h"
+#include "data/Tools.h"
 #include "db/AnimalQueries.h"
 #include "db/DataCache.h"
 

@@ -69,7 +69,8 @@ TDateTimeParts DecodeDateTime(double value) {
         return parts;
     }
     const double totalMilliseconds = std::round(value * SecondsPerDay * 1000.0);
-    std::int64_t days = CheckedInteger<std::int64_t>(std::floor(totalMilliseconds / (SecondsPerDay * 1000.0)));
+    std::int64_t days =
+        CheckedInteger<std::int64_t>(std::floor(totalMilliseconds / (SecondsPerDay * 1000.0)));
     std::int64_t milliseconds = CheckedInteger<std::int64_t>(totalMilliseconds) - days * 86400000;
     CivilFromDays(days + EpochOffsetDays, parts.Year, parts.Month, parts.Day);
     parts.Hour = static_cast<int>(milliseconds / 3600000);

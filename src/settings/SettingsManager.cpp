@@ -469,9 +469,9 @@ std::optional<std::string> NumberRangeError(const TSettingsHandle& settings, con
     if (!container && key.Contains(settings.Get(path).AsDouble())) {
         return std::nullopt;
     }
-    const std::string value = type == SettingsNumber
-                                  ? FormatGeneralNumber(settings.Get(path).AsDouble(), '.')
-                                  : (container ? std::string("a list or an object") : QuoteJSON(settings.Get(path).AsString()));
+    const std::string value = type == SettingsNumber ? FormatGeneralNumber(settings.Get(path).AsDouble(), '.')
+                                                     : (container ? std::string("a list or an object")
+                                                                  : QuoteJSON(settings.Get(path).AsString()));
     return "The setting \"" + path + "\" is " + value + ", outside the range " +
            FormatGeneralNumber(key.Minimum, '.') + " to " + FormatGeneralNumber(key.Maximum, '.') + ".";
 }

@@ -166,7 +166,8 @@ private:
         TSettingsNode& closed = *OpenContainers.back();
         OpenContainers.pop_back();
         const auto replaced = [](const TSettingsMember& member) { return member.Value == nullptr; };
-        if (closed.Kind == SettingsObject && std::any_of(closed.Children.begin(), closed.Children.end(), replaced)) {
+        if (closed.Kind == SettingsObject &&
+            std::any_of(closed.Children.begin(), closed.Children.end(), replaced)) {
             std::vector<TSettingsMember> kept;
             kept.reserve(closed.Children.size());
             for (TSettingsMember& member : closed.Children) {

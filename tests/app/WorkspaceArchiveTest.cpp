@@ -28,10 +28,12 @@ void PutLE32(std::string& bytes, std::size_t offset, std::uint32_t value) {
 
 // Every local and central header of the archive made to claim `size` uncompressed bytes.
 void ClaimSize(std::string& archive, std::uint32_t size) {
-    for (std::size_t at = archive.find("PK\x03\x04"); at != std::string::npos; at = archive.find("PK\x03\x04", at + 4)) {
+    for (std::size_t at = archive.find("PK\x03\x04"); at != std::string::npos;
+         at = archive.find("PK\x03\x04", at + 4)) {
         PutLE32(archive, at + 22, size);
     }
-    for (std::size_t at = archive.find("PK\x01\x02"); at != std::string::npos; at = archive.find("PK\x01\x02", at + 4)) {
+    for (std::size_t at = archive.find("PK\x01\x02"); at != std::string::npos;
+         at = archive.find("PK\x01\x02", at + 4)) {
         PutLE32(archive, at + 24, size);
     }
 }

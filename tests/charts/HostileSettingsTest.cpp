@@ -41,15 +41,12 @@ const std::string Dates = R"("Data.Dates":{"StartDate":3653,"EndDate":3656})";
 const std::vector<TKindSetup>& KindSetups() {
     static const std::vector<TKindSetup> setups{
         {"Actogram", [] { return std::make_unique<TActogram>(); }, R"({"Data.Dataset":#,"Data.Channel":0})"},
-        {"Statistical",
-         [] { return std::make_unique<TStatisticalChart>("Date"); },
+        {"Statistical", [] { return std::make_unique<TStatisticalChart>("Date"); },
          R"({"Data.Grouping":{"Type":"Date","Start":3653,"Step":"1d","Overlap":false},)" + Dates +
              R"(,"Data.Series":[)" + SeriesEntry + "]}"},
-        {"Cosinor",
-         [] { return std::make_unique<TCosinorChart>(); },
+        {"Cosinor", [] { return std::make_unique<TCosinorChart>(); },
          "{" + Dates + R"(,"Data.Series":[)" + SeriesEntry + "]}"},
-        {"Timebudget",
-         [] { return std::make_unique<TTimeBudgetChart>(); },
+        {"Timebudget", [] { return std::make_unique<TTimeBudgetChart>(); },
          R"({"Data.Intervals":[{"Name":"Day","Position":21600},{"Name":"Night","Position":64800}],)" + Dates +
              R"(,"Data.Series":[{"Dataset":#,"Channel":0,"Analysis":"actt,1,h","Description":"fox"}]})"},
     };
@@ -73,11 +70,11 @@ std::vector<std::string> NumberPaths() {
             code.starts_with("CacheRecord::") || code.starts_with("Marker::")) {
             continue;
         }
-        paths.push_back(code.starts_with("SeriesEntry::")
-                            ? ElementPath(Keys::Data::Series, 0, entry.Key)
-                            : std::string(entry.Key.Path()));
+        paths.push_back(code.starts_with("SeriesEntry::") ? ElementPath(Keys::Data::Series, 0, entry.Key)
+                                                          : std::string(entry.Key.Path()));
     }
-    for (const TListKey* markers : {&Keys::AxisBottom::Markers, &Keys::AxisLeft::Markers, &Keys::AxisRight::Markers}) {
+    for (const TListKey* markers :
+         {&Keys::AxisBottom::Markers, &Keys::AxisLeft::Markers, &Keys::AxisRight::Markers}) {
         paths.push_back(ElementPath(*markers, 0, Keys::Marker::Position));
     }
     return paths;
@@ -93,8 +90,9 @@ protected:
         std::unique_ptr<TActivityChart> chart = setup.Make();
         chart->AttachImage(&Image);
         // A small canvas keeps the thousands of drawings quick.
-        chart->ApplySettings(R"({"Canvas.Width":160,"Canvas.Height":120,"AxisBottom.Markers":[{"Position":3654}],)"
-                             R"("AxisLeft.Markers":[{"Position":1}],"AxisRight.Markers":[{"Position":1}]})");
+        chart->ApplySettings(
+            R"({"Canvas.Width":160,"Canvas.Height":120,"AxisBottom.Markers":[{"Position":3654}],)"
+            R"("AxisLeft.Markers":[{"Position":1}],"AxisRight.Markers":[{"Position":1}]})");
         chart->ApplySettings(WithIdentity(setup.Settings, DatasetIdentity(Data.Dataset)));
         return chart;
     }

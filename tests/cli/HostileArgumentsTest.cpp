@@ -26,7 +26,8 @@ TEST(HostileArguments, RefusedSettingsExitOneNamingTheKeyAndWriteNothing) {
     };
     for (const TCase& c : cases) {
         const std::string out = folder.File("chart.png");
-        const TCliResult result = RunCli(LUMEROC_CLI, "render --adf '" + Sample + "' --out '" + out + "' " + c.Options);
+        const TCliResult result =
+            RunCli(LUMEROC_CLI, "render --adf '" + Sample + "' --out '" + out + "' " + c.Options);
         EXPECT_EQ(result.ExitCode, 1) << c.Options << "\n" << result.Err;
         EXPECT_NE(result.Err.find('"' + c.Named + '"'), std::string::npos) << result.Err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.Options;

@@ -51,7 +51,8 @@ TEST(SafeFile, TargetsThatAreNotRegularFilesAreRefusedWithTheReason) {
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"dangling.png", "fifo.png", "folder.png"}));
-    EXPECT_EQ(SaveFailureMessage("/data/x.png", "Permission denied"), "Could not save /data/x.png: Permission denied.");
+    EXPECT_EQ(SaveFailureMessage("/data/x.png", "Permission denied"),
+              "Could not save /data/x.png: Permission denied.");
 }
 
 TEST(SafeFile, LinksAreWrittenThroughAndModesKept) {
@@ -91,8 +92,8 @@ TEST(SafeFile, LeftTemporariesAreRemovedAndPlantedLinksNeverFollowed) {
     EXPECT_EQ(ReadTextFile(target), "picture");
     EXPECT_EQ(ReadTextFile(victim), "keep");
     EXPECT_EQ(FilesIn(folder.Path()),
-              (std::vector<std::string>{"victim.txt", "x.png", "x.png.backup.tmp", "x.png.lumeroc-89abcdef.tmp",
-                                        "y.png.lumeroc-0123abcd.tmp"}));
+              (std::vector<std::string>{"victim.txt", "x.png", "x.png.backup.tmp",
+                                        "x.png.lumeroc-89abcdef.tmp", "y.png.lumeroc-0123abcd.tmp"}));
 }
 
 } // namespace
