@@ -1,13 +1,19 @@
 #pragma once
 // Recordings of lumeroc-cli generate (next to the bench folder of the build) for the chart benchmarks: one
 // year at 300 s (mode 1) and ten years at 64 s (mode 3; the ADF modes have no 60-s interval, 64 s is the
-// nearest). Loaded once per program; null when the tool failed.
+// nearest). Loaded once per program into the benchmarks' own dataset list; null when the tool failed.
 
 #include "data/ActivityData.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+// The datasets the benchmarks' charts look their datasets up in.
+inline TActivityDataList& BenchDatasets() {
+    static TActivityDataList datasets;
+    return datasets;
+}
 
 inline TActivityData* BenchRecording(bool decade) {
     static TActivityData* loaded[2] = {nullptr, nullptr};
@@ -27,9 +33,9 @@ inline TActivityData* BenchRecording(bool decade) {
         if (std::system(command.c_str()) != 0) {
             return nullptr;
         }
-        const int index = DatasetList.LoadFile(file, "");
+        const int index = BenchDatasets().LoadFile(file, "");
         std::filesystem::remove(file);
-        slot = index >= 0 ? &DatasetList[index] : nullptr;
+        slot = index >= 0 ? &BenchDatasets()[index] : nullptr;
     }
     return slot;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 std::string Entry(const TActivityData& data, int channel, const std::string& more) {
-    return R"({"Dataset":)" + std::to_string(DatasetIdentity(&data)) + R"(,"Channel":)" + std::to_string(channel) +
+    return R"({"Dataset":)" + std::to_string(BenchDatasets().IdentityOf(&data)) + R"(,"Channel":)" + std::to_string(channel) +
            more + "}";
 }
 
@@ -29,6 +29,7 @@ void BM_TimeBudgetYearSunBounded(benchmark::State& state) {
         Entry(*data, 0, R"(,"Analysis":"actt,1,h","Latitude":51.3,"Longitude":9.5,"MinLength":900)") + "]}";
     for (auto _ : state) {
         TTimeBudgetChart chart;
+        chart.Datasets = &BenchDatasets();
         chart.ApplySettings(settings);
         benchmark::DoNotOptimize(chart.Log.SectionCount());
     }
@@ -45,6 +46,7 @@ void BM_CosinorThreeSeriesTenYears(benchmark::State& state) {
                                  Entry(*data, 0, "") + "," + Entry(*data, 1, "") + "," + Entry(*data, 2, "") + "]}";
     for (auto _ : state) {
         TCosinorChart chart;
+        chart.Datasets = &BenchDatasets();
         chart.ApplySettings(settings);
         benchmark::DoNotOptimize(chart.Series.size());
     }

@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void ClearDatasets() {
-    while (DatasetList.Count() > 0) {
-        DatasetList.Delete(0);
-    }
-}
 
 // A 30-day recording at 300 s, written when the repository has no sample files.
 std::string WriteRecording(const fs::path& folder, const std::string& name) {
@@ -70,7 +65,6 @@ void BM_StartToShownWindowWithTwoSamples(benchmark::State& state) {
     const QStringList files = SampleFiles(scratch);
     TScopedScriptedDialogs dialogs;
     for (auto _ : state) {
-        ClearDatasets();
         TMainWindow window;
         window.StartUp(files);
         window.show();
@@ -80,7 +74,6 @@ void BM_StartToShownWindowWithTwoSamples(benchmark::State& state) {
             break;
         }
     }
-    ClearDatasets();
     fs::remove_all(scratch);
 }
 BENCHMARK(BM_StartToShownWindowWithTwoSamples)->Unit(benchmark::kMillisecond);

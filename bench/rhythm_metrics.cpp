@@ -65,9 +65,10 @@ void RhythmChartOfAllFive(benchmark::State& state) {
     std::string series;
     for (const char* analysis : {"is", "iv", "ra", "l5", "m10"}) {
         series += std::string(series.empty() ? "" : ",") + R"({"Dataset":)" +
-                  std::to_string(DatasetIdentity(data)) + R"(,"Channel":0,"Analysis":")" + analysis + "\"}";
+                  std::to_string(BenchDatasets().IdentityOf(data)) + R"(,"Channel":0,"Analysis":")" + analysis + "\"}";
     }
     TStatisticalChart chart("Rhythm");
+    chart.Datasets = &BenchDatasets();
     chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},)"
                         R"("Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Series":[)" +
                         series + "]}");

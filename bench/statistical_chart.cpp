@@ -21,7 +21,8 @@ void BuildPoints(benchmark::State& state, bool decade, const std::string& settin
         return;
     }
     TStatisticalChart chart;
-    const std::string identity = std::to_string(DatasetIdentity(data));
+    chart.Datasets = &BenchDatasets();
+    const std::string identity = std::to_string(BenchDatasets().IdentityOf(data));
     std::string json = settings;
     for (std::size_t at = json.find("@"); at != std::string::npos; at = json.find("@", at)) {
         json.replace(at, 1, identity);

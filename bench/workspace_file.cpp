@@ -2,7 +2,7 @@
 // with zlib deflating the same "index.dat" bytes once (the goal: within 2 × that).
 
 #include "app/MainForm.h"
-#include "app/WorkspaceArchive.h"
+#include "workspace/WorkspaceArchive.h"
 #include "charts/ChrActogram.h"
 #include "data/ADFFormat.h"
 #include "data/ActivityData.h"
@@ -43,9 +43,11 @@ struct TBenchWorkspace {
     TBenchWorkspace() {
         const std::vector<std::uint8_t> image = MakeImage();
         TByteStream stream{image};
-        DatasetList.LoadStream(stream, "ID000001\r\nCollar 1\r\n\r\nMode 3\r\n", "{}", image.size());
+        TActivityDataList& datasets = Form.Datasets();
+        datasets.LoadStream(stream, "ID000001\r\nCollar 1\r\n\r\nMode 3\r\n", "{}", image.size());
         auto chart = std::make_unique<TActogram>();
-        chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(&DatasetList[0])) +
+        Form.Workspace().Adopt(*chart);
+        chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(datasets.IdentityOf(&datasets[0])) +
                              ",\"Data.Channel\":0,\"Data.StartDate\":100,\"Data.EndDate\":130}");
         Form.AddChart(std::move(chart));
         Dialogs.SaveFileNames.push_back(Path);

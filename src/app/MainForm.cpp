@@ -1,6 +1,8 @@
 #include "app/MainForm.h"
 
+#include "app/ApplicationSettings.h"
 #include "charts/Palette.h"
+#include "data/ADFReader.h"
 #include "data/ActivityData.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
@@ -41,14 +43,10 @@ void Guarantee(TSettingsHandle& settings, const std::string& key, int kind, cons
 TMainForm::TMainForm(IMainFormView* view)
     : View(view), Cache(std::make_unique<TDataCache>(
                       ApplicationSettings, [this](const std::string& job) { SendToLoader(job); },
-                      [this] { SaveSettings(); })) {}
+                      [this] { SaveSettings(); }, static_cast<ICacheDatasets*>(this))) {}
 
 TMainForm::~TMainForm() {
     StopLoader();
-}
-
-std::string TMainForm::SettingsFilePath() {
-    return (std::filesystem::path(AppDataFolder()) / "default.cfg").string();
 }
 
 void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std::string>& arguments) {
@@ -75,14 +73,14 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
         settings.Set("ID", QuoteJSON(RandomID(8)));
     }
     ID = settings.Get("ID").AsString();
-    DatasetList.ListID = ID;
+    Document.Datasets().ListID = ID;
 
     if (layout.empty()) {
         throw std::runtime_error("No section data found. (1)");
     }
     settings.Set("Sections", layout);
 
-    Workspace.clear();
+    Document.SetFileName("");
     SetModified(false);
     ResetValueList();
     ReconcileDataCache();
@@ -93,12 +91,12 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
 }
 
 bool TMainForm::CloseQuery() {
-    if (!Modified) {
+    if (!Document.IsModified()) {
         return true;
     }
     switch (UserDialogs().AskYesNoCancel("Do you want to save current workspace?", ProductName)) {
     case TAnswer::Yes:
-        return SaveWorkspace(Workspace);
+        return SaveWorkspace(Document.FileName());
     case TAnswer::No:
         return true;
     case TAnswer::Cancel:
@@ -113,17 +111,18 @@ void TMainForm::ShutDown() {
 }
 
 void TMainForm::SetModified(bool modified) {
-    Modified = modified;
+    Document.SetModified(modified);
     UpdateCaption();
 }
 
 void TMainForm::SetWorkspaceFile(const std::string& path) {
-    Workspace = path;
+    Document.SetFileName(path);
     UpdateCaption();
 }
 
 std::string TMainForm::Caption() const {
-    return (Workspace.empty() ? std::string("New workspace") : Workspace) + (Modified ? "*" : "") +
+    const std::string& file = Document.FileName();
+    return (file.empty() ? std::string("New workspace") : file) + (Document.IsModified() ? "*" : "") +
            " \u2013 " + ProductName;
 }
 
@@ -157,16 +156,45 @@ void TMainForm::LoadADF() {
 }
 
 void TMainForm::LoadOne(const std::string& path) {
-    const std::string link = DatasetList.ADFLink(path);
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        if (DatasetList[i].Link == link) {
-            UserDialogs().ShowMessage("Dataset \"" + path + "\" already loaded as \"" +
-                                          DatasetList[i].Title() + "\"",
+    TActivityDataList& datasets = Document.Datasets();
+    const std::string link = datasets.ADFLink(path);
+    for (int i = 0; i < datasets.Count(); ++i) {
+        if (datasets[i].Link == link) {
+            UserDialogs().ShowMessage("Dataset \"" + path + "\" already loaded as \"" + datasets[i].Title() +
+                                          "\"",
                                       ProductName, TMessageKind::Information);
             return;
         }
     }
-    DatasetList.LoadFile(path, link);
+    if (std::unique_ptr<TActivityData> dataset = ReadADF(path)) {
+        datasets.Add(std::move(dataset), link);
+    }
+}
+
+std::unique_ptr<TActivityData> TMainForm::ReadADF(const std::string& path) {
+    auto dataset = std::make_unique<TActivityData>();
+    std::string message;
+    TBusyCursor busy;
+    Background->Run("Loading " + std::filesystem::path(path).filename().string(), true,
+                    [&](TWorkProgress& progress) {
+                        TADFFileImage file;
+                        message = ReadADFFile(path, file);
+                        if (message.empty() && !progress.Cancelled) {
+                            progress.Permille = 500;
+                            message = DecodeADFImage(file.View(), *dataset);
+                        }
+                        if (progress.Cancelled) {
+                            dataset.reset();
+                        }
+                    });
+    if (!message.empty()) {
+        UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
+        return nullptr;
+    }
+    if (dataset) {
+        dataset->SetTitle(std::filesystem::path(path).filename().string());
+    }
+    return dataset;
 }
 
 void TMainForm::OpenFiles(const std::vector<std::string>& paths) {
@@ -197,10 +225,11 @@ void TMainForm::DropFiles(const std::vector<std::string>& paths) {
 }
 
 void TMainForm::UnloadDataset(int index) {
-    if (index < 0 || index >= DatasetList.Count()) {
+    TActivityDataList& datasets = Document.Datasets();
+    if (index < 0 || index >= datasets.Count()) {
         return;
     }
-    const TActivityData& dataset = DatasetList[index];
+    const TActivityData& dataset = datasets[index];
     if (dataset.LinkedChartCount() > 0) {
         UserDialogs().ShowMessage("There are charts using \"" +
                                       std::filesystem::path(dataset.Title()).filename().string() +
@@ -208,14 +237,15 @@ void TMainForm::UnloadDataset(int index) {
                                   ProductName, TMessageKind::Information);
         return;
     }
-    DatasetList.Delete(index);
+    datasets.Delete(index);
     RefreshDatasetList();
     ResetValueList();
 }
 
 void TMainForm::SelectDataset(int index) {
-    if (index >= 0 && index < DatasetList.Count() && DatasetList[index].State == TDatasetState::Loaded) {
-        Values.Show(&DatasetList[index]);
+    const TActivityDataList& datasets = Document.Datasets();
+    if (index >= 0 && index < datasets.Count() && datasets[index].State == TDatasetState::Loaded) {
+        Values.Show(&datasets[index]);
         if (View) {
             View->ValueListChanged();
         }

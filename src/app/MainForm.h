@@ -1,14 +1,15 @@
 #pragma once
-// The main window's state and commands without widgets: start-up and shut-down, the settings, the
-// workspace caption, the dataset commands (loading ADF files, dropping files, unloading, the value
-// list), the chart list and the workspace files. The Qt window forwards its actions here and redraws
-// when the view interface tells it to.
+// The main window's state and commands without widgets: start-up and shut-down, the application
+// settings, the downloads, the view of the workspace (caption, value list, chart pictures) and the
+// commands on it (datasets, charts, workspace files). The workspace itself is a TWorkspace; the Qt window
+// forwards its actions here and redraws when the view interface tells it to.
 
-#include "app/ChartList.h"
 #include "app/ValueList.h"
 #include "charts/ChartImage.h"
 #include "db/DataCache.h"
+#include "platform/BackgroundWork.h"
 #include "settings/SettingsManager.h"
+#include "workspace/Workspace.h"
 
 #include <chrono>
 #include <functional>
@@ -40,7 +41,7 @@ public:
 // Runs a function on the UI thread through its event loop.
 using TUIThreadPost = std::function<void(std::function<void()>)>;
 
-class TMainForm {
+class TMainForm : private ICacheDatasets {
 public:
     explicit TMainForm(IMainFormView* view = nullptr);
     ~TMainForm();
@@ -56,13 +57,12 @@ public:
     // Writes the settings back to "default.cfg"; a failure is reported by the writer.
     void ShutDown();
 
-    // Path of "default.cfg" in AppDataFolder.
-    static std::string SettingsFilePath();
-
     TSettings& Settings() { return ApplicationSettings; }
     const std::string& InstallationID() const { return ID; }
-    bool IsModified() const { return Modified; }
-    const std::string& WorkspaceFile() const { return Workspace; }
+    TWorkspace& Workspace() { return Document; }
+    TActivityDataList& Datasets() { return Document.Datasets(); }
+    bool IsModified() const { return Document.IsModified(); }
+    const std::string& WorkspaceFile() const { return Document.FileName(); }
     void SetModified(bool modified);
     void SetWorkspaceFile(const std::string& path);
     // The workspace file or "New workspace", "*" when modified, then " – Lumeroc".
@@ -93,16 +93,13 @@ public:
     // The load dialog ended with OK.
     void CommitLoadDataset(const std::vector<int>& deleted, const std::vector<std::string>& requests,
                            const std::vector<int>& selected);
-    void SaveSettings() { WriteApplicationSettings(ApplicationSettings); }
-    // Writes "default.cfg" readable by the user alone, in a data folder only the user may enter.
-    static bool WriteApplicationSettings(const TSettings& settings);
-    static std::string CacheFolder();
+    void SaveSettings();
 
     TValueList& ValueList() { return Values; }
     void RefreshDatasetList();
     void ResetValueList();
 
-    TChartList& ChartList() { return Charts; }
+    TChartList& ChartList() { return Document.Charts(); }
     // Puts a chart that can draw into the workspace: appends it, gives it a panel and draws it.
     TActivityChart& AddChart(std::unique_ptr<TActivityChart> chart);
     // "Delete chart": the panel and tree node go with the chart, and its dataset is unlinked.
@@ -118,6 +115,10 @@ public:
     void ResizeChart(int index, int width, int height, bool final);
     // Marks the workspace modified and lets the view stack the panels again.
     void LayoutPanels();
+
+    // Where saving, opening and loading large files do their slow part; in place until the window sets
+    // its own.
+    void SetBackgroundWork(IBackgroundWork* work) { Background = work ? work : &InPlace; }
 
     // The workspace commands. Each returns whether it happened.
     bool NewWorkspace();
@@ -147,6 +148,12 @@ public:
     void ClearDefaults();
 
 private:
+    void LoadDownload(const std::string& file, const std::string& link, const std::string& title) override;
+    void AddWaiting(const std::string& id, const std::string& title) override;
+    void DownloadEnded(const std::string& id, const std::string& file, const std::string& link,
+                       const std::string& title) override;
+    // Reads and decodes the ADF file through the background work; null after telling the user why.
+    std::unique_ptr<TActivityData> ReadADF(const std::string& path);
     void UpdateCaption();
     // Asks whether to save a modified workspace first; false when the user cancels or the save fails.
     bool MayReplaceWorkspace(const std::string& question);
@@ -161,10 +168,10 @@ private:
     IMainFormView* View;
     TSettings ApplicationSettings;
     std::string ID;
-    bool Modified = false;
-    std::string Workspace;
+    TWorkspace Document;
     TValueList Values;
-    TChartList Charts;
+    TInPlaceWork InPlace;
+    IBackgroundWork* Background = &InPlace;
     TActivityChart* Edited = nullptr;
     // A new chart while it is not in the chart list yet.
     std::unique_ptr<TActivityChart> NewChart;

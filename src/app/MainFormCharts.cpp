@@ -26,7 +26,8 @@ void TMainForm::AttachChartImage(TActivityChart& chart) {
 
 TActivityChart& TMainForm::AddChart(std::unique_ptr<TActivityChart> chart) {
     TActivityChart& added = *chart;
-    Charts.Append(std::move(chart));
+    Document.Adopt(added);
+    Document.Charts().Append(std::move(chart));
     added.UpdateTitle();
     added.UpdateDescription();
     AttachChartImage(added);
@@ -39,15 +40,15 @@ TActivityChart& TMainForm::AddChart(std::unique_ptr<TActivityChart> chart) {
 }
 
 void TMainForm::DeleteChart(int index) {
-    if (index < 0 || index >= Charts.Count()) {
+    if (index < 0 || index >= Document.Charts().Count()) {
         return;
     }
-    TActivityChart& chart = Charts[index];
+    TActivityChart& chart = Document.Charts()[index];
     if (View) {
         View->ChartDeleting(chart);
     }
     OffscreenImages.erase(&chart);
-    Charts.Delete(index);
+    Document.Charts().Delete(index);
     if (View) {
         View->ChartListChanged();
     }
@@ -55,18 +56,18 @@ void TMainForm::DeleteChart(int index) {
 }
 
 void TMainForm::ClearCharts() {
-    while (Charts.Count() > 0) {
-        TActivityChart& chart = Charts[Charts.Count() - 1];
+    while (Document.Charts().Count() > 0) {
+        TActivityChart& chart = Document.Charts()[Document.Charts().Count() - 1];
         if (View) {
             View->ChartDeleting(chart);
         }
         OffscreenImages.erase(&chart);
-        Charts.Delete(Charts.Count() - 1);
+        Document.Charts().Delete(Document.Charts().Count() - 1);
     }
 }
 
 void TMainForm::MoveChart(int from, int to) {
-    if (Charts.MoveChart(from, to)) {
+    if (Document.Charts().MoveChart(from, to)) {
         if (View) {
             View->ChartListChanged();
         }
@@ -75,10 +76,10 @@ void TMainForm::MoveChart(int from, int to) {
 }
 
 void TMainForm::SetChartVisible(int index, bool visible) {
-    if (index < 0 || index >= Charts.Count()) {
+    if (index < 0 || index >= Document.Charts().Count()) {
         return;
     }
-    Charts[index].SetVisible(visible);
+    Document.Charts()[index].SetVisible(visible);
     LayoutPanels();
 }
 
@@ -91,10 +92,10 @@ void TMainForm::SetChartDescription(int index, const std::string& text) {
 }
 
 void TMainForm::ChangeChartLabel(int index, const std::function<void(TActivityChart&)>& change) {
-    if (index < 0 || index >= Charts.Count()) {
+    if (index < 0 || index >= Document.Charts().Count()) {
         return;
     }
-    change(Charts[index]);
+    change(Document.Charts()[index]);
     if (View) {
         View->ChartListChanged();
     }
@@ -102,10 +103,10 @@ void TMainForm::ChangeChartLabel(int index, const std::function<void(TActivityCh
 }
 
 void TMainForm::ResizeChart(int index, int width, int height, bool final) {
-    if (index < 0 || index >= Charts.Count()) {
+    if (index < 0 || index >= Document.Charts().Count()) {
         return;
     }
-    TActivityChart& chart = Charts[index];
+    TActivityChart& chart = Document.Charts()[index];
     // A chart without its dataset has nothing to draw at another size; its saved settings stay as read.
     if (!chart.CanDraw() || !chart.UnresolvedSettings.empty()) {
         return;

@@ -3,23 +3,15 @@
 
 #include "app/MainForm.h"
 
+#include "app/ApplicationSettings.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "settings/SettingsFiles.h"
 
 #include <filesystem>
 
-std::string TMainForm::CacheFolder() {
-    return (std::filesystem::path(AppDataFolder()) / "cache").string();
-}
-
-bool TMainForm::WriteApplicationSettings(const TSettings& settings) {
-    // The folder holds passwords whose key is in the program: nobody else may enter it.
-    const std::filesystem::path folder = AppDataFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    return WriteSettingsFile(SettingsFilePath(), settings, TFileAccess::OwnerOnly);
+void TMainForm::SaveSettings() {
+    WriteApplicationSettings(ApplicationSettings);
 }
 
 void TMainForm::ReconcileDataCache() {
@@ -79,4 +71,38 @@ void TMainForm::CommitLoadDataset(const std::vector<int>& deleted, const std::ve
         SetModified(true);
     }
     RefreshDatasetList();
+}
+
+void TMainForm::LoadDownload(const std::string& file, const std::string& link, const std::string& title) {
+    TActivityDataList& datasets = Document.Datasets();
+    const int added = datasets.LoadFile(file, link);
+    if (added >= 0) {
+        datasets.Retitle(added, title, true);
+    }
+}
+
+void TMainForm::AddWaiting(const std::string& id, const std::string& title) {
+    auto dataset = std::make_unique<TActivityData>();
+    dataset->SetID(id);
+    dataset->SetTitle(title);
+    dataset->State = TDatasetState::Loading;
+    Document.Datasets().Add(std::move(dataset), "");
+}
+
+void TMainForm::DownloadEnded(const std::string& id, const std::string& file, const std::string& link,
+                              const std::string& title) {
+    TActivityDataList& datasets = Document.Datasets();
+    for (int d = 0; d < datasets.Count(); ++d) {
+        TActivityData& dataset = datasets[d];
+        if (dataset.ID() != id) {
+            continue;
+        }
+        if (!file.empty() && dataset.LoadFromFile(file)) {
+            dataset.State = TDatasetState::Loaded;
+            dataset.Link = link;
+            datasets.Retitle(d, title, true);
+            break;
+        }
+        dataset.State = TDatasetState::Failed;
+    }
 }

@@ -4,6 +4,7 @@
 void TMainForm::InitNewChart(std::unique_ptr<TActivityChart> chart, const TShowDialog& showDialog) {
     NewChart = std::move(chart);
     Edited = NewChart.get();
+    Document.Adopt(*Edited);
     try {
         showDialog(*Edited);
     } catch (...) {
@@ -19,10 +20,10 @@ void TMainForm::InitNewChart(std::unique_ptr<TActivityChart> chart, const TShowD
 }
 
 bool TMainForm::EditChart(int index, const TShowDialog& showDialog) {
-    if (Edited || index < 0 || index >= Charts.Count()) {
+    if (Edited || index < 0 || index >= Document.Charts().Count()) {
         return false;
     }
-    Edited = &Charts[index];
+    Edited = &Document.Charts()[index];
     try {
         showDialog(*Edited);
     } catch (...) {

@@ -63,55 +63,18 @@ std::string BaseDefaults() {
         .Object();
 }
 
-struct TIdentityEntry {
-    const TActivityData* Dataset;
-    std::string ID;
-    int Identity;
-};
-
-std::vector<TIdentityEntry>& Identities() {
-    static std::vector<TIdentityEntry> entries;
-    return entries;
-}
-
-bool IsLoaded(const TActivityData* dataset) {
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        if (&DatasetList[i] == dataset) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int Round(double value) {
     return CheckedInteger(std::lround(value));
 }
 
 } // namespace
 
-int DatasetIdentity(const TActivityData* dataset) {
-    // Keyed by object and ID together, so that a new dataset at a freed one's address gets a new number.
-    auto& entries = Identities();
-    for (const TIdentityEntry& entry : entries) {
-        if (entry.Dataset == dataset && entry.ID == dataset->ID()) {
-            return entry.Identity;
-        }
-    }
-    const int identity = static_cast<int>(entries.size()) + 1;
-    entries.push_back({dataset, dataset->ID(), identity});
-    return identity;
+int TActivityChart::DatasetIdentity(const TActivityData* dataset) const {
+    return Datasets ? Datasets->IdentityOf(dataset) : 0;
 }
 
-TActivityData* DatasetOfIdentity(int identity) {
-    const auto& entries = Identities();
-    if (identity < 1 || identity > static_cast<int>(entries.size())) {
-        return nullptr;
-    }
-    const TIdentityEntry& entry = entries[identity - 1];
-    if (!IsLoaded(entry.Dataset) || entry.Dataset->ID() != entry.ID) {
-        return nullptr;
-    }
-    return const_cast<TActivityData*>(entry.Dataset);
+TActivityData* TActivityChart::DatasetOfIdentity(int identity) const {
+    return Datasets ? Datasets->DatasetOfIdentity(identity) : nullptr;
 }
 
 TActivityChart::TActivityChart() : CompletionTimer(CreateTimer()) {
@@ -125,7 +88,7 @@ TActivityChart::~TActivityChart() {
 }
 
 void TActivityChart::UnlinkIfLinked(TActivityData* dataset) {
-    if (dataset && IsLoaded(dataset) &&
+    if (dataset && Datasets && Datasets->Holds(dataset) &&
         std::find(dataset->Charts.begin(), dataset->Charts.end(), this) != dataset->Charts.end()) {
         dataset->UnlinkChart(this);
     }
@@ -427,16 +390,16 @@ std::string TActivityChart::SaveSettingsText() const {
 
 void TActivityChart::ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json) {
     const std::string id = restored.Get(key).AsString();
-    int index = DatasetList.IndexOfID(id);
-    if (index < 0) {
-        index = DatasetList.IndexOfFile(id);
+    int index = Datasets ? Datasets->IndexOfID(id) : -1;
+    if (index < 0 && Datasets) {
+        index = Datasets->IndexOfFile(id);
     }
     // A dataset kept from a workspace whose image was rejected has its ID but no samples.
-    if (index < 0 || DatasetList[index].State != TDatasetState::Loaded) {
+    if (index < 0 || (*Datasets)[index].State != TDatasetState::Loaded) {
         UnresolvedSettings = json;
         throw TChartSettingsError("The dataset \"" + id + "\" of a chart is not loaded; the chart cannot be shown.");
     }
-    restored.Set(key, std::to_string(DatasetIdentity(&DatasetList[index])));
+    restored.Set(key, std::to_string(DatasetIdentity(&(*Datasets)[index])));
 }
 
 std::string TActivityChart::ResolveSeriesDatasetKeys(const std::string& json) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class TActivityData;
+class TActivityDataList;
 class TRenderTarget;
 class TRTAGG;
 
@@ -67,11 +68,6 @@ struct TShiftState {
 // Days since 2000-01-01 in chart settings are date-time values minus this.
 constexpr double SettingsDayBase = 36526.0;
 
-// The integer that stands for a loaded dataset in "Data.Dataset" while the program runs (positive; it is
-// never reused within a session), and the dataset it stands for (null when none is loaded).
-int DatasetIdentity(const TActivityData* dataset);
-TActivityData* DatasetOfIdentity(int identity);
-
 class TActivityChart {
 public:
     TActivityChart();
@@ -116,6 +112,10 @@ public:
 
     // Moves the chart from its dataset (if any) to `dataset` and selects its whole period.
     void SetDataset(TActivityData* dataset);
+    // The integer that stands for a dataset of the chart's workspace in "Data.Dataset" (0 for none), and
+    // the dataset it stands for (null when the workspace has none of that identity).
+    int DatasetIdentity(const TActivityData* dataset) const;
+    TActivityData* DatasetOfIdentity(int identity) const;
     // Merges a JSON object text into the tree; a text not starting with "{" is wrapped in braces.
     void MergeSettings(const std::string& json);
     static bool PointInRect(int x, int y, const TRect& rect);
@@ -153,6 +153,9 @@ public:
     bool Visible = true;
     std::unique_ptr<TRTAGG> ScreenTarget;
     std::unique_ptr<ITimer> CompletionTimer;
+    // The datasets of the workspace the chart belongs to: "Data.Dataset" and the series' datasets are
+    // looked up there. Set before the chart is given settings; a chart without one draws no data.
+    TActivityDataList* Datasets = nullptr;
     TActivityData* Dataset = nullptr;
     int Channel = 0;
     IChartImage* Image = nullptr;

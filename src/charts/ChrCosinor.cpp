@@ -167,7 +167,7 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
 }
 
 std::string TCosinorChart::SaveSettingsText() const {
-    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings) : UnresolvedSettings;
+    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings, Datasets) : UnresolvedSettings;
 }
 
 void TCosinorChart::RestoreSettingsText(const std::string& json) {

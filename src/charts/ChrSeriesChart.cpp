@@ -337,7 +337,7 @@ void TSeriesChart::BuildCategories() {
 }
 
 std::string TSeriesChart::SaveSettingsText() const {
-    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings) : UnresolvedSettings;
+    return UnresolvedSettings.empty() ? SettingsWithSeriesIDs(Settings, Datasets) : UnresolvedSettings;
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
@@ -361,7 +361,7 @@ void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, in
 }
 
 void TSeriesChart::ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
-                                   int endDay) {
+                                   int endDay) const {
     series.Dataset = DatasetOfIdentity(entry.Get(Keys::SeriesEntry::Dataset).AsInteger());
     series.Channel =
         std::clamp(static_cast<int>(EntryNumber(entry, Keys::SeriesEntry::Channel, 0)), 0, ChannelCount - 1);
@@ -458,7 +458,7 @@ void TSeriesChart::DrawAxesWithValueAxes(TRenderTarget& target, const TRect& are
     }
 }
 
-void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) {
+void TSeriesChart::CheckSeriesDatasets(const TSettingsHandle& source) const {
     for (int i = 0; i < source.CountOf(Keys::Data::Series); ++i) {
         const std::string key = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         if (!DatasetOfIdentity(source.Get(key).AsInteger())) {

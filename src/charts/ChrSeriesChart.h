@@ -98,7 +98,7 @@ protected:
     // The drawing of a series chart inside area: legend, axis titles, ranges, axes and series.
     void DrawLegendAxesAndSeries(TRenderTarget& target, TRect area);
     // Throws TChartSettingsError when an entry under "Data.Series" of source names a dataset not loaded.
-    static void CheckSeriesDatasets(const TSettingsHandle& source);
+    void CheckSeriesDatasets(const TSettingsHandle& source) const;
     // Lays out the value axes from the value ranges and their settings, then the base frame with the bottom
     // axis as the chart set it up; the value ranges become the axes' rounded ones.
     void DrawAxesWithValueAxes(TRenderTarget& target, const TRect& area, TRect& dataArea);
@@ -107,7 +107,7 @@ protected:
     void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
     // Reads the keys every series entry has (dataset, channel, UTC delta, analysis, description, display,
     // axis) and clips its own period to the chart's (days since 2000-01-01).
-    static void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay);
+    void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay) const;
     // Puts the series at index (-1 or past the end appends) and links the chart to its dataset.
     void InsertSeries(std::unique_ptr<TStatChartSeries> series, int index);
     // The entry's value at key, or the series editor's default for it.

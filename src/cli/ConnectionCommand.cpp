@@ -1,6 +1,6 @@
 // lumeroc-cli connection: the stored database connections of "default.cfg".
 
-#include "app/MainForm.h"
+#include "app/ApplicationSettings.h"
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
 #include "db/Crypto.h"
@@ -44,7 +44,7 @@ int RunAdd(const TConnectionArguments& arguments) {
     record.Name = arguments.Name;
     record.Parameters = {arguments.Host, *port, arguments.Database, arguments.User, password};
     connections.Add(record);
-    return TMainForm::WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
+    return WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
 }
 
 int RunList() {
@@ -93,7 +93,7 @@ int RunDelete(const std::string& name) {
         return RefuseCommand("No connection named \"" + name + "\".");
     }
     connections.Delete(index);
-    return TMainForm::WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
+    return WriteApplicationSettings(settings) ? ExitSuccess : ExitRejected;
 }
 
 const TCommandRegistration Registration("connection", [](CLI::App& app, TCommandContext& context) {

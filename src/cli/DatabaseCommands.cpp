@@ -2,7 +2,7 @@
 
 #include "cli/Command.h"
 
-#include "app/MainForm.h"
+#include "app/ApplicationSettings.h"
 #include "platform/UserDialogs.h"
 #include "settings/SettingsFiles.h"
 
@@ -11,7 +11,7 @@
 #include <iterator>
 
 bool LoadApplicationSettings(TSettings& settings) {
-    const std::string path = TMainForm::SettingsFilePath();
+    const std::string path = SettingsFilePath();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         return true;

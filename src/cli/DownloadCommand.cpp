@@ -1,8 +1,7 @@
 // lumeroc-cli download: one download through the loader thread into the data cache, recorded in
 // "DataCache" as the program records it.
 
-#include "app/MainForm.h"
-
+#include "app/ApplicationSettings.h"
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
 #include "cli/DateArgument.h"
@@ -81,11 +80,11 @@ int RunDownload(const TDownloadArguments& arguments) {
     const int to = CheckedInteger(std::floor(*ParseDateArgument(arguments.To)));
 
     TAnswerQueue answers;
-    TDBLoader loader(TMainForm::CacheFolder(),
+    TDBLoader loader(CacheFolder(),
                      [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
     TDataCache cache(
         settings, [&loader](const std::string& job) { loader.Queue(job); },
-        [&settings] { TMainForm::WriteApplicationSettings(settings); });
+        [&settings] { WriteApplicationSettings(settings); });
     const int index = cache.AddRequest(DownloadRequestText(connection->Name, connection->Parameters,
                                                            choice->first, choice->second, from, to));
     // The loader answers within the connect timeout and the statement's own time.

@@ -2,12 +2,12 @@
 // and its log written as text files. The forms that draw the charts of a workspace file are in
 // WorkspaceRender.cpp.
 
-#include "app/MainForm.h"
 #include "charts/ChartRegistry.h"
 #include "charts/ChrStatistical.h"
 #include "charts/Palette.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
+#include "cli/CommandWorkspace.h"
 #include "cli/WorkspaceRender.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
@@ -30,21 +30,22 @@ struct TRenderOptions {
 
 // The dataset an --adf argument or a dataset ID names: the file as given, its name alone, or an ID.
 const TActivityData* DatasetOfName(const std::string& name, const std::vector<std::string>& files,
-                                   const std::vector<TActivityData*>& loaded) {
+                                   const std::vector<TActivityData*>& loaded,
+                                   const TActivityDataList& datasets) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (name == files[i] || name == std::filesystem::path(files[i]).filename().string()) {
             return loaded[i];
         }
     }
-    const int index = DatasetList.IndexOfID(name);
-    return index < 0 ? nullptr : &DatasetList[index];
+    const int index = datasets.IndexOfID(name);
+    return index < 0 ? nullptr : &datasets[index];
 }
 
 // A statistical chart needs its grouping, its period and a series, the other series kinds (whose grouping
 // is fixed) their period and a series; each series names its dataset by ID or by the file name of an --adf
 // file, and takes the first file's without one. The settings end with the datasets' session identities.
 bool ResolveSeriesDatasets(int kind, TSettingsHandle& settings, const std::vector<std::string>& files,
-                           const std::vector<TActivityData*>& loaded) {
+                           const std::vector<TActivityData*>& loaded, const TActivityDataList& datasets) {
     if (kind == ChartStatistical && !settings.IsObject(Keys::Data::Grouping::Object)) {
         std::cerr << "render: a statistical chart needs \"Data.Grouping\", \"Data.Dates\" and at least one "
                      "entry in \"Data.Series\".\n";
@@ -58,13 +59,13 @@ bool ResolveSeriesDatasets(int kind, TSettingsHandle& settings, const std::vecto
     for (int i = 0; i < settings.CountOf(Keys::Data::Series); ++i) {
         const std::string key = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         const std::string name = settings.Exists(key) ? settings.Get(key).AsString() : files.front();
-        const TActivityData* dataset = DatasetOfName(name, files, loaded);
+        const TActivityData* dataset = DatasetOfName(name, files, loaded, datasets);
         if (!dataset) {
             std::cerr << "render: the dataset \"" << name << "\" of series " << i + 1
                       << " is neither the ID nor the file name of an --adf file.\n";
             return false;
         }
-        settings.Set(key, std::to_string(DatasetIdentity(dataset)));
+        settings.Set(key, std::to_string(datasets.IdentityOf(dataset)));
     }
     return true;
 }
@@ -94,23 +95,24 @@ int RunRender(const TRenderOptions& options) {
     }
     TScopedScriptedDialogs dialogs(&std::cerr);
     // With --add-to-workspace the chart joins that workspace (made when missing) beside its charts.
-    TMainForm form;
+    TCommandWorkspace workspace;
+    TActivityDataList& datasets = workspace.Workspace().Datasets();
     std::error_code error;
     if (!options.AddToWorkspace.empty() && std::filesystem::exists(options.AddToWorkspace, error) &&
-        !form.OpenWorkspace(options.AddToWorkspace)) {
+        !workspace.Open(options.AddToWorkspace)) {
         return ExitRejected;
     }
     // Datasets rather than indices, which move as later files are inserted in title order.
     std::vector<TActivityData*> loaded;
     for (const std::string& file : options.Adfs) {
-        int index = DatasetList.IndexOfFile(std::filesystem::absolute(file, error).lexically_normal().string());
+        int index = datasets.IndexOfFile(std::filesystem::absolute(file, error).lexically_normal().string());
         if (index < 0) {
-            index = DatasetList.LoadFile(file, "");
+            index = datasets.LoadFile(file, "");
         }
         if (index < 0) {
             return ExitRejected;
         }
-        loaded.push_back(&DatasetList[index]);
+        loaded.push_back(&datasets[index]);
     }
     // As in the program, whose new charts take the first of the built-in palettes.
     PaletteList().ResetToBuiltIn();
@@ -118,17 +120,19 @@ int RunRender(const TRenderOptions& options) {
     std::unique_ptr<TActivityChart> chart;
     if (kind == ChartActogram) {
         chart = CreateChart(kind);
+        workspace.Workspace().Adopt(*chart);
         chart->ApplySettings(TSettingsFragment()
-                                 .Number(Keys::Data::Dataset, DatasetIdentity(loaded.front()))
+                                 .Number(Keys::Data::Dataset, datasets.IdentityOf(loaded.front()))
                                  .Number(Keys::Data::Channel, options.Channel)
                                  .Object());
     } else {
         try {
             TSettingsHandle handle(settings.empty() ? std::string("{}") : settings);
-            if (!ResolveSeriesDatasets(kind, handle, options.Adfs, loaded)) {
+            if (!ResolveSeriesDatasets(kind, handle, options.Adfs, loaded, datasets)) {
                 return ExitRejected;
             }
             chart = NewChart(kind, handle);
+            workspace.Workspace().Adopt(*chart);
             settings = handle.ToText();
         } catch (const TSettingsError& error) {
             std::cerr << "render: the settings are not a JSON object: " << error.what() << "\n";
@@ -138,9 +142,8 @@ int RunRender(const TRenderOptions& options) {
     const int code =
         RenderChart(*chart, options.Chart.Out, options.Chart, settings, options.Chart.Log, dialogs);
     if (code == ExitSuccess && !options.AddToWorkspace.empty()) {
-        form.AddChart(std::move(chart));
-        dialogs.SaveFileNames.push_back(options.AddToWorkspace);
-        return form.SaveWorkspace(options.AddToWorkspace) ? ExitSuccess : ExitRejected;
+        workspace.AddChart(std::move(chart));
+        return workspace.Workspace().Save(options.AddToWorkspace) ? ExitSuccess : ExitRejected;
     }
     return code;
 }

@@ -1,8 +1,8 @@
 // lumeroc-cli workspace: opens a workspace file as the program does, prints its datasets and charts as
 // one line of JSON, and saves it again on request.
 
-#include "app/MainForm.h"
 #include "cli/Command.h"
+#include "cli/CommandWorkspace.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
 #include "settings/SettingsNode.h"
@@ -20,10 +20,10 @@ std::string Number(double value) {
     return FormatGeneralNumber(value, '.');
 }
 
-std::string DatasetsJSON() {
+std::string DatasetsJSON(const TActivityDataList& datasets) {
     std::string json = "[";
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        const TActivityData& dataset = DatasetList[i];
+    for (int i = 0; i < datasets.Count(); ++i) {
+        const TActivityData& dataset = datasets[i];
         json += std::string(i > 0 ? "," : "") + "{\"ID\":" + QuoteJSON(dataset.ID()) +
                 ",\"Title\":" + QuoteJSON(dataset.Title()) +
                 ",\"State\":" + std::to_string(static_cast<int>(dataset.State)) +
@@ -50,15 +50,17 @@ std::string ChartsJSON(TChartList& charts) {
 
 int RunWorkspace(const TWorkspaceOptions& options) {
     TScopedScriptedDialogs dialogs(&std::cerr);
-    TMainForm form;
-    if (!form.OpenWorkspace(options.File)) {
+    TCommandWorkspace opened;
+    TWorkspace& workspace = opened.Workspace();
+    if (!opened.Open(options.File)) {
         return ExitRejected;
     }
-    std::cout << "{\"Datasets\":" << DatasetsJSON() << ",\"Charts\":" << ChartsJSON(form.ChartList())
-              << "}\n";
+    std::cout << "{\"Datasets\":" << DatasetsJSON(workspace.Datasets())
+              << ",\"Charts\":" << ChartsJSON(workspace.Charts()) << "}\n";
     if (!options.SaveAs.empty()) {
-        dialogs.SaveFileNames.push_back(options.SaveAs);
-        if (!form.SaveWorkspaceAsCommand()) {
+        if (workspace.Datasets().Count() == 0) {
+            dialogs.ShowMessage("Nothing to save!", "Lumeroc", TMessageKind::Information);
+        } else if (!workspace.Save(options.SaveAs)) {
             return ExitRejected;
         }
     }

@@ -1,8 +1,8 @@
 #include "cli/WorkspaceRender.h"
 
-#include "app/MainForm.h"
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
+#include "cli/CommandWorkspace.h"
 #include "cli/LogFiles.h"
 
 #include <algorithm>
@@ -62,11 +62,11 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
         return ExitRejected;
     }
     TScopedScriptedDialogs dialogs(&std::cerr);
-    TMainForm form;
-    if (!form.OpenWorkspace(options.Workspace)) {
+    TCommandWorkspace workspace;
+    if (!workspace.Open(options.Workspace)) {
         return ExitRejected;
     }
-    TChartList& charts = form.ChartList();
+    TChartList& charts = workspace.Workspace().Charts();
     if (!options.All) {
         if (options.Chart > charts.Count()) {
             std::cerr << "render: the workspace has " << charts.Count() << " charts; there is no chart "

@@ -1,5 +1,6 @@
 #include "data/ActivityData.h"
 
+#include "data/ADFReader.h"
 #include "data/DateTimeFormats.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
@@ -58,49 +59,39 @@ const std::array<const char*, ChannelNameCount> ChannelLongNames = {
 };
 // clang-format on
 
-TActivityDataList DatasetList;
-
 namespace {
 
-const char* const LoadCaption = "Load Activity Data File";
 constexpr std::int32_t LastSampleSecond = 2147483647;
-constexpr double FirstTimeBeforeLoading = 109575.0; // 2200-01-01
-const char* const EnDash = "\xE2\x80\x93";
-constexpr int ReaderSegmentGapMinutes = 60;
 
 bool Reject(const std::string& message) {
-    UserDialogs().ShowMessage(message, LoadCaption, TMessageKind::Error);
+    UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
     return false;
 }
 
-struct TFileImage {
-    std::unique_ptr<std::uint8_t[]> Bytes;
-    std::size_t Size = 0;
-};
-
-// The whole file in memory; false (after telling the user) when it cannot be read.
-bool ReadWholeFile(const std::string& path, TFileImage& image) {
-    std::error_code error;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, error)) {
-        file.open(path, std::ios::binary);
-    }
-    if (!file.is_open()) {
-        return Reject("Cannot open file \"" + path + "\".");
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    image.Size = size > 0 ? static_cast<std::size_t>(size) : 0;
-    image.Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(image.Size);
-    if (!file.read(reinterpret_cast<char*>(image.Bytes.get()), static_cast<std::streamsize>(image.Size))) {
-        return Reject("Cannot read file \"" + path + "\".");
-    }
-    return true;
+bool IsOrderedByTime(const TActivitySampleArray& samples) {
+    return std::is_sorted(samples.begin(), samples.end(),
+                          [](const TActivitySample& a, const TActivitySample& b) { return a.Time < b.Time; });
 }
 
-// Shell sort by time whose gap sequence (n/2, then gap × 5 div 11, with 1 after 2, 3 and 4) fixes the
-// final order of equal times; the integer quotient keeps it free of floating-point rounding.
+// The smallest index not below `from` whose time is at least `seconds`; samples.size() when none is.
+std::size_t FirstAtOrAfter(const TActivitySampleArray& samples, std::size_t from, std::int64_t seconds) {
+    const auto found =
+        std::lower_bound(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(), seconds,
+                         [](const TActivitySample& s, std::int64_t t) { return s.Time < t; });
+    return static_cast<std::size_t>(found - samples.begin());
+}
+
+std::string ToLowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 void ShellSortByTime(TActivitySampleArray& samples) {
     const std::size_t n = samples.size();
     std::size_t gap = n / 2;
@@ -117,126 +108,6 @@ void ShellSortByTime(TActivitySampleArray& samples) {
         gap = (gap >= 2 && gap <= 4) ? 1 : gap * 5 / 11;
     }
 }
-
-bool IsOrderedByTime(const TActivitySampleArray& samples) {
-    return std::is_sorted(samples.begin(), samples.end(),
-                          [](const TActivitySample& a, const TActivitySample& b) { return a.Time < b.Time; });
-}
-
-// The smallest index not below `from` whose time is at least `seconds`; samples.size() when none is.
-std::size_t FirstAtOrAfter(const TActivitySampleArray& samples, std::size_t from, std::int64_t seconds) {
-    const auto found =
-        std::lower_bound(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(), seconds,
-                         [](const TActivitySample& s, std::int64_t t) { return s.Time < t; });
-    return static_cast<std::size_t>(found - samples.begin());
-}
-
-// Splits samples into segments where the time steps back or moves on by the gap or more. Fed piece by
-// piece as samples arrive, it gives the same segments as one pass over all of them.
-class TSegmentSplitter {
-public:
-    TSegmentSplitter(std::vector<TSampleSegment>& segments, std::int64_t gapSeconds)
-        : Segments(segments), GapSeconds(gapSeconds) {}
-
-    // Looks at the samples from `from` to before `to`; those before were fed already. False when the
-    // time steps back somewhere among them.
-    bool Feed(const TActivitySampleArray& samples, std::size_t from, std::size_t to) {
-        bool ordered = true;
-        for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) {
-            const std::int64_t step = std::int64_t{samples[i].Time} - samples[i - 1].Time;
-            if (step < 0 || step >= GapSeconds) {
-                ordered &= step >= 0;
-                Segments.push_back({Start, static_cast<std::int32_t>(i - 1)});
-                Start = static_cast<std::int32_t>(i);
-            }
-        }
-        return ordered;
-    }
-    void Finish(std::size_t count) {
-        if (count > 0) {
-            Segments.push_back({Start, static_cast<std::int32_t>(count - 1)});
-        }
-    }
-
-private:
-    std::vector<TSampleSegment>& Segments;
-    std::int64_t GapSeconds;
-    std::int32_t Start = 0;
-};
-
-// How the records of one image become samples.
-struct TRecordDecoding {
-    std::uint32_t IndexBound = 0;
-    std::uint32_t Interval = 0;
-    int ChannelMask = 0;     // 0 in mode 0, whose channels are 0
-    int TemperatureMask = 0; // 0 without the temperature flag: the stored byte counts as 103
-    std::uint32_t GapSeconds = 0;
-};
-
-struct TDecodedBlock {
-    std::size_t Kept = 0;
-    // Some kept sample steps back, or on by the segment gap or more: only then can the block hold the
-    // end of a segment or samples out of order.
-    bool StepsApart = false;
-};
-
-// Decodes `count` records into `samples`, dropping the invalid ones. `last` is the time of the sample
-// kept before (0 at the start); it becomes that of the last one kept. Apart from everything else the loop
-// keeps all it needs in registers, and it has no branch per record: a dropped record is written too and then
-// overwritten by the next one.
-TDecodedBlock DecodeRecords(const std::uint8_t* record, std::size_t count, TActivitySample* samples,
-                            const TRecordDecoding& decoding, std::uint32_t& last) {
-    std::size_t kept = 0;
-    bool apart = false;
-    std::uint32_t previous = last;
-    for (const std::uint8_t* end = record + count * ADFRecordSize; record < end; record += ADFRecordSize) {
-        // The processor's own read-ahead stops at every 4 KiB page of the image.
-        __builtin_prefetch(record + 1024);
-        const std::uint32_t index = ReadADFSampleIndex(record);
-        const std::uint32_t time = index * decoding.Interval;
-        samples[kept] = {
-            static_cast<std::int32_t>(time), static_cast<std::int16_t>(record[3] & decoding.ChannelMask),
-            static_cast<std::int16_t>(record[4] & decoding.ChannelMask),
-            static_cast<std::int16_t>((record[5] - ADFTemperatureBias) & decoding.TemperatureMask)};
-        const bool valid = (index < decoding.IndexBound) & (record[5] != ADFInvalidRecordMarker);
-        // A step back wraps round to a large unsigned step.
-        apart |= valid & (time - previous >= decoding.GapSeconds);
-        previous = valid ? time : previous;
-        kept += valid;
-    }
-    last = previous;
-    return {kept, apart};
-}
-
-constexpr std::size_t DecodingBlockRecords = 2048;
-
-// Decodes the records from `first` to before `end` of the image into `samples`, block by block, and notes
-// each block's outcome in `blocks`. Its first kept sample always counts as stepping apart, since the
-// sample before it is not known here.
-void DecodeBlocks(const std::uint8_t* image, std::size_t first, std::size_t end, TActivitySample* samples,
-                  const TRecordDecoding& decoding, std::vector<TDecodedBlock>& blocks) {
-    // No sample time reaches 2^31, so every time is at least the gap after this one.
-    std::uint32_t last = 0x80000000u;
-    std::size_t kept = 0;
-    for (TDecodedBlock& block : blocks) {
-        const std::size_t count = std::min(DecodingBlockRecords, end - first);
-        block = DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize, count, samples + kept, decoding,
-                              last);
-        kept += block.Kept;
-        first += count;
-    }
-}
-
-std::string ToLowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-} // namespace
 
 TModeAndInterval ResolveMode(std::uint8_t code, std::uint8_t parameter) {
     TModeAndInterval result;
@@ -284,125 +155,14 @@ bool TActivityData::LoadFromStream(TByteStream& stream, std::size_t size) {
     if (available.size() < size) {
         return Reject("File size does not match an Activity Data File.");
     }
-    const std::uint8_t* image = available.data();
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (image[ADFMagicOffset + k] != ADFMagicByte) {
-            return Reject("Not a Orbicol data file.");
-        }
-    }
-    if (image[ADFDataTypeOffset] != ADFActivityDataType) {
-        return Reject("File does not contain activity data.");
-    }
-    if (image[ADFCollarTypeOffset] != ADFCollarType) {
-        return Reject("Collar type of data is not valid.");
-    }
-    if ((size - ADFHeaderSize) % ADFRecordSize != 0) {
-        return Reject("File size does not match an Activity Data File.");
-    }
-    const TModeAndInterval resolved = ResolveMode(image[ADFModeCodeOffset], image[ADFModeParameterOffset]);
-    // An interval of 0 (modes 4 to 7 with parameter 0) would put every sample at 2000-01-01.
-    if (resolved.Mode > 7 || resolved.Interval <= 0) {
-        return Reject("Activity mode of file can not be processed.");
-    }
-
-    const std::int32_t interval = resolved.Interval;
-    const std::size_t recordCount = (size - ADFHeaderSize) / ADFRecordSize;
-    const TRecordDecoding decoding = {.IndexBound = static_cast<std::uint32_t>(LastSampleSecond / interval),
-                                      .Interval = static_cast<std::uint32_t>(interval),
-                                      .ChannelMask = resolved.Mode != 0 ? 0xFF : 0,
-                                      .TemperatureMask = image[ADFTemperatureFlagOffset] != 0 ? 0xFFFF : 0,
-                                      .GapSeconds = ReaderSegmentGapMinutes * 60};
-
-    // Sized once from the file, without writing it, and decoded block by block straight into place. A
-    // block whose samples step apart is looked at again for the order and the segments while it is still
-    // in the cache. A large file's second half is decoded at the same time on a second thread, into the
-    // room from its first record `middle` on (kept samples never outnumber records), and taken in order
-    // afterwards; smaller files have no second half.
-    TActivitySampleArray samples;
-    samples.resize(recordCount);
-    const std::size_t middle = recordCount >= ParallelDecodingRecords
-                                   ? recordCount / 2 / DecodingBlockRecords * DecodingBlockRecords
-                                   : recordCount;
-    std::vector<TDecodedBlock> secondHalf((recordCount - middle + DecodingBlockRecords - 1) /
-                                          DecodingBlockRecords);
-    // Declared after what it writes, so that it is joined before that goes away, whatever happens.
-    std::jthread worker;
-    if (middle < recordCount) {
-        worker = std::jthread(
-            [&] { DecodeBlocks(image, middle, recordCount, samples.data() + middle, decoding, secondHalf); });
-    }
-    std::size_t accepted = 0;
-    bool ordered = true;
-    std::vector<TSampleSegment> segments;
-    TSegmentSplitter splitter(segments, ReaderSegmentGapMinutes * 60);
-    // Takes a decoded block whose samples start at `accepted`.
-    const auto take = [&](const TDecodedBlock& block) {
-        const std::size_t blockEnd = accepted + block.Kept;
-        if (block.StepsApart) {
-            ordered = ordered && splitter.Feed(samples, accepted, blockEnd);
-        }
-        accepted = blockEnd;
-    };
-    std::uint32_t last = 0;
-    for (std::size_t first = 0; first < middle; first += DecodingBlockRecords) {
-        take(DecodeRecords(image + ADFHeaderSize + first * ADFRecordSize,
-                           std::min(DecodingBlockRecords, middle - first), samples.data() + accepted,
-                           decoding, last));
-    }
-    if (worker.joinable()) {
-        worker.join();
-        std::size_t kept = 0;
-        for (const TDecodedBlock& block : secondHalf) {
-            kept += block.Kept;
-        }
-        // Closes the room the first half's dropped records left.
-        std::memmove(samples.data() + accepted, samples.data() + middle, kept * sizeof(TActivitySample));
-        for (const TDecodedBlock& block : secondHalf) {
-            take(block);
-        }
-    }
-    samples.resize(accepted);
-    // Shrinking copies every sample: worth it only when many records were dropped.
-    if (samples.capacity() - accepted > samples.capacity() / 8) {
-        samples.shrink_to_fit();
-    }
-    // A Shell sort of ordered samples moves nothing, so ordered input skips it.
-    if (ordered) {
-        splitter.Finish(accepted);
-    } else {
-        ShellSortByTime(samples);
-    }
-
-    // Sorted, the first and last samples hold the earliest and latest times.
-    double firstTime = accepted > 0 ? SampleDateTime(samples.front().Time) : FirstTimeBeforeLoading;
-    const double lastTime = accepted > 0 ? SampleDateTime(samples.back().Time) : DateOf2000;
-    // Back to the start of the first sample's interval, but not before 2000-01-01.
-    const double intervalStart = firstTime - (interval - 1) / SecondsPerDay;
-    firstTime = intervalStart > DateOf2000 ? intervalStart : DateOf2000;
-
-    std::copy(image, image + ADFHeaderSize, Header.begin());
-    Mode = resolved.Mode;
-    Interval = interval;
-    Samples = std::move(samples);
-    FirstTime = firstTime;
-    LastTime = lastTime;
-    if (ordered) {
-        Segments = std::move(segments);
-    } else {
-        BuildSegments(ReaderSegmentGapMinutes);
-    }
-    SetDateText(FormatShortDate(FirstTime) + EnDash +
-                FormatShortDate(LastTime - interval / 2.0 / SecondsPerDay));
-    SetModeText(std::string(ActivityModeNames[static_cast<std::size_t>(Mode)]) + ", " +
-                std::to_string(Interval) + "s");
-    State = TDatasetState::Loaded;
-    return true;
+    const std::string message = DecodeADFImage(available.first(size), *this);
+    return message.empty() || Reject(message);
 }
 
 bool TActivityData::LoadFromFile(const std::string& path) {
-    TFileImage file;
-    if (!ReadWholeFile(path, file)) {
-        return false;
+    TADFFileImage file;
+    if (const std::string message = ReadADFFile(path, file); !message.empty()) {
+        return Reject(message);
     }
     TByteStream stream{{file.Bytes.get(), file.Size}};
     if (!LoadFromStream(stream, file.Size)) {
@@ -558,7 +318,7 @@ TActivityDataList::TActivityDataList() : ListID(RandomID(8)) {}
 int TActivityDataList::InsertionIndex(const std::string& title, TDatasetState state) const {
     const std::string lowered = ToLowerAscii(title);
     for (int i = 0; i < Count(); ++i) {
-        const TActivityData& item = *Items[static_cast<std::size_t>(i)];
+        const TActivityData& item = *Items[static_cast<std::size_t>(i)].Dataset;
         if (ToLowerAscii(item.Title().substr(0, title.size())) > lowered || item.State < state) {
             return i;
         }
@@ -569,8 +329,26 @@ int TActivityDataList::InsertionIndex(const std::string& title, TDatasetState st
 int TActivityDataList::Add(std::unique_ptr<TActivityData> dataset, const std::string& link) {
     dataset->Link = link;
     const int index = InsertionIndex(dataset->Title(), dataset->State);
-    Items.insert(Items.begin() + index, std::move(dataset));
+    Items.insert(Items.begin() + index, TEntry{std::move(dataset), ++LastIdentity});
     return index;
+}
+
+int TActivityDataList::IdentityOf(const TActivityData* dataset) const {
+    for (const TEntry& entry : Items) {
+        if (entry.Dataset.get() == dataset) {
+            return entry.Identity;
+        }
+    }
+    return 0;
+}
+
+TActivityData* TActivityDataList::DatasetOfIdentity(int identity) const {
+    for (const TEntry& entry : Items) {
+        if (entry.Identity == identity) {
+            return entry.Dataset.get();
+        }
+    }
+    return nullptr;
 }
 
 std::string TActivityDataList::ADFLink(const std::string& path) const {
@@ -612,8 +390,9 @@ int TActivityDataList::LoadStream(TByteStream& stream, const std::string& name, 
 }
 
 int TActivityDataList::LoadFile(const std::string& path, const std::string& link) {
-    TFileImage file;
-    if (!ReadWholeFile(path, file)) {
+    TADFFileImage file;
+    if (const std::string message = ReadADFFile(path, file); !message.empty()) {
+        Reject(message);
         return -1;
     }
     TByteStream stream{{file.Bytes.get(), file.Size}};
@@ -627,9 +406,16 @@ void TActivityDataList::Delete(int index) {
     Items.erase(Items.begin() + index);
 }
 
+void TActivityDataList::Clear() {
+    // From the end, as Delete would, so that no dataset is moved while others go.
+    while (!Items.empty()) {
+        Items.pop_back();
+    }
+}
+
 int TActivityDataList::IndexOfID(const std::string& id) const {
     for (int i = 0; i < Count(); ++i) {
-        if (Items[static_cast<std::size_t>(i)]->ID() == id) {
+        if (Items[static_cast<std::size_t>(i)].Dataset->ID() == id) {
             return i;
         }
     }
@@ -639,7 +425,7 @@ int TActivityDataList::IndexOfID(const std::string& id) const {
 int TActivityDataList::IndexOfFile(const std::string& path) const {
     const std::string ending = "\"Filename\":\"" + path + "\"}";
     for (int i = 0; i < Count(); ++i) {
-        if (Items[static_cast<std::size_t>(i)]->Link.find(ending) != std::string::npos) {
+        if (Items[static_cast<std::size_t>(i)].Dataset->Link.find(ending) != std::string::npos) {
             return i;
         }
     }

@@ -1,11 +1,12 @@
 #pragma once
-// Datasets: the samples of one collar recording read from an ADF image, their identity and texts, the
-// charts that draw them, and the global title-sorted list of loaded datasets.
+// Datasets: the samples of one collar recording, their identity and texts, the charts that draw them,
+// and the title-sorted list of the datasets of one workspace. The ADF reader fills them (ADFReader.h).
 
 #include "data/ADFFormat.h"
 #include "data/ByteStream.h"
 #include "data/SampleAllocator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -75,6 +76,43 @@ double SampleDateTime(std::int32_t seconds);
 
 // From this many records on, a file's two halves are decoded at the same time.
 constexpr std::size_t ParallelDecodingRecords = 1'000'000;
+
+// Orders samples by time with a Shell sort whose gap sequence (n/2, then gap × 5 div 11, with 1 after 2, 3
+// and 4) fixes the final order of equal times, as in every other reader of these files.
+void ShellSortByTime(TActivitySampleArray& samples);
+
+// Splits samples into segments where the time steps back or moves on by the gap or more. Fed piece by
+// piece as samples arrive, it gives the same segments as one pass over all of them.
+class TSegmentSplitter {
+public:
+    TSegmentSplitter(std::vector<TSampleSegment>& segments, std::int64_t gapSeconds)
+        : Segments(segments), GapSeconds(gapSeconds) {}
+
+    // Looks at the samples from `from` to before `to`; those before were fed already. False when the
+    // time steps back somewhere among them.
+    bool Feed(const TActivitySampleArray& samples, std::size_t from, std::size_t to) {
+        bool ordered = true;
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) {
+            const std::int64_t step = std::int64_t{samples[i].Time} - samples[i - 1].Time;
+            if (step < 0 || step >= GapSeconds) {
+                ordered &= step >= 0;
+                Segments.push_back({Start, static_cast<std::int32_t>(i - 1)});
+                Start = static_cast<std::int32_t>(i);
+            }
+        }
+        return ordered;
+    }
+    void Finish(std::size_t count) {
+        if (count > 0) {
+            Segments.push_back({Start, static_cast<std::int32_t>(count - 1)});
+        }
+    }
+
+private:
+    std::vector<TSampleSegment>& Segments;
+    std::int64_t GapSeconds;
+    std::int32_t Start = 0;
+};
 
 class TActivityData {
 public:
@@ -149,12 +187,22 @@ public:
     std::vector<std::uint8_t> WorkspaceRecord;
 };
 
+// Each dataset added gets an identity: the positive integer that stands for it in chart settings
+// ("Data.Dataset") while the program runs, never reused within the list's life.
 class TActivityDataList {
 public:
     TActivityDataList();
+    TActivityDataList(const TActivityDataList&) = delete;
+    TActivityDataList& operator=(const TActivityDataList&) = delete;
 
     int Count() const { return static_cast<int>(Items.size()); }
-    TActivityData& operator[](int index) const { return *Items.at(static_cast<std::size_t>(index)); }
+    TActivityData& operator[](int index) const { return *Items.at(static_cast<std::size_t>(index)).Dataset; }
+
+    // 0 for a dataset that is not in the list.
+    int IdentityOf(const TActivityData* dataset) const;
+    // Null when no dataset of the list has that identity.
+    TActivityData* DatasetOfIdentity(int identity) const;
+    bool Holds(const TActivityData* dataset) const { return IdentityOf(dataset) != 0; }
 
     // Sets the dataset's link and inserts it in title order; returns its index.
     int Add(std::unique_ptr<TActivityData> dataset, const std::string& link);
@@ -165,6 +213,8 @@ public:
     int LoadFile(const std::string& path, const std::string& link);
     // Frees the dataset at `index`.
     void Delete(int index);
+    // Frees every dataset; identities handed out stay used.
+    void Clear();
 
     int IndexOfID(const std::string& id) const;
     int IndexOfFile(const std::string& path) const;
@@ -182,7 +232,10 @@ private:
     // Where a dataset with this title and state belongs.
     int InsertionIndex(const std::string& title, TDatasetState state) const;
 
-    std::vector<std::unique_ptr<TActivityData>> Items;
+    struct TEntry {
+        std::unique_ptr<TActivityData> Dataset;
+        int Identity = 0;
+    };
+    std::vector<TEntry> Items;
+    int LastIdentity = 0;
 };
-
-extern TActivityDataList DatasetList;

@@ -36,8 +36,8 @@ double CurrentDateTime() {
 }
 
 TDataCache::TDataCache(TSettings& settings, std::function<void(const std::string&)> send,
-                       std::function<void()> save)
-    : Settings(settings), Send(std::move(send)), Save(std::move(save)) {
+                       std::function<void()> save, ICacheDatasets* datasets)
+    : Settings(settings), Send(std::move(send)), Save(std::move(save)), Datasets(datasets) {
     TSettingsHandle handle(Settings);
     if (!handle.IsList(Keys::Application::DataCache)) {
         handle.Set(Keys::Application::DataCache, "[]");
@@ -175,19 +175,9 @@ bool TDataCache::HandleAnswer(const TDBLoaderMessage& answer) {
         } else {
             handle.Set(Path(i, Keys::CacheRecord::State), "\"Failed\"");
         }
-        const std::string title = StringAt(handle, Path(i, Keys::CacheRecord::AnimalName));
-        for (int d = 0; d < DatasetList.Count(); ++d) {
-            TActivityData& dataset = DatasetList[d];
-            if (dataset.ID() != answer.ID) {
-                continue;
-            }
-            if (success && dataset.LoadFromFile(answer.Text)) {
-                dataset.State = TDatasetState::Loaded;
-                dataset.Link = RecordText(i);
-                DatasetList.Retitle(d, title, true);
-                break;
-            }
-            dataset.State = TDatasetState::Failed;
+        if (Datasets) {
+            Datasets->DownloadEnded(answer.ID, success ? answer.Text : std::string(), RecordText(i),
+                                    StringAt(handle, Path(i, Keys::CacheRecord::AnimalName)));
         }
     }
     if (matched) {
@@ -255,18 +245,14 @@ void TDataCache::AddDataset(int index) {
     TSettingsHandle handle(Settings);
     const std::string title = StringAt(handle, Path(index, Keys::CacheRecord::AnimalName));
     const std::string file = StringAt(handle, Path(index, Keys::CacheRecord::Filename));
-    if (handle.Exists(Path(index, Keys::CacheRecord::Filename))) {
-        const int added = DatasetList.LoadFile(file, RecordText(index));
-        if (added >= 0) {
-            DatasetList.Retitle(added, title, true);
-        }
+    if (!Datasets) {
         return;
     }
-    auto dataset = std::make_unique<TActivityData>();
-    dataset->SetID(StringAt(handle, Path(index, Keys::CacheRecord::ID)));
-    dataset->SetTitle(title);
-    dataset->State = TDatasetState::Loading;
-    DatasetList.Add(std::move(dataset), "");
+    if (handle.Exists(Path(index, Keys::CacheRecord::Filename))) {
+        Datasets->LoadDownload(file, RecordText(index), title);
+    } else {
+        Datasets->AddWaiting(StringAt(handle, Path(index, Keys::CacheRecord::ID)), title);
+    }
 }
 
 bool TDataCache::Commit(const std::vector<int>& deleted, const std::vector<std::string>& requests,

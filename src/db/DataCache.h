@@ -10,10 +10,27 @@
 #include <string>
 #include <vector>
 
+// The main window's side of the cache: it loads the cache's files into its workspace.
+class ICacheDatasets {
+public:
+    virtual ~ICacheDatasets() = default;
+    // Loads a downloaded file as a dataset with the record's link, titled "title (n)"; a rejected file is
+    // reported.
+    virtual void LoadDownload(const std::string& file, const std::string& link, const std::string& title) = 0;
+    // An empty dataset waits for the download of the job `id`.
+    virtual void AddWaiting(const std::string& id, const std::string& title) = 0;
+    // The download of the job `id` ended: the datasets waiting for it load `file` with the record's link,
+    // titled "title (n)", or fail when `file` is empty or rejected.
+    virtual void DownloadEnded(const std::string& id, const std::string& file, const std::string& link,
+                               const std::string& title) = 0;
+};
+
 class TDataCache {
 public:
-    // `send` hands a job's text to the loader; `save` writes the settings file after each change.
-    TDataCache(TSettings& settings, std::function<void(const std::string&)> send, std::function<void()> save);
+    // `send` hands a job's text to the loader; `save` writes the settings file after each change;
+    // `datasets` (if any) receives the cache's datasets.
+    TDataCache(TSettings& settings, std::function<void(const std::string&)> send, std::function<void()> save,
+               ICacheDatasets* datasets = nullptr);
 
     int Count() const;
     std::string RecordText(int index) const;
@@ -64,6 +81,7 @@ private:
     TSettings& Settings;
     std::function<void(const std::string&)> Send;
     std::function<void()> Save;
+    ICacheDatasets* Datasets;
 };
 
 // The current local date and time as a day number with fraction.

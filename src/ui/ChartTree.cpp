@@ -1,6 +1,6 @@
 #include "ui/ChartTree.h"
 
-#include "app/ChartList.h"
+#include "workspace/ChartList.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -6,15 +6,18 @@
 #include <QPainter>
 #include <QWidget>
 
+TDatasetListModel::TDatasetListModel(const TActivityDataList& datasets, QObject* parent)
+    : QAbstractListModel(parent), Datasets(datasets) {}
+
 int TDatasetListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : DatasetList.Count();
+    return parent.isValid() ? 0 : Datasets.Count();
 }
 
 QVariant TDatasetListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= DatasetList.Count()) {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Datasets.Count()) {
         return {};
     }
-    return QString::fromStdString(DatasetList[index.row()].Title());
+    return QString::fromStdString(Datasets[index.row()].Title());
 }
 
 void TDatasetListModel::Refresh() {
@@ -22,9 +25,12 @@ void TDatasetListModel::Refresh() {
     endResetModel();
 }
 
+TDatasetListDelegate::TDatasetListDelegate(const TActivityDataList& datasets, QObject* parent)
+    : QStyledItemDelegate(parent), Datasets(datasets) {}
+
 void TDatasetListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
-    if (index.row() >= DatasetList.Count()) {
+    if (index.row() >= Datasets.Count()) {
         return;
     }
     const QRect rect = option.rect;
@@ -45,7 +51,7 @@ void TDatasetListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillRect(rect, background);
     painter->setPen(text);
     QFont font = option.font;
-    for (const TDatasetListLine& line : DatasetListLines(DatasetList[index.row()])) {
+    for (const TDatasetListLine& line : DatasetListLines(Datasets[index.row()])) {
         font.setBold(line.Bold);
         painter->setFont(font);
         const QFontMetrics metrics(font);

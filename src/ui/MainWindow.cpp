@@ -14,6 +14,7 @@
 #include "ui/EditTextDialog.h"
 #include "ui/ValueListModel.h"
 #include "ui/ValueListView.h"
+#include "ui/WindowBackgroundWork.h"
 #include "ui/dialogs/DlgActogramSettings.h"
 #include "ui/dialogs/LoadDatasetForm.h"
 #include "ui/dialogs/OutputOptionsDialog.h"
@@ -100,8 +101,17 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), MainForm(this) 
     PageControl->setCurrentIndex(0);
     setCentralWidget(PageControl);
     statusBar()->setSizeGripEnabled(true);
+    Work = new TWindowBackgroundWork(*this);
+    MainForm.SetBackgroundWork(Work);
     setAcceptDrops(true);
     resize(900, 640);
+}
+
+TMainWindow::~TMainWindow() {
+    // The pages show the workspace, which goes with the form, before the window's children would: they
+    // go first, and the chart box stops reporting to a window that is going.
+    ChartBox->viewport()->removeEventFilter(this);
+    delete takeCentralWidget();
 }
 
 void TMainWindow::StartUp(const QStringList& arguments) {
@@ -218,11 +228,11 @@ QWidget* TMainWindow::CreateDataPage() {
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("DataSplitter"));
 
-    DatasetModel = new TDatasetListModel(this);
+    DatasetModel = new TDatasetListModel(MainForm.Datasets(), this);
     DatasetListView = new QListView(splitter);
     DatasetListView->setObjectName(QStringLiteral("DatasetListBox"));
     DatasetListView->setModel(DatasetModel);
-    DatasetListView->setItemDelegate(new TDatasetListDelegate(DatasetListView));
+    DatasetListView->setItemDelegate(new TDatasetListDelegate(MainForm.Datasets(), DatasetListView));
     DatasetListView->setUniformItemSizes(true);
     DatasetListView->setSelectionMode(QAbstractItemView::SingleSelection);
     DatasetListView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -448,8 +458,9 @@ void TMainWindow::DatasetListChanged() {
     }
     // The entry of the dataset the value list shows stays selected, wherever sorting moved it.
     if (const TActivityData* shown = MainForm.ValueList().Dataset()) {
-        for (int row = 0; row < DatasetList.Count(); ++row) {
-            if (&DatasetList[row] == shown) {
+        const TActivityDataList& datasets = MainForm.Datasets();
+        for (int row = 0; row < datasets.Count(); ++row) {
+            if (&datasets[row] == shown) {
                 const QSignalBlocker blocker(DatasetListView->selectionModel());
                 DatasetListView->setCurrentIndex(DatasetModel->index(row));
             }
@@ -531,7 +542,7 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    if (!MainForm.CloseQuery()) {
+    if (Work->IsRunning() || !MainForm.CloseQuery()) {
         event->ignore();
         return;
     }
@@ -556,5 +567,7 @@ void TMainWindow::dropEvent(QDropEvent* event) {
         }
     }
     event->acceptProposedAction();
-    MainForm.DropFiles(paths);
+    if (!Work->IsRunning()) {
+        MainForm.DropFiles(paths);
+    }
 }

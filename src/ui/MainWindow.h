@@ -24,11 +24,13 @@ class TDatasetListModel;
 class TLoadDatasetForm;
 class TValueListModel;
 class TValueListView;
+class TWindowBackgroundWork;
 
 class TMainWindow : public QMainWindow, public IMainFormView {
     Q_OBJECT
 public:
     explicit TMainWindow(QWidget* parent = nullptr);
+    ~TMainWindow() override;
 
     // Completes the settings with the built-in section layout and opens the command-line arguments.
     // Throws std::runtime_error when the layout is missing.
@@ -58,6 +60,8 @@ public:
 
     // "Save graphic as…" for the chart of a picture: the "Output options" dialog, then the export.
     void SaveGraphic(TActivityChart& chart);
+    // Saving, opening and loading run on a worker thread while the window goes on.
+    TWindowBackgroundWork& BackgroundWork() const { return *Work; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +94,7 @@ private:
     void LoadFromDatabase();
 
     TMainForm MainForm;
+    TWindowBackgroundWork* Work = nullptr;
     bool ShutDownDone = false;
     QTabWidget* PageControl = nullptr;
     QListView* DatasetListView = nullptr;

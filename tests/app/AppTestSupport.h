@@ -1,6 +1,6 @@
 #pragma once
 // What the main-form and main-window tests share: a private application-data folder, scripted dialogs,
-// fixed formats, an empty dataset list, and small ADF files to load.
+// fixed formats, and small ADF files to load.
 
 #include "data/ADFTestImages.h"
 #include "data/ActivityData.h"
@@ -23,10 +23,8 @@ public:
         setenv("XDG_DATA_HOME", DataHome.Path().c_str(), 1);
         Formats = FormatSettings();
         SetFormatSettings({"dd.MM.yyyy", "HH:mm:ss", '.'});
-        ClearDatasets();
     }
     ~TAppEnvironment() {
-        ClearDatasets();
         SetFormatSettings(Formats);
         if (Previous) {
             setenv("XDG_DATA_HOME", Previous->c_str(), 1);
@@ -36,12 +34,6 @@ public:
     }
     TAppEnvironment(const TAppEnvironment&) = delete;
     TAppEnvironment& operator=(const TAppEnvironment&) = delete;
-
-    static void ClearDatasets() {
-        while (DatasetList.Count() > 0) {
-            DatasetList.Delete(0);
-        }
-    }
 
     std::string SettingsFile() const { return (DataHome.Path() / "BRH/Lumeroc/default.cfg").string(); }
 

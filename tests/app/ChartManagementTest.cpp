@@ -10,7 +10,7 @@ protected:
         Form.StartUp("{\"Actogram\":{}}", {});
         Form.OpenFiles({Environment.WriteADF("fox.adf", 600)});
         for (int i = 0; i < 3; ++i) {
-            Form.AddChart(ActogramOf(0));
+            Form.AddChart(ActogramOf(Form, 0));
             Form.SetChartTitle(i, "");
         }
     }
@@ -75,10 +75,10 @@ TEST_F(ChartManagementTest, HidingResizingAndDeletingMarkTheWorkspaceModified) {
     EXPECT_EQ(chart.Integer("Canvas.Height"), 480);
     EXPECT_EQ(chart.Text("StopAt"), "None");
 
-    EXPECT_EQ(DatasetList[0].LinkedChartCount(), 3);
+    EXPECT_EQ(Form.Datasets()[0].LinkedChartCount(), 3);
     Form.DeleteChart(0);
     EXPECT_EQ(Form.ChartList().Count(), 2);
-    EXPECT_EQ(DatasetList[0].LinkedChartCount(), 2);
+    EXPECT_EQ(Form.Datasets()[0].LinkedChartCount(), 2);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST(GraphicExport, DrawsTheWholeChartScaledToTheOutputSize) {
     TAppEnvironment environment;
     TMainForm form;
     form.OpenFiles({environment.WriteADF("fox.adf", 600)});
-    TActivityChart& chart = form.AddChart(ActogramOf(0, "\"Canvas.Width\":300,\"Canvas.Height\":200"));
+    TActivityChart& chart = form.AddChart(ActogramOf(form, 0, "\"Canvas.Width\":300,\"Canvas.Height\":200"));
     chart.MergeSettings(R"({"StopAt":"Legend"})");
     const std::string out = environment.Files.File("chart.png");
     environment.Dialogs.SaveFileNames.push_back(out);
@@ -152,7 +152,7 @@ TEST(GraphicExport, DocumentsHaveTheOutputSizeAndTheChartTitle) {
     TAppEnvironment environment;
     TMainForm form;
     form.OpenFiles({environment.WriteADF("fox.adf", 600)});
-    TActivityChart& chart = form.AddChart(ActogramOf(0, "\"Canvas.Width\":300,\"Canvas.Height\":200"));
+    TActivityChart& chart = form.AddChart(ActogramOf(form, 0, "\"Canvas.Width\":300,\"Canvas.Height\":200"));
     chart.SetTitle("Fox, spring");
     const std::string pdf = environment.Files.File("chart.pdf");
     const std::string svg = environment.Files.File("chart.svg");

@@ -28,10 +28,10 @@ public:
     int ValueListChanges = 0;
 };
 
-std::vector<std::string> Titles() {
+std::vector<std::string> Titles(const TActivityDataList& datasets) {
     std::vector<std::string> titles;
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        titles.push_back(DatasetList[i].Title());
+    for (int i = 0; i < datasets.Count(); ++i) {
+        titles.push_back(datasets[i].Title());
     }
     return titles;
 }
@@ -53,7 +53,7 @@ TEST_F(MainFormTest, FirstStartCreatesTheGuaranteedKeysAndWritesThemAtExit) {
     EXPECT_TRUE(settings.IsList("DataCache"));
     EXPECT_THAT(form.InstallationID(), ::testing::MatchesRegex("[0-9A-Za-z]{8}"));
     EXPECT_EQ(settings.Get("ID").AsString(), form.InstallationID());
-    EXPECT_EQ(DatasetList.ListID, form.InstallationID());
+    EXPECT_EQ(form.Datasets().ListID, form.InstallationID());
     EXPECT_EQ(settings.Get("Sections.Actogram.Canvas.StyleOnly").AsBoolean(), true);
     EXPECT_FALSE(settings.Exists("Charts"));
     EXPECT_EQ(View.Caption, "New workspace \u2013 Lumeroc");
@@ -74,11 +74,10 @@ TEST_F(MainFormTest, SecondStartKeepsTheInstallationIDAndTheRememberedSettings) 
         firstID = form.InstallationID();
         form.ShutDown();
     }
-    DatasetList.ListID = "other";
     TMainForm form;
     form.StartUp(Layout, {});
     EXPECT_EQ(form.InstallationID(), firstID);
-    EXPECT_EQ(DatasetList.ListID, firstID);
+    EXPECT_EQ(form.Datasets().ListID, firstID);
     EXPECT_EQ(TSettingsHandle(form.Settings()).Get("Application.LoadADFPath").AsString(), "/data/collars");
 }
 
@@ -177,9 +176,9 @@ TEST_F(MainFormTest, LoadADFRemembersTheFolderAndReportsDuplicates) {
     EXPECT_EQ(request.Filter, "Activity Data File (*.adf)|*.adf");
     EXPECT_TRUE(request.MultiSelect);
     EXPECT_EQ(request.InitialFolder, "");
-    EXPECT_THAT(Titles(), ElementsAre("badger.adf", "fox.adf"));
+    EXPECT_THAT(Titles(form.Datasets()), ElementsAre("badger.adf", "fox.adf"));
     EXPECT_EQ(Environment.Dialogs.LastMessage(), "Dataset \"" + fox + "\" already loaded as \"fox.adf\"");
-    EXPECT_EQ(DatasetList[1].Link,
+    EXPECT_EQ(form.Datasets()[1].Link,
               "{\"ADF\":{\"ID\":\"" + form.InstallationID() + "\",\"Filename\":\"" + fox + "\"}}");
     EXPECT_TRUE(form.IsModified());
     EXPECT_EQ(View.Caption, "New workspace* \u2013 Lumeroc");
@@ -195,7 +194,7 @@ TEST_F(MainFormTest, CancelledLoadChangesNothing) {
     form.LoadADF();
     EXPECT_FALSE(form.IsModified());
     EXPECT_FALSE(TSettingsHandle(form.Settings()).Exists("Application.LoadADFPath"));
-    EXPECT_EQ(DatasetList.Count(), 0);
+    EXPECT_EQ(form.Datasets().Count(), 0);
 }
 
 TEST_F(MainFormTest, RejectedFileIsReportedAndTheOthersStillLoad) {
@@ -206,7 +205,7 @@ TEST_F(MainFormTest, RejectedFileIsReportedAndTheOthersStillLoad) {
     form.StartUp(Layout, {});
     Environment.Dialogs.OpenFileNames = {{bad, good}};
     form.LoadADF();
-    EXPECT_THAT(Titles(), ElementsAre("good.adf"));
+    EXPECT_THAT(Titles(form.Datasets()), ElementsAre("good.adf"));
     EXPECT_EQ(Environment.Dialogs.LastMessage(), "Not a Orbicol data file.");
 }
 
@@ -226,7 +225,6 @@ TEST_F(MainFormTest, OpenFilesLoadsADFFilesByExtension) {
     }
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Names.front());
-        TAppEnvironment::ClearDatasets();
         TMainForm form;
         form.StartUp(Layout, {});
         std::vector<std::string> paths;
@@ -234,7 +232,7 @@ TEST_F(MainFormTest, OpenFilesLoadsADFFilesByExtension) {
             paths.push_back(Environment.Files.File(name));
         }
         form.OpenFiles(paths);
-        EXPECT_EQ(Titles(), c.Titles);
+        EXPECT_EQ(Titles(form.Datasets()), c.Titles);
         EXPECT_TRUE(form.IsModified());
     }
 }
@@ -243,7 +241,7 @@ TEST_F(MainFormTest, OneWorkspaceFileIsNotLoadedAsData) {
     const std::string workspace = Environment.WriteADF("W.LMR", 3);
     TMainForm form;
     form.StartUp(Layout, {workspace});
-    EXPECT_EQ(DatasetList.Count(), 0);
+    EXPECT_EQ(form.Datasets().Count(), 0);
     EXPECT_FALSE(form.IsModified());
 }
 
@@ -252,7 +250,7 @@ TEST_F(MainFormTest, CommandLineArgumentsAreLoadedAtStart) {
     const std::string b = Environment.WriteADF("b.adf", 3);
     TMainForm form(&View);
     form.StartUp(Layout, {b, a});
-    EXPECT_THAT(Titles(), ElementsAre("a.adf", "b.adf"));
+    EXPECT_THAT(Titles(form.Datasets()), ElementsAre("a.adf", "b.adf"));
     EXPECT_EQ(View.Caption, "New workspace* \u2013 Lumeroc");
 }
 
@@ -261,7 +259,7 @@ TEST_F(MainFormTest, TwoSpellingsOfOnePathLoadTwice) {
     const std::string otherSpelling = (Environment.Files.Path() / "." / "a.adf").string();
     TMainForm form;
     form.StartUp(Layout, {path, otherSpelling});
-    EXPECT_EQ(DatasetList.Count(), 2);
+    EXPECT_EQ(form.Datasets().Count(), 2);
     EXPECT_TRUE(Environment.Dialogs.Messages.empty());
 }
 
@@ -269,12 +267,12 @@ TEST_F(MainFormTest, DroppingFoldersAndMissingPathsHasNoEffect) {
     TMainForm form;
     form.StartUp(Layout, {});
     form.DropFiles({Environment.Files.Path().string(), Environment.Files.File("missing.adf")});
-    EXPECT_EQ(DatasetList.Count(), 0);
+    EXPECT_EQ(form.Datasets().Count(), 0);
     EXPECT_FALSE(form.IsModified());
 
     const std::string file = Environment.WriteADF("a.adf", 3);
     form.DropFiles({Environment.Files.File("missing.adf"), file});
-    EXPECT_THAT(Titles(), ElementsAre("a.adf"));
+    EXPECT_THAT(Titles(form.Datasets()), ElementsAre("a.adf"));
     EXPECT_TRUE(form.IsModified());
 }
 
@@ -284,20 +282,20 @@ TEST_F(MainFormTest, UnloadIsRefusedWhileChartsUseTheDataset) {
     form.SelectDataset(0);
     // Only the pointer is kept, never followed.
     auto* chart = reinterpret_cast<TActivityChart*>(&View);
-    DatasetList[0].LinkChart(chart);
+    form.Datasets()[0].LinkChart(chart);
 
     form.UnloadDataset(0);
-    EXPECT_EQ(DatasetList.Count(), 1);
+    EXPECT_EQ(form.Datasets().Count(), 1);
     EXPECT_EQ(Environment.Dialogs.LastMessage(),
               "There are charts using \"fox.adf\" as their data basis. Please delete them first.");
-    EXPECT_EQ(form.ValueList().Dataset(), &DatasetList[0]);
+    EXPECT_EQ(form.ValueList().Dataset(), &form.Datasets()[0]);
 
-    DatasetList[0].UnlinkChart(chart);
+    form.Datasets()[0].UnlinkChart(chart);
     form.SetModified(false);
     form.UnloadDataset(-1);
-    EXPECT_EQ(DatasetList.Count(), 1);
+    EXPECT_EQ(form.Datasets().Count(), 1);
     form.UnloadDataset(0);
-    EXPECT_EQ(DatasetList.Count(), 0);
+    EXPECT_EQ(form.Datasets().Count(), 0);
     EXPECT_EQ(form.ValueList().Dataset(), nullptr);
     EXPECT_FALSE(form.IsModified());
 }
@@ -308,8 +306,8 @@ TEST_F(MainFormTest, ValueListShowsTheSelectedLoadedDataset) {
     auto loading = std::make_unique<TActivityData>();
     loading->SetTitle("download");
     loading->State = TDatasetState::Loading;
-    DatasetList.Add(std::move(loading), "{}");
-    ASSERT_EQ(DatasetList[0].Title(), "download");
+    form.Datasets().Add(std::move(loading), "{}");
+    ASSERT_EQ(form.Datasets()[0].Title(), "download");
 
     const TValueList& values = form.ValueList();
     form.SelectDataset(1);

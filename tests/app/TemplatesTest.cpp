@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         Form.StartUp(BuiltInLayout(), {});
         Form.OpenFiles({Environment.WriteADF("fox.adf", 600)});
-        Chart = &Form.AddChart(ActogramOf(0, R"("Canvas.Width":640,"Axes":{"Left":{"Label":"Days"}})"));
+        Chart = &Form.AddChart(ActogramOf(Form, 0, R"("Canvas.Width":640,"Axes":{"Left":{"Label":"Days"}})"));
     }
 
     TAppEnvironment Environment;
@@ -104,7 +104,7 @@ TEST_F(TemplatesTest, ImportDropsRuntimeKeysAndValuesOutOfRange) {
     EXPECT_EQ(Chart->Integer("Data.StartDate"), start);
     EXPECT_EQ(Chart->Integer("Axes.BackgroundColor"), 255);
     EXPECT_EQ(Chart->Text("StopAt"), "None");
-    EXPECT_EQ(Chart->Dataset, &DatasetList[0]);
+    EXPECT_EQ(Chart->Dataset, &Form.Datasets()[0]);
 }
 
 TEST_F(TemplatesTest, ImportReportsOtherKindsAndDamagedFiles) {

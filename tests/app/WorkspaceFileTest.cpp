@@ -1,6 +1,5 @@
 #include "app/GraphicExport.h"
-#include "app/StreamHash.h"
-#include "app/WorkspaceIndex.h"
+#include "workspace/WorkspaceIndex.h"
 #include "data/Windows1252.h"
 
 #include "WorkspaceTestSupport.h"
@@ -9,38 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <numeric>
 #include <random>
 #include <unistd.h>
 
 namespace {
-
-std::uint32_t FinalMix(std::uint32_t h) {
-    constexpr std::uint32_t m = 0x5BD1E995;
-    h ^= h >> 13;
-    h *= m;
-    return h ^ (h >> 15);
-}
-
-TEST(StreamHash, LastCompleteGroupIsNeverMixedAndTailBytesEnterUnshifted) {
-    const std::vector<std::uint8_t> four{1, 2, 3, 4};
-    EXPECT_EQ(StreamHash(four, 0), FinalMix(4));
-
-    std::vector<std::uint8_t> bytes(20);
-    std::iota(bytes.begin(), bytes.end(), 1);
-    const std::uint32_t reference = StreamHash(bytes, 0);
-    std::vector<std::uint8_t> lastGroupChanged = bytes;
-    lastGroupChanged[17] ^= 0xFF;
-    EXPECT_EQ(StreamHash(lastGroupChanged, 0), reference);
-    std::vector<std::uint8_t> firstGroupChanged = bytes;
-    firstGroupChanged[1] ^= 0xFF;
-    EXPECT_NE(StreamHash(firstGroupChanged, 0), reference);
-    EXPECT_NE(StreamHash(bytes, 1), reference);
-
-    // Tail bytes 0x01 and 0x01 cancel out: they are XORed into the same low byte.
-    const std::vector<std::uint8_t> tailA{0, 0, 0, 0, 1, 1}, tailB{0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(StreamHash(tailA, 0), StreamHash(tailB, 0));
-}
 
 TEST(Windows1252, ConvertsAtTheFileBoundary) {
     struct TCase {
@@ -71,14 +42,14 @@ protected:
     // Two datasets; an actogram with a title and a description on fox, and one with an automatic title.
     void MakeWorkspace() {
         Form.OpenFiles({Fox, Badger});
-        const int fox = DatasetList.IndexOfFile(Fox);
+        const int fox = Form.Datasets().IndexOfFile(Fox);
         // The period as a settings dialog sets it: a new chart's end (the day after the last sample) is
         // clamped to the last sample when its settings are applied again.
         const std::string period = "\"Data.StartDate\":4139,\"Data.EndDate\":4142";
-        Form.AddChart(ActogramOf(fox, period + ",\"Data.DaysPerLine\":2"));
+        Form.AddChart(ActogramOf(Form, fox, period + ",\"Data.DaysPerLine\":2"));
         Form.SetChartTitle(0, "Fuchs \u2013 Mai | \"Juni\"");
         Form.SetChartDescription(0, "G\u00e4mse, \u20ac");
-        Form.AddChart(ActogramOf(fox, period));
+        Form.AddChart(ActogramOf(Form, fox, period));
     }
 
     std::string Save(const std::string& name) {
@@ -91,8 +62,8 @@ protected:
     // What a workspace consists of, for comparing before and after.
     std::string Snapshot() {
         std::string text;
-        for (int i = 0; i < DatasetList.Count(); ++i) {
-            const TActivityData& dataset = DatasetList[i];
+        for (int i = 0; i < Form.Datasets().Count(); ++i) {
+            const TActivityData& dataset = Form.Datasets()[i];
             text += dataset.ID() + "|" + dataset.Title() + "|" + dataset.DateText() + "|" +
                     dataset.ModeText() + "|" + dataset.Link + "|" + std::to_string(dataset.SampleCount()) +
                     "|" + std::to_string(static_cast<int>(dataset.State)) + "\n";
@@ -127,13 +98,13 @@ TEST_F(WorkspaceFileTest, SaveAndOpenRestoreEverything) {
     const std::string before = Snapshot();
 
     ASSERT_TRUE(Form.NewWorkspace());
-    EXPECT_EQ(DatasetList.Count(), 0);
+    EXPECT_EQ(Form.Datasets().Count(), 0);
     EXPECT_EQ(Form.ChartList().Count(), 0);
     ASSERT_TRUE(Form.OpenWorkspace(path));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(Form.IsModified());
     EXPECT_TRUE(Form.ChartList()[1].AutoTitle);
-    EXPECT_EQ(DatasetList[0].LinkedChartCount() + DatasetList[1].LinkedChartCount(), 2);
+    EXPECT_EQ(Form.Datasets()[0].LinkedChartCount() + Form.Datasets()[1].LinkedChartCount(), 2);
 
     // Titles and descriptions are Windows-1252 on disk, "(auto)" marks the automatic title.
     const std::vector<std::uint8_t> index = ReadIndexOf(path);
@@ -152,7 +123,7 @@ TEST_F(WorkspaceFileTest, ExcludedDatasetLeavesAnEmptyWorkspaceFile) {
     ASSERT_EQ(index.size(), WorkspaceIndexHeaderSize);
     EXPECT_EQ(index[10], 0);
     ASSERT_TRUE(Form.OpenWorkspace(path));
-    EXPECT_EQ(DatasetList.Count(), 0);
+    EXPECT_EQ(Form.Datasets().Count(), 0);
 }
 
 TEST_F(WorkspaceFileTest, NothingToSaveAndCancelledDialogs) {
@@ -321,11 +292,11 @@ TEST_F(WorkspaceFileTest, VersionOneRecordKeepsItsIDAndGetsNoLink) {
     WriteWorkspaceFile(file, index);
 
     ASSERT_TRUE(Form.OpenWorkspace(file));
-    ASSERT_EQ(DatasetList.Count(), 1);
-    EXPECT_EQ(DatasetList[0].ID(), "AbCd1234");
-    EXPECT_EQ(DatasetList[0].Title(), "Old fox");
-    EXPECT_EQ(DatasetList[0].Link, "");
-    EXPECT_EQ(DatasetList[0].SampleCount(), 600);
+    ASSERT_EQ(Form.Datasets().Count(), 1);
+    EXPECT_EQ(Form.Datasets()[0].ID(), "AbCd1234");
+    EXPECT_EQ(Form.Datasets()[0].Title(), "Old fox");
+    EXPECT_EQ(Form.Datasets()[0].Link, "");
+    EXPECT_EQ(Form.Datasets()[0].SampleCount(), 600);
 }
 
 TEST_F(WorkspaceFileTest, ChartOfARejectedDatasetKeepsRecordAndSettingsAndDrawsNothing) {

@@ -3,8 +3,8 @@
 // "index.dat" images written directly, for files the program itself would never write.
 
 #include "app/MainForm.h"
-#include "app/StreamHash.h"
-#include "app/WorkspaceArchive.h"
+#include "workspace/StreamHash.h"
+#include "workspace/WorkspaceArchive.h"
 #include "charts/ChrActogram.h"
 
 #include "AppTestSupport.h"
@@ -13,10 +13,11 @@
 
 #include <cstring>
 
-// An actogram of the dataset at `index`, as a settings dialog would leave it.
-inline std::unique_ptr<TActivityChart> ActogramOf(int index, const std::string& extra = "") {
+// An actogram of the form's dataset at `index`, as a settings dialog would leave it.
+inline std::unique_ptr<TActivityChart> ActogramOf(TMainForm& form, int index, const std::string& extra = "") {
     auto chart = std::make_unique<TActogram>();
-    chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(&DatasetList[index])) +
+    form.Workspace().Adopt(*chart);
+    chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(form.Datasets().IdentityOf(&form.Datasets()[index])) +
                          ",\"Data.Channel\":0" + (extra.empty() ? "" : "," + extra) + "}");
     return chart;
 }

@@ -84,7 +84,8 @@ TEST(ActogramExport, EpsRenderedByGhostscriptMatchesThePng) {
             return hour < 5 || hour > 20 ? 200 : (hour * 37 + day * 11) % 120;
         });
         TActogram chart;
-        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+        data.Adopt(chart);
+        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                             ",\"Data.Channel\":0,\"Canvas.Width\":360,\"Canvas.Height\":300,"
                             "\"Data.DaysPerLine\":2" +
                             c.Settings + "}");

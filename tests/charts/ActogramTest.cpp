@@ -34,8 +34,9 @@ class ActogramPicture : public ::testing::Test {
 protected:
     // Draws an actogram of `data` on the screen target with the given settings.
     void Draw(TTestDataset& data, const std::string& settings) {
+        data.Adopt(Chart);
         Chart.AttachImage(&Image);
-        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                             ",\"Data.Channel\":0}");
         Chart.ApplySettings(settings);
         Chart.Redraw();
@@ -67,9 +68,10 @@ TEST_F(ActogramPicture, ThresholdsPickPaletteEntries) {
         TTestDataset data(May1, 3, 300, [&](int, int) { return c.Value; });
         TOffscreenImage image;
         TActogram chart;
+        data.Adopt(chart);
         chart.AttachImage(&image);
         chart.ApplySettings(
-            "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+            "{\"Data.Dataset\":" + std::to_string(data.Identity()) +
             ",\"Data.Channel\":0,\"Palette\":\"" + DistinctPalette() +
             "\",\"Axes.BackgroundColor\":65280,\"Data.LowerThreshold\":" + std::to_string(c.Lower) +
             ",\"Data.UpperThreshold\":" + std::to_string(c.Upper) + "}");
@@ -167,7 +169,8 @@ TEST_F(ActogramPicture, FaintDayGridCoversPartOfOnePixelRow) {
 class ActogramLayout : public ::testing::Test {
 protected:
     ActogramLayout() {
-        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(Data.Dataset)) +
+        Data.Adopt(Chart);
+        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(Data.Identity()) +
                             ",\"Data.Channel\":0}");
     }
     TTestDataset Data{May1, 40, 300, [](int, int) { return 100; }};
@@ -452,9 +455,10 @@ TEST(ActogramBatching, BatchedCellsGiveThePictureOfOneFillPerRun) {
         for (const bool batch : {true, false}) {
             TOffscreenImage image;
             TActogram chart;
+            data.Adopt(chart);
             chart.BatchRasterCells = batch;
             chart.AttachImage(&image);
-            chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+            chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                                 ",\"Data.Channel\":0}");
             chart.ApplySettings(settings);
             pictures[batch] = chart.Bitmap;
@@ -479,8 +483,9 @@ TEST(ActogramSettings, OutOfRangeValuesDrawWithoutFailing) {
           std::string(R"({"Data.LowerThreshold":200,"Data.UpperThreshold":100})")}) {
         TOffscreenImage image;
         TActogram chart;
+        data.Adopt(chart);
         chart.AttachImage(&image);
-        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) +
+        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
                             ",\"Data.Channel\":0}");
         EXPECT_NO_THROW(chart.ApplySettings(settings)) << settings;
     }
@@ -493,9 +498,10 @@ TEST(ActogramSettings, EveryRoadToTheSameSettingsDrawsTheSamePicture) {
     TTestDataset data(May1, 3, 300,
                       [](int day, int second) { return day == 2 && second > 43200 ? -1 : second / 400; });
     const std::string dataset =
-        "{\"Data.Dataset\":" + std::to_string(DatasetIdentity(data.Dataset)) + ",\"Data.Channel\":0}";
+        "{\"Data.Dataset\":" + std::to_string(data.Identity()) + ",\"Data.Channel\":0}";
     TOffscreenImage newImage;
     TActogram newChart;
+    data.Adopt(newChart);
     newChart.AttachImage(&newImage);
     newChart.ApplySettings(dataset);
     TSettingsHandle saved(newChart.SaveSettingsText());
@@ -505,11 +511,13 @@ TEST(ActogramSettings, EveryRoadToTheSameSettingsDrawsTheSamePicture) {
 
     TOffscreenImage reopenedImage;
     TActogram reopened;
+    data.Adopt(reopened);
     reopened.AttachImage(&reopenedImage);
     reopened.RestoreSettingsText(saved.ToText());
 
     TOffscreenImage appliedImage;
     TActogram applied;
+    data.Adopt(applied);
     applied.AttachImage(&appliedImage);
     applied.ApplySettings(dataset);
     saved.Delete("Data.Dataset");

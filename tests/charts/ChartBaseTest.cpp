@@ -147,13 +147,14 @@ protected:
 
 TEST_F(ChartWithDataset, SetDatasetLinksAndSelectsTheWholePeriod) {
     TActogram chart;
+    Data.Adopt(chart);
     chart.SetDataset(Data.Dataset);
     EXPECT_EQ(Data.Dataset->LinkedChartCount(), 1);
-    EXPECT_EQ(chart.Integer("Data.Dataset"), DatasetIdentity(Data.Dataset));
+    EXPECT_EQ(chart.Integer("Data.Dataset"), Data.Identity());
     EXPECT_EQ(chart.Integer("Data.StartDate"), EncodeDate(2011, 5, 1) - DateOf2000);
     EXPECT_EQ(chart.Integer("Data.EndDate"), EncodeDate(2011, 5, 11) - DateOf2000);
     EXPECT_EQ(chart.Integer("Data.RangeIndex"), -1);
-    TTestDataset other(EncodeDate(2012, 1, 1), 2, 300, [](int, int) { return 1; });
+    TTestDataset other(EncodeDate(2012, 1, 1), 2, 300, [](int, int) { return 1; }, &Data.Datasets);
     chart.SetDataset(other.Dataset);
     EXPECT_EQ(Data.Dataset->LinkedChartCount(), 0);
     EXPECT_EQ(other.Dataset->LinkedChartCount(), 1);
@@ -170,6 +171,7 @@ TEST_F(ChartWithDataset, SetDatasetLinksAndSelectsTheWholePeriod) {
 
 TEST_F(ChartWithDataset, SelectRangeAndSetDateRange) {
     TActogram chart;
+    Data.Adopt(chart);
     chart.SetDataset(Data.Dataset);
     chart.TActivityChart::SelectRange(-1);
     EXPECT_DOUBLE_EQ(chart.StartDate, Data.Dataset->FirstTime);
@@ -188,6 +190,7 @@ TEST_F(ChartWithDataset, SelectRangeAndSetDateRange) {
 
 TEST_F(ChartWithDataset, SavedSettingsNameTheDatasetByID) {
     TActogram chart;
+    Data.Adopt(chart);
     chart.SetDataset(Data.Dataset);
     chart.ApplySettings(R"({"Data.Channel":1,"Data.DaysPerLine":2})");
     const std::string saved = chart.SaveSettingsText();
@@ -195,6 +198,7 @@ TEST_F(ChartWithDataset, SavedSettingsNameTheDatasetByID) {
 
     TOffscreenImage image;
     TActogram restored;
+    Data.Adopt(restored);
     restored.AttachImage(&image);
     restored.RestoreSettingsText(saved);
     EXPECT_EQ(restored.Dataset, Data.Dataset);
@@ -203,6 +207,7 @@ TEST_F(ChartWithDataset, SavedSettingsNameTheDatasetByID) {
 
     TOffscreenImage lostImage;
     TActogram lost;
+    Data.Adopt(lost);
     lost.AttachImage(&lostImage);
     std::string unknown = saved;
     unknown.replace(unknown.find(Data.Dataset->ID()), Data.Dataset->ID().size(), "NoSuchID");
@@ -213,6 +218,7 @@ TEST_F(ChartWithDataset, SavedSettingsNameTheDatasetByID) {
 
 TEST_F(ChartWithDataset, TitlesAndDescriptions) {
     TActogram chart;
+    Data.Adopt(chart);
     EXPECT_EQ(chart.Title, "");
     chart.SetDataset(Data.Dataset);
     chart.ApplySettings(R"({"Data.Channel":0,"Data.StartDate":4138,"Data.EndDate":4140})");

@@ -22,12 +22,12 @@ int PeakAtSix(int, int second) {
 
 class CosinorChart : public ::testing::Test {
 protected:
-    CosinorChart() : Data(EncodeDate(2010, 1, 1), 10, 300, PeakAtSix) {}
+    CosinorChart() : Data(EncodeDate(2010, 1, 1), 10, 300, PeakAtSix) { Data.Adopt(Chart); }
 
     void Apply(const std::string& more = "", int lastDay = 9) {
         Chart.ApplySettings(R"({"Data.Dates":{"StartDate":)" + std::to_string(January2010) + R"(,"EndDate":)" +
                             std::to_string(January2010 + lastDay) + R"(},"Data.Series":[{"Dataset":)" +
-                            std::to_string(DatasetIdentity(Data.Dataset)) +
+                            std::to_string(Data.Identity()) +
                             R"(,"Channel":0,"Description":"fox","Color":-1,"LineWidth":1}])" + more + "}");
     }
 
@@ -96,7 +96,7 @@ TEST_F(CosinorChart, HintOverThePlot) {
 // No samples in the period: no fit, "N/A" in the log, and a radial scale of 1 instead of 0.
 TEST_F(CosinorChart, SeriesWithoutSamples) {
     Chart.ApplySettings(R"({"Data.Dates":{"StartDate":5000,"EndDate":5010},"Data.Series":[{"Dataset":)" +
-                        std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Description":"empty"}]})");
+                        std::to_string(Data.Identity()) + R"(,"Description":"empty"}]})");
     TOffscreenImage image;
     ASSERT_TRUE(Chart.AttachImage(&image));
     Chart.Redraw();
@@ -107,7 +107,7 @@ TEST_F(CosinorChart, SeriesWithoutSamples) {
 }
 
 TEST_F(CosinorChart, EqualDescriptionsKeepTheirSections) {
-    const std::string entry = R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Description":"fox"})";
+    const std::string entry = R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Description":"fox"})";
     Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + entry + "," + entry + "]}");
     TOffscreenImage image;
     ASSERT_TRUE(Chart.AttachImage(&image));
@@ -118,7 +118,7 @@ TEST_F(CosinorChart, EqualDescriptionsKeepTheirSections) {
 
 // The channels of one recording share their extraction but keep their own values.
 TEST_F(CosinorChart, ChannelsOfOneRecording) {
-    const std::string dataset = R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset));
+    const std::string dataset = R"({"Dataset":)" + std::to_string(Data.Identity());
     Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + dataset +
                         R"(,"Channel":0},)" + dataset + R"(,"Channel":1}]})");
     ASSERT_EQ(Chart.Series.size(), 2u);

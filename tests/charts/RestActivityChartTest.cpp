@@ -26,10 +26,11 @@ class RestActivityChart : public ::testing::Test {
 protected:
     RestActivityChart() : Data(EncodeDate(2010, 1, 1), 20, 3600, StartHour) {
         Data.Dataset->SetID("Fox00001");
+        Data.Adopt(Chart);
     }
 
     std::string Series(const std::string& analysis, const std::string& more = "") const {
-        return R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) +
+        return R"({"Dataset":)" + std::to_string(Data.Identity()) +
                R"(,"Channel":0,"Description":"Fox","Analysis":")" + analysis + "\"" + more + "}";
     }
     std::string Settings(const std::string& grouping, int lastDay, const std::string& series) const {
@@ -77,7 +78,7 @@ TEST_F(RestActivityChart, EveryWindowIsOnePointWithItsLogRow) {
     }
     Chart.ApplySettings(
         Settings(FiveDays, 9,
-                 R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Analysis":"m10"})"));
+                 R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Analysis":"m10"})"));
     EXPECT_EQ(Chart.Series[0]->Description, "Test fox, X, M10");
 }
 
@@ -119,6 +120,7 @@ TEST_F(RestActivityChart, ChartByTimeOfDayRefusesThem) {
     EXPECT_EQ(Chart.Log.SectionRows("Fox"), before);
 
     TStatisticalChart timeChart("Time");
+    Data.Adopt(timeChart);
     timeChart.ApplySettings(Settings(byTime, 9, Series("mean") + "," + Series("IV")));
     ASSERT_EQ(dialogs.Messages.size(), 2u);
     EXPECT_NE(dialogs.Messages[1].Text.find("IV of series 2"), std::string::npos);
@@ -128,6 +130,7 @@ TEST_F(RestActivityChart, ChartByTimeOfDayRefusesThem) {
 TEST_F(RestActivityChart, SavedChartsKeepThem) {
     Chart.ApplySettings(Settings(SlidingFiveDays, 9, Series("m10")));
     TStatisticalChart restored;
+    Data.Adopt(restored);
     restored.RestoreSettingsText(Chart.SaveSettingsText());
     ASSERT_EQ(restored.Series.size(), 1u);
     EXPECT_TRUE(restored.Series[0]->RestActivity);

@@ -25,15 +25,17 @@ std::vector<double> Cells(const std::string& row) {
 // The rhythm chart of the year-long sample against the spectrum computed the straightforward way, window by
 // window from the window's own samples.
 TEST(RhythmChart, YearOfWindowsMatchesTheLiteralSpectrum) {
-    const int index = DatasetList.LoadFile(std::string(LUMEROC_SOURCE_DIR) + "/samples/fox-2011.adf", "");
+    TActivityDataList datasets;
+    const int index = datasets.LoadFile(std::string(LUMEROC_SOURCE_DIR) + "/samples/fox-2011.adf", "");
     ASSERT_GE(index, 0);
-    TActivityData& dataset = DatasetList[index];
+    TActivityData& dataset = datasets[index];
     int compared = 0;
     {
         TStatisticalChart chart("Rhythm");
+        chart.Datasets = &datasets;
         chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},)"
                             R"("Data.Dates":{"StartDate":4018,"EndDate":4383},"Data.Series":[{"Dataset":)" +
-                            std::to_string(DatasetIdentity(&dataset)) +
+                            std::to_string(datasets.IdentityOf(&dataset)) +
                             R"(,"Channel":0,"Analysis":"dfc","Description":"fox"}]})");
         const std::vector<std::string>& rows = chart.Log.SectionRows("fox");
         ASSERT_EQ(rows.size(), 358u) << "the header and 357 windows from 1 January 2011 to 1 January 2012";
@@ -60,7 +62,7 @@ TEST(RhythmChart, YearOfWindowsMatchesTheLiteralSpectrum) {
             ++compared;
         }
     }
-    DatasetList.Delete(index);
+    datasets.Delete(index);
     EXPECT_GT(compared, 250) << "most windows are complete";
 }
 
@@ -115,13 +117,15 @@ std::vector<unsigned char> RoughYear() {
 TEST(RhythmChart, WindowsAfterDuplicatedStampsAndGapsMatchTheirOwnSamples) {
     const std::vector<unsigned char> image = RoughYear();
     TByteStream stream{image};
-    const int index = DatasetList.LoadStream(stream, "rough.adf", "", image.size());
+    TActivityDataList datasets;
+    const int index = datasets.LoadStream(stream, "rough.adf", "", image.size());
     ASSERT_GE(index, 0);
-    TActivityData& dataset = DatasetList[index];
+    TActivityData& dataset = datasets[index];
     int complete = 0;
     {
         TStatisticalChart chart("Rhythm");
-        const std::string identity = std::to_string(DatasetIdentity(&dataset));
+        chart.Datasets = &datasets;
+        const std::string identity = std::to_string(datasets.IdentityOf(&dataset));
         chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},)"
                             R"("Data.Dates":{"StartDate":4018,"EndDate":4383},"Data.Series":[{"Dataset":)" +
                             identity + R"(,"Analysis":"harm","Description":"harm"},{"Dataset":)" + identity +
@@ -148,7 +152,6 @@ TEST(RhythmChart, WindowsAfterDuplicatedStampsAndGapsMatchTheirOwnSamples) {
             ++complete;
         }
     }
-    DatasetList.Delete(index);
     EXPECT_GT(complete, 200) << "the gaps of two samples or more leave most windows complete";
 }
 

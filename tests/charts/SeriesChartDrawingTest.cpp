@@ -227,11 +227,12 @@ class StatisticalPicture : public ::testing::Test {
 protected:
     StatisticalPicture()
         : Data(EncodeDate(2010, 1, 1), 12, 21600, [](int day, int) { return day < 5 ? 10 : 20; }) {
+        Data.Adopt(Chart);
         Chart.AttachImage(&Image);
         Chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":3653,"Step":"1d"},)"
                             R"("Data.Dates":{"StartDate":3654,"EndDate":3663},"Legend.Visible":false,)"
                             R"("Data.Series":[{"Dataset":)" +
-                            std::to_string(DatasetIdentity(Data.Dataset)) +
+                            std::to_string(Data.Identity()) +
                             R"(,"Analysis":"mean,sigma,1","Display":"bars","Color":255}]})");
     }
     TColor PixelColor(int x, int y) const {
@@ -322,7 +323,7 @@ TEST_F(StatisticalPicture, ValueAxisSettingsOnlyWidenTheData) {
     Chart.Draw(target);
     EXPECT_LT(Chart.Axes[AxisLeft].Labels.size(), 100u);
     // Series on the right axis only hide the left one.
-    Chart.ApplySettings(R"({"Data.Series":[{"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) +
+    Chart.ApplySettings(R"({"Data.Series":[{"Dataset":)" + std::to_string(Data.Identity()) +
                         R"(,"Analysis":"mean","Axis":1}]})");
     Chart.Draw(target);
     EXPECT_FALSE(Chart.Boolean("AxisLeft.Visible"));

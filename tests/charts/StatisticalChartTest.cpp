@@ -27,9 +27,12 @@ int QuarterValue(int day, int second) {
 
 class StatisticalChart : public ::testing::Test {
 protected:
-    StatisticalChart() : Data(EncodeDate(2010, 1, 1), 100, 21600, QuarterValue) { Data.Dataset->SetID("Fox00001"); }
+    StatisticalChart() : Data(EncodeDate(2010, 1, 1), 100, 21600, QuarterValue) {
+        Data.Dataset->SetID("Fox00001");
+        Data.Adopt(Chart);
+    }
 
-    std::string Identity() const { return std::to_string(DatasetIdentity(Data.Dataset)); }
+    std::string Identity() const { return std::to_string(Data.Identity()); }
     // A series entry on the test dataset; `more` adds members.
     std::string Series(const std::string& analysis, const std::string& more = "") const {
         return R"({"Dataset":)" + Identity() + R"(,"Channel":0,"Analysis":")" + analysis + "\"" + more + "}";
@@ -185,6 +188,7 @@ TEST_F(StatisticalChart, NewPeriodRebuildsEverySeries) {
 TEST_F(StatisticalChart, EverySeriesLinksItsDatasetOnce) {
     {
         TStatisticalChart chart;
+        Data.Adopt(chart);
         chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":3653,"Step":"1d"},"Data.Dates":{"StartDate":3653,)"
                             R"("EndDate":3655},"Data.Series":[)" +
                             Series("mean") + "," + Series("count") + "]}");
@@ -202,12 +206,14 @@ TEST_F(StatisticalChart, SavedSeriesNameTheirDatasetByID) {
     const std::string saved = Chart.SaveSettingsText();
     EXPECT_NE(saved.find(R"("Dataset":"Fox00001")"), std::string::npos);
     TStatisticalChart restored;
+    Data.Adopt(restored);
     restored.RestoreSettingsText(saved);
     ASSERT_EQ(restored.Series.size(), 2u);
     EXPECT_EQ(restored.Series[1]->Points.size(), 4u);
     EXPECT_DOUBLE_EQ(restored.Series[1]->Points[0].Value, 2.5);
 
     TStatisticalChart missing;
+    Data.Adopt(missing);
     EXPECT_THROW(missing.RestoreSettingsText(ReplaceText(saved, "Fox00001", "Badger01", true)), TChartSettingsError);
     EXPECT_TRUE(missing.Series.empty());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Datasets made in memory for chart tests: whole days of samples from a value function, registered in the
-// global dataset list for as long as the object lives.
+// Datasets made in memory for chart tests: whole days of samples from a value function, in a dataset list
+// of their own (or another test dataset's) for as long as the object lives.
 
+#include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
 
@@ -13,7 +14,10 @@ public:
     // Samples every `interval` seconds from firstDay 00:00 + interval to the end of the last day (the last
     // sample at interval before midnight); value(day, secondOfDay) gives channel 1, 255 - it channel 2. A
     // value below 0 leaves the sample out.
-    TTestDataset(double firstDay, int days, int interval, const std::function<int(int, int)>& value) {
+    // `workspace`: the list to join, such as another test dataset's; by default the dataset has its own.
+    TTestDataset(double firstDay, int days, int interval, const std::function<int(int, int)>& value,
+                 TActivityDataList* workspace = nullptr)
+        : Datasets(workspace ? *workspace : OwnDatasets) {
         auto dataset = std::make_unique<TActivityData>();
         const std::int32_t start = static_cast<std::int32_t>((firstDay - DateOf2000) * SecondsPerDay);
         for (std::int32_t t = interval; t < days * 86400; t += interval) {
@@ -31,13 +35,17 @@ public:
         dataset->SetTitle("Test fox");
         dataset->State = TDatasetState::Loaded;
         Dataset = dataset.get();
-        DatasetList.Add(std::move(dataset), "{\"ADF\":{\"ID\":\"x\",\"Filename\":\"/data/fox.adf\"}}");
+        Datasets.Add(std::move(dataset), "{\"ADF\":{\"ID\":\"x\",\"Filename\":\"/data/fox.adf\"}}");
     }
     ~TTestDataset() {
-        for (int i = 0; i < DatasetList.Count(); ++i) {
-            if (&DatasetList[i] == Dataset) {
+        for (int i = 0; i < Datasets.Count(); ++i) {
+            if (&Datasets[i] == Dataset) {
+                // A chart that outlives this dataset must not look into a list that is gone.
+                for (TActivityChart* chart : Dataset->Charts) {
+                    chart->Datasets = nullptr;
+                }
                 Dataset->Charts.clear();
-                DatasetList.Delete(i);
+                Datasets.Delete(i);
                 return;
             }
         }
@@ -45,5 +53,11 @@ public:
     TTestDataset(const TTestDataset&) = delete;
     TTestDataset& operator=(const TTestDataset&) = delete;
 
+    // Makes the chart look its datasets up where this dataset is.
+    void Adopt(TActivityChart& chart) { chart.Datasets = &Datasets; }
+    int Identity() const { return Datasets.IdentityOf(Dataset); }
+
+    TActivityDataList OwnDatasets;
+    TActivityDataList& Datasets;
     TActivityData* Dataset;
 };

@@ -23,10 +23,10 @@ int TwoBouts(int, int second) {
 
 class TimeBudgetChart : public ::testing::Test {
 protected:
-    TimeBudgetChart() : Data(EncodeDate(2009, 12, 31), 40, 300, TwoBouts) {}
+    TimeBudgetChart() : Data(EncodeDate(2009, 12, 31), 40, 300, TwoBouts) { Data.Adopt(Chart); }
 
     std::string Series(const std::string& analysis, const std::string& description) const {
-        return R"({"Dataset":)" + std::to_string(DatasetIdentity(Data.Dataset)) + R"(,"Analysis":")" + analysis +
+        return R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Analysis":")" + analysis +
                R"(","Description":")" + description + "\"}";
     }
     // Day from 06:00 to 18:00, night from 18:00 to 06:00 universal time, `days` days from 1 January 2010.

@@ -150,6 +150,31 @@ TEST_F(DatasetListLoading, RejectedImagesLeaveTheListUnchanged) {
     EXPECT_EQ(Titles(List), std::vector<std::string>{"kept"});
 }
 
-TEST(DatasetList, GlobalListHasAnID) {
-    EXPECT_EQ(DatasetList.ListID.size(), 8u);
+TEST(DatasetList, EveryListHasAnID) {
+    TActivityDataList list;
+    EXPECT_EQ(list.ListID.size(), 8u);
+}
+
+// Charts name datasets by identity; one that was unloaded must never be found again, not even through a
+// new dataset at its address.
+TEST(DatasetList, IdentitiesAreNeverReused) {
+    TActivityDataList list;
+    auto first = std::make_unique<TActivityData>();
+    const TActivityData* firstAddress = first.get();
+    list.Add(std::move(first), "");
+    const int firstIdentity = list.IdentityOf(firstAddress);
+    EXPECT_GT(firstIdentity, 0);
+    EXPECT_EQ(list.DatasetOfIdentity(firstIdentity), firstAddress);
+    list.Delete(0);
+    EXPECT_EQ(list.DatasetOfIdentity(firstIdentity), nullptr);
+    EXPECT_EQ(list.IdentityOf(firstAddress), 0);
+
+    list.Add(std::make_unique<TActivityData>(), "");
+    EXPECT_NE(list.IdentityOf(&list[0]), firstIdentity);
+    EXPECT_EQ(list.DatasetOfIdentity(firstIdentity), nullptr);
+
+    TActivityDataList other;
+    EXPECT_EQ(other.IdentityOf(&list[0]), 0) << "identities belong to their list";
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
 }

@@ -3,6 +3,7 @@
 // Every test runs once without PG* variables and once with misleading ones.
 
 #include "app/AppTestSupport.h"
+#include "app/ApplicationSettings.h"
 #include "app/MainForm.h"
 #include "db/AnimalQueries.h"
 #include "db/Connections.h"
@@ -20,7 +21,7 @@ namespace {
 std::vector<std::string> CacheFiles() {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(TMainForm::CacheFolder(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(CacheFolder(), error)) {
         files.push_back(entry.path().filename().string());
     }
     return files;
@@ -81,10 +82,10 @@ TEST_P(DownloadTest, CacheFileHoldsExactlyTheRowsOfTheDaysAskedFor) {
         EXPECT_EQ(Permissions(file), 0600u);
         EXPECT_GT(record->Get("LoadDate").AsDouble(), 46000);
     }
-    ASSERT_EQ(DatasetList.Count(), 2);
+    ASSERT_EQ(Form->Datasets().Count(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(DatasetList[i].State, TDatasetState::Loaded);
-        EXPECT_EQ(DatasetList[i].SampleCount(), 288);
+        EXPECT_EQ(Form->Datasets()[i].State, TDatasetState::Loaded);
+        EXPECT_EQ(Form->Datasets()[i].SampleCount(), 288);
     }
     // Every change of the records was saved at once, readable by the user alone.
     EXPECT_NE(ReadSettingsFile(Environment.SettingsFile(), "default").find("\"Filename\""),
@@ -142,7 +143,7 @@ TEST_P(DownloadTest, FailuresGiveTheMessageAndLeaveTheCacheAsItWas) {
     for (const auto& entry : cases) {
         const int index = Download(entry.Parameters, entry.Animal, entry.Mode, entry.Day, entry.Day, true);
         EXPECT_EQ(Record(index)->Get("State").AsString(), "Failed") << entry.Name;
-        EXPECT_EQ(DatasetList[DatasetList.Count() - 1].State, TDatasetState::Failed) << entry.Name;
+        EXPECT_EQ(Form->Datasets()[Form->Datasets().Count() - 1].State, TDatasetState::Failed) << entry.Name;
         EXPECT_TRUE(CacheFiles().empty()) << entry.Name;
     }
     // The answers' texts, as the command-line tool shows them.
@@ -152,12 +153,12 @@ TEST_P(DownloadTest, FailuresGiveTheMessageAndLeaveTheCacheAsItWas) {
         const std::string job =
             DownloadRequestText("", entry.Parameters, entry.Animal, entry.Mode, entry.Day, entry.Day);
         const TDBLoaderMessage answer =
-            RunDownloadJob(job, TMainForm::CacheFolder(), connection, [](std::shared_ptr<pg_cancel>) {});
+            RunDownloadJob(job, CacheFolder(), connection, [](std::shared_ptr<pg_cancel>) {});
         EXPECT_TRUE(answer.Failed);
         EXPECT_EQ(answer.Text.rfind(entry.Message, 0), 0u) << entry.Name << ": " << answer.Text;
     }
     // A cache folder that cannot be made: the rows were read, but nothing is written.
-    const std::string blocked = TMainForm::CacheFolder() + "-file";
+    const std::string blocked = CacheFolder() + "-file";
     WriteBinaryFile(blocked, {0});
     const TDBLoaderMessage answer =
         RunDownloadJob(DownloadRequestText("", ReaderParameters(), Fox, {1, 300, 11}, May3, May3),
@@ -181,11 +182,11 @@ TEST_P(DownloadTest, UnfinishedDownloadsResumeAtTheNextStart) {
     for (const char* key : {"Username", "Password"}) {
         settings.Delete(std::string("1.") + key);
     }
-    settings.Set("1.Filename", QuoteJSON(TMainForm::CacheFolder() + "/vanished.adf"));
+    settings.Set("1.Filename", QuoteJSON(CacheFolder() + "/vanished.adf"));
     settings.Leave();
     Form->SaveSettings();
-    std::filesystem::create_directories(TMainForm::CacheFolder());
-    WriteBinaryFile(TMainForm::CacheFolder() + "/orphan.adf", {1, 2, 3});
+    std::filesystem::create_directories(CacheFolder());
+    WriteBinaryFile(CacheFolder() + "/orphan.adf", {1, 2, 3});
     Form.reset();
 
     Dialogs.ButtonAnswers.push_back(0); // "Resume"

@@ -58,6 +58,7 @@ protected:
     // reopening.
     template <class TDialog>
     void Check(std::unique_ptr<TActivityChart> chart, const std::function<void(TDialog&)>& choose) {
+        Form.Workspace().Adopt(*chart);
         chart->AttachImage(&Image);
         {
             TDialog dialog(*chart, AppSettings);

@@ -24,7 +24,7 @@ class ChartDialogFixture : public ::testing::Test {
 protected:
     // The recording's value on a day at a second of it.
     explicit ChartDialogFixture(const std::function<int(int, int)>& value)
-        : Recording{EncodeDate(2011, 5, 3), 18, 300, value} {
+        : Recording{EncodeDate(2011, 5, 3), 18, 300, value, &Window.Form().Datasets()} {
         Window.StartUp({});
     }
 
@@ -45,6 +45,7 @@ protected:
     }
 
     TAppEnvironment Environment;
-    TTestDataset Recording;
     TMainWindow Window;
+    // In the window's workspace, so that its dialogs list it.
+    TTestDataset Recording;
 };

@@ -40,7 +40,7 @@ protected:
 
     void AddCharts(const std::vector<std::string>& titles) {
         for (const std::string& title : titles) {
-            Window.Form().AddChart(ActogramOf(0));
+            Window.Form().AddChart(ActogramOf(Window.Form(), 0));
             Window.Form().SetChartTitle(Window.Form().ChartList().Count() - 1, title);
         }
         QApplication::processEvents();

@@ -140,11 +140,11 @@ TEST_F(DatabaseDialogsTest, ARequestIsBuiltFromTheServersAnimalsAndDownloadedInT
     EXPECT_EQ(animals->count(), 0);
 
     window.Form().CommitLoadDataset(dialog.DeletedRecords(), dialog.NewRequests(), dialog.SelectedEntries());
-    ASSERT_EQ(DatasetList.Count(), 1);
-    EXPECT_EQ(DatasetList[0].State, TDatasetState::Loading);
-    EXPECT_TRUE(QTest::qWaitFor([] { return DatasetList[0].State != TDatasetState::Loading; }, 30000));
-    EXPECT_EQ(DatasetList[0].State, TDatasetState::Loaded);
-    EXPECT_EQ(DatasetList[0].SampleCount(), 288);
+    ASSERT_EQ(window.Form().Datasets().Count(), 1);
+    EXPECT_EQ(window.Form().Datasets()[0].State, TDatasetState::Loading);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.Form().Datasets()[0].State != TDatasetState::Loading; }, 30000));
+    EXPECT_EQ(window.Form().Datasets()[0].State, TDatasetState::Loaded);
+    EXPECT_EQ(window.Form().Datasets()[0].SampleCount(), 288);
     EXPECT_EQ(window.DatasetListBox()->model()->rowCount(), 1);
 
     // The list shows the loaded record; a failed one can be retried.

@@ -32,6 +32,7 @@ protected:
     TDataSeriesFrm* OpenWithSeries(const std::string& variant) {
         Dialog.reset();
         Chart = std::make_unique<TStatisticalChart>(variant);
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
         Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
         Dialog->show();
@@ -87,7 +88,7 @@ TEST_F(RestActivityEditorTest, DateAndRhythmSeriesOfferTheMetricsWithAnExplanati
 TEST_F(RestActivityEditorTest, AMetricOnAChartByTimeOfDayMarksItsSection) {
     TDataSeriesFrm* series = OpenWithSeries("Time");
     // As a template of a chart by date would bring it.
-    TSettingsHandle entry(R"({"Dataset":)" + std::to_string(DatasetIdentity(Recording.Dataset)) +
+    TSettingsHandle entry(R"({"Dataset":)" + std::to_string(Recording.Identity()) +
                           R"(,"Channel":0,"Analysis":"is"})");
     series->ReadSettings(entry);
     Dialog->UpdateValidity();

@@ -45,6 +45,7 @@ protected:
     SeriesDialogTest() {
         Recording.Dataset->SetTitle("fox.adf");
         Chart = std::make_unique<TStatisticalChart>("Date");
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
     }
     ~SeriesDialogTest() override {
@@ -100,7 +101,7 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
         written.Get("Data.Series.0").AsString(),
         "{\"StartDate\":-1,\"EndDate\":-1,\"UTCDelta\":0,\"Description\":\"fox.adf, X, mean \u00b1 alpha "
         "0.05\",\"Analysis\":\"mean,alpha,0.05\",\"Dataset\":" +
-            std::to_string(DatasetIdentity(Recording.Dataset)) +
+            std::to_string(Recording.Identity()) +
             ",\"Channel\":0,\"Color\":-1,\"Display\":\"line\",\"LineWidth\":2,\"DotShape\":0,\"DotSize\":0,"
             "\"Axis\":0}");
     // The visible range follows the dataset, and so does the automatic bottom axis.
@@ -174,6 +175,7 @@ TEST_F(SeriesDialogTest, ValueAxisSectionsFollowTheSeries) {
 
 TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
     Chart = std::make_unique<TStatisticalChart>("Time");
+    Recording.Adopt(*Chart);
     Chart->AttachImage(&Image);
     Open();
     AddSeries();
@@ -306,7 +308,10 @@ TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
 
 class TimeBudgetDialogTest : public ::testing::Test {
 protected:
-    TimeBudgetDialogTest() { Chart.AttachImage(&Image); }
+    TimeBudgetDialogTest() {
+        Recording.Adopt(Chart);
+        Chart.AttachImage(&Image);
+    }
     ~TimeBudgetDialogTest() override { Dialog.reset(); }
     void Open() {
         Dialog = std::make_unique<TTimeBudgetSettingsDialog>(Chart, AppSettings);
@@ -424,6 +429,7 @@ TEST(CosinorDialog, ThePeriodLengthIsValidated) {
                            [](int day, int second) { return day + second / 3600; }};
     TOffscreenImage image;
     TCosinorChart chart;
+    recording.Adopt(chart);
     chart.AttachImage(&image);
     TSettings appSettings;
     TReportReceiver receiver;
@@ -454,9 +460,10 @@ protected:
     SeriesChartCommandTest() { Window.StartUp({}); }
 
     TAppEnvironment Environment;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300,
-                           [](int day, int second) { return day + second / 3600; }};
     TMainWindow Window;
+    TTestDataset Recording{EncodeDate(2011, 5, 3), 12, 300,
+                           [](int day, int second) { return day + second / 3600; },
+                           &Window.Form().Datasets()};
 };
 
 TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {

@@ -43,6 +43,7 @@ protected:
     SettingsDialogFixture() {
         PaletteList().ResetToBuiltIn();
         Chart = std::make_unique<TFailingActogram>();
+        Recording.Adopt(*Chart);
         Chart->AttachImage(&Image);
     }
     ~SettingsDialogFixture() {
@@ -52,7 +53,7 @@ protected:
 
     // The chart shows the recording's first channel, as after an earlier dialog.
     void ChooseRecording() {
-        Chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(DatasetIdentity(Recording.Dataset)) +
+        Chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(Recording.Identity()) +
                              ",\"Data.Channel\":0}");
     }
     void Open() {

@@ -110,7 +110,7 @@ TSettingsFragment DataFragment(const TDataSectionValues& values) {
         .Number(Keys::Data::LowerThreshold, values.LowerThreshold)
         .Number(Keys::Data::UpperThreshold, values.UpperThreshold)
         .Number(Keys::Data::Channel, values.Channel)
-        .Number(Keys::Data::Dataset, selection.Dataset ? DatasetIdentity(selection.Dataset) : 0)
+        .Number(Keys::Data::Dataset, selection.Dataset ? selection.DatasetIdentity : 0)
         .Number(Keys::Data::UTCDelta, selection.UTCDelta);
     double start = 0;
     double end = 0;

@@ -28,6 +28,8 @@ std::pair<int, int> MarkedRun(const std::vector<bool>& marked);
 // The chosen period of the section: either the marked recording ranges or the typed dates.
 struct TDataSelection {
     const TActivityData* Dataset = nullptr;
+    // What stands for Dataset in "Data.Dataset" in the chart's workspace.
+    int DatasetIdentity = 0;
     bool Manual = false;
     // Manual: date-time values of the first and the last day.
     double From = 0;

@@ -37,6 +37,7 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
     : TSettingsDialog(chart, appSettings, parent) {
     setWindowTitle(QStringLiteral("Actogram settings"));
     DataFrame = new TDataSettingsFrm;
+    DataFrame->Datasets = chart.Datasets;
     AddSection(nullptr, DataFrame, QStringLiteral("Data"));
     QTreeWidgetItem* canvas = AddSection(nullptr, new TCanvasSettingsFrm, QStringLiteral("Canvas"));
     AddSection(canvas, new TLabelSettingsFrm, QStringLiteral("Labels"));
@@ -69,7 +70,7 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
 void TActogramSettingsDialog::FrameChanged(TSettingsFrame* frame) {
     if (frame == DataFrame) {
         OverlayFrame->SetFirstDay(DataFrame->FirstDay());
-        const TActivityData* dataset = DatasetOfIdentity(DataFrame->ChosenDataset());
+        const TActivityData* dataset = Chart.DatasetOfIdentity(DataFrame->ChosenDataset());
         if (dataset && dataset != LocatedDataset) {
             OverlayFrame->SetLocation(*dataset);
         }

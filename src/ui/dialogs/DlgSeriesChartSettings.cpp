@@ -26,6 +26,7 @@ TSeriesChartSettingsDialog::TSeriesChartSettingsDialog(TActivityChart& chart, TS
     : TSettingsDialog(chart, appSettings, parent), SeriesList(std::make_shared<TSeriesList>()) {
     Overview = new TDataSeriesOverviewFrm;
     Overview->SetSeriesList(SeriesList);
+    Overview->SetDatasets(chart.Datasets);
     AddSection(nullptr, Overview, QStringLiteral("Data series"));
     connect(Overview, &TDataSeriesOverviewFrm::AddRequested, this, [this] { AddSeries(); });
     connect(Overview, &TDataSeriesOverviewFrm::DeleteRequested, this, [this](int row) { DeleteSeries(row); });
@@ -61,6 +62,7 @@ TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
     TDataSeriesFrm* frame = nullptr;
     try {
         frame = new TDataSeriesFrm;
+        frame->Datasets = Chart.Datasets;
         frame->SetSeriesList(SeriesList);
         frame->SetSeriesIndex(SeriesCount());
         frame->SetSeriesType(SeriesType);

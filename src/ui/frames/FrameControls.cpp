@@ -79,14 +79,14 @@ void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {
         .String(Key("FontStyle"), StyleBox->currentText().toStdString());
 }
 
-void FillDatasetBox(QComboBox& box) {
+void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets) {
     const int chosen = box.currentIndex() < 0 ? 0 : box.currentData().toInt();
     const QSignalBlocker blocker(box);
     box.clear();
-    for (int i = 0; i < DatasetList.Count(); ++i) {
-        const TActivityData& dataset = DatasetList[i];
+    for (int i = 0; datasets && i < datasets->Count(); ++i) {
+        const TActivityData& dataset = (*datasets)[i];
         if (dataset.State == TDatasetState::Loaded) {
-            box.addItem(QString::fromStdString(dataset.Title()), DatasetIdentity(&dataset));
+            box.addItem(QString::fromStdString(dataset.Title()), datasets->IdentityOf(&dataset));
         }
     }
     box.setCurrentIndex(box.findData(chosen));

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class TActivityDataList;
 class QFormLayout;
 
 // A flat button filled with its colour; clicking it asks the user for another.
@@ -67,4 +68,4 @@ struct TFontControls {
 
 // Lists the loaded datasets by title, each carrying its identity; the chosen one stays chosen while it is
 // listed. Sends no signal.
-void FillDatasetBox(QComboBox& box);
+void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets);

@@ -342,7 +342,7 @@ void TDataSeriesFrm::UpdateDisplay() {
 }
 
 void TDataSeriesFrm::RefreshDatasets() {
-    FillDatasetBox(*DatasetBox);
+    FillDatasetBox(*DatasetBox, Datasets);
     if (DatasetBox->currentIndex() < 0) {
         ChannelBox->clear();
         LastMode = 255;
@@ -351,7 +351,7 @@ void TDataSeriesFrm::RefreshDatasets() {
 }
 
 const TActivityData* TDataSeriesFrm::Dataset() const {
-    return DatasetBox->currentIndex() < 0 ? nullptr : DatasetOfIdentity(DatasetBox->currentData().toInt());
+    return DatasetBox->currentIndex() < 0 ? nullptr : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
 void TDataSeriesFrm::ChooseDataset(bool byUser) {

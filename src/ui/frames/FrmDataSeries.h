@@ -15,6 +15,7 @@ class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class TActivityData;
+class TActivityDataList;
 class TSeriesList;
 class TSpinBox;
 
@@ -22,6 +23,8 @@ class TDataSeriesFrm : public TSettingsFrame {
     Q_OBJECT
 public:
     explicit TDataSeriesFrm(QWidget* parent = nullptr);
+    // The datasets of the chart's workspace, which the dataset box offers.
+    TActivityDataList* Datasets = nullptr;
 
     TSettingsFragment GetFragment() override { return {}; }
     bool IsValid() override;

@@ -327,7 +327,7 @@ TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
     std::string series;
     for (int row = 0; row < SeriesCount(); ++row) {
         const TSeriesEntry& entry = (*List)[row];
-        const int identity = entry.Dataset ? DatasetIdentity(entry.Dataset) : 0;
+        const int identity = entry.Dataset && Datasets ? Datasets->IdentityOf(entry.Dataset) : 0;
         series += (series.empty() ? "{" : ",{") + SeriesEntryMembers(entry, identity) + "}";
     }
     return TSettingsFragment()

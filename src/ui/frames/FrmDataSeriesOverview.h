@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 class QTreeWidget;
+class TActivityDataList;
 class TSeriesList;
 
 class TDataSeriesOverviewFrm : public TSettingsFrame {
@@ -27,6 +28,8 @@ public:
     void ReadSettings(TSettingsHandle& settings) override;
 
     void SetSeriesList(std::shared_ptr<TSeriesList> list);
+    // The list the series' datasets are in, for their identities in the settings.
+    void SetDatasets(const TActivityDataList* datasets) { Datasets = datasets; }
     // "Date", "Time", "Rhythm", "Cosinor" or "Timebudget".
     void SetGroupingType(const std::string& type);
     void SetAutoStart(double value);
@@ -52,6 +55,7 @@ private:
     void ShowGroupingControls();
 
     std::shared_ptr<TSeriesList> List;
+    const TActivityDataList* Datasets = nullptr;
     int ListObserver = -1;
     std::string SeriesType = "Date";
     // "date", "time" or "cosinor".

@@ -164,11 +164,11 @@ TDataSettingsFrm::TDataSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
 }
 
 TActivityData* TDataSettingsFrm::Dataset() const {
-    return DatasetBox->currentIndex() < 0 ? nullptr : DatasetOfIdentity(DatasetBox->currentData().toInt());
+    return DatasetBox->currentIndex() < 0 ? nullptr : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
 void TDataSettingsFrm::RefreshDatasets() {
-    FillDatasetBox(*DatasetBox);
+    FillDatasetBox(*DatasetBox, Datasets);
     if (DatasetBox->currentIndex() < 0) {
         // The chosen dataset is gone: its ranges go with it.
         RebuildRanges();
@@ -346,6 +346,7 @@ void TDataSettingsFrm::PreviewDaysPerLine() {
 TDataSelection TDataSettingsFrm::Selection() const {
     TDataSelection selection;
     selection.Dataset = Dataset();
+    selection.DatasetIdentity = Datasets ? Datasets->IdentityOf(selection.Dataset) : 0;
     selection.Manual = ManualRadio->isChecked();
     selection.From = ValueOfDate(FromDate->date());
     selection.To = ValueOfDate(ToDate->date());

@@ -6,6 +6,7 @@
 #include "ui/frames/FrmSettings.h"
 
 class QCheckBox;
+class TActivityDataList;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -18,6 +19,8 @@ class TDataSettingsFrm : public TSettingsFrame {
     Q_OBJECT
 public:
     explicit TDataSettingsFrm(QWidget* parent = nullptr);
+    // The datasets of the chart's workspace, which the dataset box offers.
+    TActivityDataList* Datasets = nullptr;
 
     TSettingsFragment GetFragment() override;
     bool IsValid() override;

@@ -34,8 +34,11 @@ TEST_F(DataSelectionTest, RangeEntriesNameTheirDays) {
 }
 
 TEST_F(DataSelectionTest, MarkedRangesDecideRangeIndexAndPeriod) {
+    // What the chart's workspace calls the dataset.
+    constexpr int DatasetIdentity = 7;
     TDataSectionValues values;
     values.Selection.Dataset = &Dataset;
+    values.Selection.DatasetIdentity = DatasetIdentity;
     values.Channel = 1;
 
     values.Selection.Marked = {false, true, true, true, false, false};
@@ -50,7 +53,7 @@ TEST_F(DataSelectionTest, MarkedRangesDecideRangeIndexAndPeriod) {
     EXPECT_EQ(one.Get("Data.RangeIndex").AsInteger(), 2);
     EXPECT_EQ(one.Get("Data.StartDate").AsDouble(), FirstDayOf(2));
     EXPECT_EQ(one.Get("Data.EndDate").AsDouble(), LastDayOf(2));
-    EXPECT_EQ(one.Get("Data.Dataset").AsInteger(), DatasetIdentity(&Dataset));
+    EXPECT_EQ(one.Get("Data.Dataset").AsInteger(), DatasetIdentity);
     EXPECT_EQ(one.Get("Data.Channel").AsInteger(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "app/StreamHash.h"
+#include "workspace/StreamHash.h"
 
 #include <cstring>
 

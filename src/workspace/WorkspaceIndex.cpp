@@ -1,6 +1,6 @@
-#include "app/WorkspaceIndex.h"
+#include "workspace/WorkspaceIndex.h"
 
-#include "app/StreamHash.h"
+#include "workspace/StreamHash.h"
 #include "data/Windows1252.h"
 
 #include <cstring>

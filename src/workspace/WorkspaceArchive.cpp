@@ -1,4 +1,4 @@
-#include "app/WorkspaceArchive.h"
+#include "workspace/WorkspaceArchive.h"
 
 #include <zip.h>
 
@@ -86,7 +86,8 @@ TArchiveRead ReadWorkspaceArchive(const std::string& path, std::vector<std::uint
     return TArchiveRead::Done;
 }
 
-std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> index) {
+std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> index,
+                                                  TWorkProgress* progress) {
     zip_error_t error;
     zip_error_init(&error);
     TSource output(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -114,6 +115,18 @@ std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> 
     }
     // zlib's default level: libzip would otherwise take the slowest one.
     zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 6);
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            archive.get(), 0.01,
+            [](zip_t*, double done, void* state) {
+                static_cast<TWorkProgress*>(state)->Permille = static_cast<int>(done * 1000);
+            },
+            nullptr, progress);
+        zip_register_cancel_callback_with_state(
+            archive.get(),
+            [](zip_t*, void* state) { return static_cast<TWorkProgress*>(state)->Cancelled ? 1 : 0; },
+            nullptr, progress);
+    }
     if (zip_close(archive.get()) != 0) {
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-#include "app/ChartList.h"
+#include "workspace/ChartList.h"
 
 int TChartList::IndexOf(const TActivityChart* chart) const {
     for (int i = 0; i < Count(); ++i) {

@@ -1,6 +1,8 @@
 #pragma once
 // The zip container of workspace files: exactly one entry, "index.dat", built and read in memory.
 
+#include "platform/BackgroundWork.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,5 +19,7 @@ inline constexpr std::uint64_t MaxWorkspaceIndexSize = std::uint64_t{512} << 20;
 // Corrupted: the entry does not decompress, fails its CRC, is larger than MaxWorkspaceIndexSize or is there
 // twice.
 TArchiveRead ReadWorkspaceArchive(const std::string& path, std::vector<std::uint8_t>& index);
-// The bytes of a zip archive holding `index` deflated as "index.dat"; empty when libzip failed.
-std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> index);
+// The bytes of a zip archive holding `index` deflated as "index.dat"; empty when libzip failed or the
+// work was cancelled. The compression reports to `progress` and stops when it is cancelled.
+std::optional<std::string> EncodeWorkspaceArchive(std::span<const std::uint8_t> index,
+                                                  TWorkProgress* progress = nullptr);
