@@ -8,6 +8,7 @@
 #include "render/RTPostScript.h"
 #include "settings/SettingsFragment.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsNode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +65,7 @@ std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height,
     }
     const double w = std::trunc(width * factor);
     const double h = std::trunc(height * factor);
-    if (!(w >= 1 && h >= 1 && w <= MaxCanvasSide && h <= MaxCanvasSide)) {
+    if (!(w >= 1 && h >= 1 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
     return std::make_pair(CheckedInteger(w), CheckedInteger(h));
@@ -173,6 +174,16 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
         std::max(outWidth, outHeight) > LargestDocumentSide) {
         UserDialogs().ShowMessage("A PDF or SVG page may be at most " + std::to_string(LargestDocumentSide) +
                                       " points each way; no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
+        return false;
+    }
+    // A PNG's pixels are held in memory whole: a side beyond that of the largest canvas is refused before
+    // anything is allocated, and an EPS takes the same bound in points.
+    if (std::max(outWidth, outHeight) > MaxCanvasSide) {
+        UserDialogs().ShowMessage(std::string(format == TOutputFormat::PNG ? "A PNG picture" : "An EPS picture") +
+                                      " may be at most " + FormatGeneralNumber(MaxCanvasSide, '.') +
+                                      (format == TOutputFormat::PNG ? " pixels" : " points") +
+                                      " each way; no file was written.",
                                   "Lumeroc", TMessageKind::Error);
         return false;
     }
