@@ -88,12 +88,13 @@ protected:
 
     std::unique_ptr<TActivityChart> DrawingChart(const TKindSetup& setup) {
         std::unique_ptr<TActivityChart> chart = setup.Make();
+        Data.Adopt(*chart);
         chart->AttachImage(&Image);
         // A small canvas keeps the thousands of drawings quick.
         chart->ApplySettings(
             R"({"Canvas.Width":160,"Canvas.Height":120,"AxisBottom.Markers":[{"Position":3654}],)"
             R"("AxisLeft.Markers":[{"Position":1}],"AxisRight.Markers":[{"Position":1}]})");
-        chart->ApplySettings(WithIdentity(setup.Settings, DatasetIdentity(Data.Dataset)));
+        chart->ApplySettings(WithIdentity(setup.Settings, Data.Identity()));
         return chart;
     }
 
@@ -172,6 +173,7 @@ TEST_F(HostileSettings, RefusedSavedChartIsKeptUnchangedForSaving) {
         const std::string text = saved.ToText();
 
         const std::unique_ptr<TActivityChart> restored = setup.Make();
+        Data.Adopt(*restored);
         restored->AttachImage(&Image);
         EXPECT_THROW(restored->RestoreSettingsText(text), TChartSettingsRefused) << setup.Name;
         EXPECT_EQ(restored->SaveSettingsText(), text) << setup.Name;

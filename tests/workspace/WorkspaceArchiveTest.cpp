@@ -1,7 +1,7 @@
 // Hostile zip containers of workspace files: an entry claiming a size no index can need is refused before
 // anything is inflated, and an archive with two "index.dat" entries is refused rather than one picked.
 
-#include "app/WorkspaceArchive.h"
+#include "workspace/WorkspaceArchive.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
