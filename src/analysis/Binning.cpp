@@ -45,7 +45,7 @@ std::int64_t TGrouping::AdvanceGridTime(std::int64_t t, std::int64_t m) const {
     const int month = static_cast<int>(monthIndex - std::int64_t{year} * 12) + 1;
     const int day = std::min(parts.Day, DaysInMonth(year, month));
     // Whole days, as the grid never holds a time of day.
-    return static_cast<std::int64_t>(std::lround(EncodeDate(year, month, day) - DateOf2000)) * 86400;
+    return CheckedInteger<std::int64_t>(std::lround(EncodeDate(year, month, day) - DateOf2000)) * 86400;
 }
 
 TGrouping MakeGrouping(int kind, int start, const std::string& step, bool overlap) {

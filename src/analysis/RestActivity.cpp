@@ -1,6 +1,7 @@
 #include "analysis/RestActivity.h"
 
 #include "analysis/Binning.h"
+#include "data/Tools.h"
 
 #include <algorithm>
 #include <array>
@@ -230,7 +231,7 @@ void TRestActivityAnalyzer::ComputeExtremeWindows(int channel, int interval) {
     }
     const int count = static_cast<int>(Profile.size());
     const auto length = [&](int hours) {
-        return std::clamp(static_cast<int>(std::lround(hours * 3600.0 / interval)), 1, count);
+        return std::clamp(CheckedInteger(std::lround(hours * 3600.0 / interval)), 1, count);
     };
     const TWindow least = ExtremeWindow(Profile, length(5), true, interval);
     const TWindow most = ExtremeWindow(Profile, length(10), false, interval);

@@ -152,7 +152,7 @@ int TTestSample::MedianIntervalRank() const {
     const double rank = std::ceil((n - 1 - std::sqrt(static_cast<double>(n)) * FactorValue) / 2);
     // For the smallest samples the rank falls below 1: the interval is then the whole range of values.
     // A negative factor (alpha above 1) could push it past the median.
-    return static_cast<int>(std::clamp(rank, 1.0, (n + 1) / 2.0));
+    return CheckedInteger(std::clamp(rank, 1.0, (n + 1) / 2.0));
 }
 
 double TTestSample::OrderStatistic(int rank) const {

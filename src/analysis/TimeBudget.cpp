@@ -135,7 +135,8 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
         sample.SetData(values);
         const double reference = ThresholdType == 1 ? sample.Mean() : sample.Median();
         // Rounded half to even.
-        ThresholdValue = std::isnan(reference) ? 0 : static_cast<int>(std::nearbyint(PeakThreshold * reference / 100));
+        ThresholdValue =
+            std::isnan(reference) ? 0 : CheckedInteger(std::nearbyint(PeakThreshold * reference / 100));
     }
 
     for (std::size_t s = 0; s < samples.size(); ++s) {

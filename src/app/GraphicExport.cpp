@@ -1,11 +1,14 @@
 #include "app/GraphicExport.h"
 
 #include "charts/ChrActivity.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/RTCairoDocument.h"
 #include "render/RTPNGWriter.h"
 #include "render/RTPostScript.h"
 #include "settings/SettingsFragment.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsNode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +16,8 @@
 #include <iomanip>
 #include <limits>
 #include <sstream>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -36,7 +41,7 @@ std::optional<TOutputFormat> OutputFormatOfExtension(std::string extension) {
 }
 
 int RoundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    return CheckedInteger(std::nearbyint(value));
 }
 
 std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height, const std::string& unit) {
@@ -57,7 +62,7 @@ std::optional<std::pair<int, int>> OutputSizeInUnit(double width, double height,
     if (!(w >= 1 && h >= 1 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
-    return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+    return std::make_pair(CheckedInteger(w), CheckedInteger(h));
 }
 
 TOutputDimensions::TOutputDimensions(int width, int height) : Stored{double(width), double(height)} {
@@ -224,37 +229,59 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
                                   "Lumeroc", TMessageKind::Error);
         return false;
     }
-    TBusyCursor busy;
-    std::unique_ptr<TRenderTarget> target;
-    switch (format) {
-    case TOutputFormat::PNG:
-        target = std::make_unique<TRTPNGWriter>();
-        break;
-    case TOutputFormat::EPS:
-        target = std::make_unique<TRTPostScript>();
-        break;
-    case TOutputFormat::PDF:
-    case TOutputFormat::SVG: {
-        auto document = std::make_unique<TRTCairoDocument>(
-            format == TOutputFormat::PDF ? TDocumentFormat::PDF : TDocumentFormat::SVG);
-        document->PixelUnits = pixels;
-        target = std::move(document);
-        break;
-    }
-    }
-    if (!target->InitForBitmap(chart.Bitmap, outWidth, outHeight)) {
+    // A PNG's pixels are held in memory whole: a side beyond that of the largest canvas is refused before
+    // anything is allocated, and an EPS takes the same bound in points.
+    if (std::max(outWidth, outHeight) > MaxCanvasSide) {
+        UserDialogs().ShowMessage(std::string(format == TOutputFormat::PNG ? "A PNG picture" : "An EPS picture") +
+                                      " may be at most " + FormatGeneralNumber(MaxCanvasSide, '.') +
+                                      (format == TOutputFormat::PNG ? " pixels" : " points") +
+                                      " each way; no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
         return false;
     }
-    // A stored partial stage belongs to a preview; a file always holds the whole chart.
-    chart.MergeSettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
-    chart.Draw(*target);
-    // Drawing may have brought the automatic title up to date.
-    if (auto* document = dynamic_cast<TRTCairoDocument*>(target.get())) {
-        document->Title = chart.Title;
-    } else if (auto* postScript = dynamic_cast<TRTPostScript*>(target.get())) {
-        postScript->SetTitle(chart.Title);
+    TBusyCursor busy;
+    // The target lives inside the try block: when drawing throws, it is released while the exception
+    // unwinds and writes nothing, so the file that was there stays.
+    try {
+        std::unique_ptr<TRenderTarget> target;
+        switch (format) {
+        case TOutputFormat::PNG:
+            target = std::make_unique<TRTPNGWriter>();
+            break;
+        case TOutputFormat::EPS:
+            target = std::make_unique<TRTPostScript>();
+            break;
+        case TOutputFormat::PDF:
+        case TOutputFormat::SVG: {
+            auto document = std::make_unique<TRTCairoDocument>(
+                format == TOutputFormat::PDF ? TDocumentFormat::PDF : TDocumentFormat::SVG);
+            document->PixelUnits = pixels;
+            target = std::move(document);
+            break;
+        }
+        }
+        if (!target->InitForBitmap(chart.Bitmap, outWidth, outHeight)) {
+            return false;
+        }
+        // A stored partial stage belongs to a preview; a file always holds the whole chart.
+        chart.MergeSettings(TSettingsFragment().String(Keys::StopAt, "None").Object());
+        chart.Draw(*target);
+        // Drawing may have brought the automatic title up to date.
+        if (auto* document = dynamic_cast<TRTCairoDocument*>(target.get())) {
+            document->Title = chart.Title;
+        } else if (auto* postScript = dynamic_cast<TRTPostScript*>(target.get())) {
+            postScript->SetTitle(chart.Title);
+        }
+        // The target asks for the file name and writes through a temporary file when it is released.
+        target.reset();
+        return true;
+    } catch (const std::bad_alloc&) {
+        UserDialogs().ShowMessage("There was not enough memory to draw the chart; no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
+    } catch (const std::exception& error) {
+        UserDialogs().ShowMessage(std::string("The chart could not be drawn (") + error.what() +
+                                      "); no file was written.",
+                                  "Lumeroc", TMessageKind::Error);
     }
-    // The target asks for the file name and writes through a temporary file when it is released.
-    target.reset();
-    return true;
+    return false;
 }

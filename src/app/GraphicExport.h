@@ -76,7 +76,8 @@ private:
 
 // Draws the chart completely onto a PNG writer or document target of the output size, which then asks for
 // the file name and writes it; a PDF takes the chart's title as its own. `pixels`: an SVG's size is in
-// pixels rather than points. A chart without data, or a PDF or SVG page above LargestDocumentSide, writes
-// nothing and says so. False when no file was prepared.
+// pixels rather than points. A chart without data, a PDF or SVG page above LargestDocumentSide, a PNG or EPS
+// picture above MaxCanvasSide, or a drawing that throws writes nothing and says so. False when no file was
+// prepared.
 bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int outHeight,
                  bool pixels = false);

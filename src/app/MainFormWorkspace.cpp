@@ -98,7 +98,8 @@ bool TMainForm::OpenWorkspaceCommand() {
 }
 
 bool TMainForm::SaveWorkspace(const std::string& path) {
-    if (Document.Datasets().Count() == 0) {
+    // Charts whose datasets are missing are saved too: only a workspace without anything has nothing.
+    if (Document.Datasets().Count() == 0 && Document.Charts().Count() == 0) {
         UserDialogs().ShowMessage("Nothing to save!", MessageCaption, TMessageKind::Information);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -22,8 +23,8 @@ struct TValueRange {
 const TValueRange CheckedRanges[] = {
     {Keys::Data::Channel, 0, 2},
     {Keys::Data::DaysPerLine, 1, 366},
-    {Keys::Canvas::Width, 1, 20000},
-    {Keys::Canvas::Height, 1, 20000},
+    {Keys::Canvas::Width, Keys::Canvas::Width.Minimum, Keys::Canvas::Width.Maximum},
+    {Keys::Canvas::Height, Keys::Canvas::Height.Minimum, Keys::Canvas::Height.Maximum},
 };
 
 void ShowError(const std::string& text) {
@@ -152,6 +153,11 @@ bool ImportTemplate(TActivityChart& chart, const std::string& path) {
         TSettingsHandle section(file.Get(chart.KindName).AsString());
         DropRuntimeKeys(section);
         chart.ApplySettings(section.ToText());
+    } catch (const TChartSettingsError& error) {
+        ShowError(path + ": " + error.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         ShowError(Corrupted);
         return false;

@@ -1,6 +1,7 @@
 #include "charts/Axis.h"
 
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "render/RTAGG.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ constexpr double OneDegree = HalfPi / 90;
 
 // Floating steps accumulate rounding; a tick this close beyond the end still belongs to the range.
 constexpr double EndTolerance = 1e-9;
+// No axis is longer than the largest canvas, so more ticks than this cannot be told apart; every loop over
+// ticks stops here whatever the step and range it was given.
+constexpr int MaxTickCount = 10000;
 
 double RoundHalfUp(double value) {
     return std::floor(value + 0.5);
@@ -75,6 +79,8 @@ void TAxis::SetLength(int pixels) {
 }
 
 void TAxis::SetTextAngle(double radians) {
+    // Whole turns first, so that the loops below run at most twice for any angle.
+    radians = std::fmod(radians, 4 * HalfPi);
     while (radians > HalfPi + 1e-4) {
         radians -= 2 * HalfPi;
     }
@@ -166,7 +172,7 @@ std::string TAxis::FormatLabel(double fraction) const {
     const double f = std::min(fraction, 0.99);
     const int n = static_cast<int>(Labels.size());
     const bool centred = AxisType == 4 || AxisType == 5;
-    const int index = std::clamp(static_cast<int>(std::floor(f * (centred ? n : n - 1))), 0, n - 1);
+    const int index = std::clamp(CheckedInteger(std::floor(f * (centred ? n : n - 1))), 0, n - 1);
     return Labels[index].Text;
 }
 
@@ -249,7 +255,7 @@ void TAxis::GridTicks(double unitsPerDay, double stepUnits) {
     }
     Labels.clear();
     const double range = Max - Min;
-    for (int k = 0;; ++k) {
+    for (int k = 0; k < MaxTickCount; ++k) {
         const double t = first + k * step;
         if (t > Max + EndTolerance * step) {
             break;
@@ -278,7 +284,7 @@ void TAxis::RealTicks() {
             Labels.clear();
             double lastMajor = -1;
             const double first = Origin + step * std::ceil((Start - Origin) / step);
-            for (int k = 0; first + k * step <= Max + EndTolerance * step; ++k) {
+            for (int k = 0; k < MaxTickCount && first + k * step <= Max + EndTolerance * step; ++k) {
                 AddSpacedLabel(first + k * step, lastMajor);
             }
             return;
@@ -306,15 +312,15 @@ void TAxis::TimeTicks() {
         const double step = number / (unit == 'h' ? 24 : unit == 'm' ? 1440 : 86400);
         if (step > 0 && (unit == 'h' || unit == 'm' || unit == 's')) {
             double t = std::floor(Min) + (Origin - std::floor(Origin));
-            while (t > Min) {
+            for (int k = 0; k < MaxTickCount && t > Min; ++k) {
                 t -= step;
             }
-            while (t < Min) {
+            for (int k = 0; k < MaxTickCount && t < Min; ++k) {
                 t += step;
             }
             Labels.clear();
             double lastMajor = -1;
-            for (int k = 0; t + k * step <= Max + EndTolerance * step; ++k) {
+            for (int k = 0; k < MaxTickCount && t + k * step <= Max + EndTolerance * step; ++k) {
                 AddSpacedLabel(t + k * step, lastMajor);
             }
             return;
@@ -346,25 +352,26 @@ void TAxis::DateTicks() {
         double lastMajor = -1;
         if (unit == 'd' && number > 0) {
             const double first = Origin + number * std::ceil((Start - Origin) / number);
-            for (int k = 0; first + k * number <= Max + EndTolerance; ++k) {
+            for (int k = 0; k < MaxTickCount && first + k * number <= Max + EndTolerance; ++k) {
                 AddSpacedLabel(first + k * number, lastMajor);
             }
             return;
         }
-        const int months = static_cast<int>(std::round(number)) * (unit == 'y' ? 12 : 1);
+        const int months = CheckedInteger(std::round(number)) * (unit == 'y' ? 12 : 1);
         if ((unit == 'm' || unit == 'y') && months > 0) {
             const int day = DecodeDateTime(Origin).Day;
             double t = Origin;
             int offset = 0;
-            while (t > Min) {
+            for (int k = 0; k < MaxTickCount && t > Min; ++k) {
                 offset -= months;
                 t = AddMonths(Origin, offset, day);
             }
-            while (t < Min) {
+            for (int k = 0; k < MaxTickCount && t < Min; ++k) {
                 offset += months;
                 t = AddMonths(Origin, offset, day);
             }
-            for (; t <= Max + EndTolerance; offset += months, t = AddMonths(Origin, offset, day)) {
+            for (int k = 0; k < MaxTickCount && t <= Max + EndTolerance;
+                 ++k, offset += months, t = AddMonths(Origin, offset, day)) {
                 AddSpacedLabel(t, lastMajor);
             }
             return;
@@ -385,7 +392,7 @@ void TAxis::DateTicks() {
             }
         }
         if (TickCount(monthStep * 30.4375, End, Start) > MaxLabels) {
-            const int years = std::max(1, static_cast<int>(std::round(NiceStep((End - Start) / 365.24))));
+            const int years = std::max(1, CheckedInteger(std::round(NiceStep((End - Start) / 365.24))));
             double t = Start;
             while (FirstOfJanuary(t) < Start) {
                 t += 400;
@@ -394,7 +401,7 @@ void TAxis::DateTicks() {
                 t = Start;
             }
             t = FirstOfJanuary(t);
-            while (t <= End) {
+            for (int k = 0; k < MaxTickCount && t <= End; ++k) {
                 const double position = (t - Min) / (Max - Min);
                 Labels.push_back({FormatLabel(position), position, true});
                 t = AddMonths(t, 12 * years, 1);
@@ -402,7 +409,8 @@ void TAxis::DateTicks() {
             return;
         }
         int index = 0;
-        for (double t = FirstOfMonthOnOrAfter(Start); t < End; t = AddMonths(t, 1, 1), ++index) {
+        for (double t = FirstOfMonthOnOrAfter(Start); index < MaxTickCount && t < End;
+             t = AddMonths(t, 1, 1), ++index) {
             const double position = (t - Min) / (Max - Min);
             Labels.push_back({FormatLabel(position), position, index % monthStep == 0});
         }
@@ -410,7 +418,7 @@ void TAxis::DateTicks() {
     }
     int sinceMajor = dayStep;
     std::string majorText;
-    for (int k = 0; Start + k <= End; ++k) {
+    for (int k = 0; k < MaxTickCount && Start + k <= End; ++k) {
         const double position = (Start + k - Min) / (Max - Min);
         const std::string text = FormatLabel(position);
         const bool major = sinceMajor >= dayStep && text != majorText;
@@ -450,7 +458,7 @@ void TAxis::GenerateTicks() {
 int TAxis::WidestLabel() const {
     int widest = 0;
     for (const TAxisLabel& label : Labels) {
-        widest = std::max(widest, static_cast<int>(std::ceil(Target->TextWidth(label.Text))));
+        widest = std::max(widest, CheckedInteger(std::ceil(Target->TextWidth(label.Text))));
     }
     return widest;
 }
@@ -478,7 +486,7 @@ void TAxis::UpdateTicks() {
     if (Max - Min < 1e-10) {
         Labels = {{FormatPattern(DataFormat, Decimals, Min), 0.5, true}};
     } else if (Continuous) {
-        int width = static_cast<int>(std::ceil(Target->TextWidth(FormatLabel(0))));
+        int width = CheckedInteger(std::ceil(Target->TextWidth(FormatLabel(0))));
         // Widen the assumed label width until the labels it allows are no wider.
         for (int round = 0; round < 50; ++round) {
             MaxLabels = MaxLabelCount(width);
@@ -577,14 +585,14 @@ void TAxis::Measure() {
     const double tilt = Tilt();
     const double k = MarkLength * LabelDistance;
     if (std::atan(f / w) > tilt) {
-        Thickness = static_cast<int>(std::ceil(f * std::cos(tilt) + w * std::sin(tilt) / 2 + k));
-        StartOverhang = static_cast<int>(std::ceil(w * std::cos(tilt) / 2));
-        EndOverhang = static_cast<int>(std::ceil(f * std::sin(tilt) + w * std::cos(tilt) / 2));
+        Thickness = CheckedInteger(std::ceil(f * std::cos(tilt) + w * std::sin(tilt) / 2 + k));
+        StartOverhang = CheckedInteger(std::ceil(w * std::cos(tilt) / 2));
+        EndOverhang = CheckedInteger(std::ceil(f * std::sin(tilt) + w * std::cos(tilt) / 2));
         return;
     }
-    Thickness = static_cast<int>(std::ceil(w * std::sin(tilt) + f * std::cos(tilt) / 2 + k));
-    const int longSide = static_cast<int>(std::ceil(w * std::cos(tilt) + f * std::sin(tilt) / 2));
-    const int shortSide = static_cast<int>(std::ceil(f * std::sin(tilt) / 2));
+    Thickness = CheckedInteger(std::ceil(w * std::sin(tilt) + f * std::cos(tilt) / 2 + k));
+    const int longSide = CheckedInteger(std::ceil(w * std::cos(tilt) + f * std::sin(tilt) / 2));
+    const int shortSide = CheckedInteger(std::ceil(f * std::sin(tilt) / 2));
     if ((TextAngle > 0) != (Side == AxisBottom)) {
         StartOverhang = longSide;
         EndOverhang = shortSide;

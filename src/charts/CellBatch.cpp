@@ -1,12 +1,14 @@
 #include "charts/CellBatch.h"
 
+#include "data/Tools.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 int GridSize(double size, double scale) {
-    return std::max(static_cast<int>(std::ceil(size * scale - 1e-9)), 0);
+    return std::max(CheckedInteger(std::ceil(size * scale - 1e-9)), 0);
 }
 
 // The share of the last pixel that a size of `pixels` covers.

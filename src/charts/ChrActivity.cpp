@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 const std::array<const char*, 5> ChartKindNames{"Generic", "Actogram", "Statistical", "Cosinor",
@@ -63,7 +64,7 @@ std::string BaseDefaults() {
 }
 
 int Round(double value) {
-    return static_cast<int>(std::lround(value));
+    return CheckedInteger(std::lround(value));
 }
 
 } // namespace
@@ -118,6 +119,10 @@ void TActivityChart::ApplySettings(const std::string& json) {
     PrepareFragment(fragment);
     if (fragment.Count() == 0) {
         return;
+    }
+    // The chart's own settings were checked when they came in, so checking what changes is enough.
+    if (const std::optional<std::string> error = SettingsRangeError(fragment)) {
+        throw TChartSettingsRefused(*error);
     }
     Log.Clear();
     LoadSettings(fragment);
@@ -182,9 +187,9 @@ void TActivityChart::SetDateRange(double endDate, double startDate) {
         TSettingsFragment()
             .Number(Keys::Data::RangeIndex, -1)
             .Number(Keys::Data::StartDate,
-                    static_cast<long long>(std::trunc(std::max(startDate, first)) - SettingsDayBase))
+                    CheckedInteger<long long>(std::trunc(std::max(startDate, first)) - SettingsDayBase))
             .Number(Keys::Data::EndDate,
-                    static_cast<long long>(std::trunc(std::min(endDate, last)) - SettingsDayBase))
+                    CheckedInteger<long long>(std::trunc(std::min(endDate, last)) - SettingsDayBase))
             .Members());
 }
 
@@ -413,8 +418,17 @@ void TActivityChart::RestoreSettingsText(const std::string& json) {
     TSettingsHandle restored(json);
     ResolveDatasetKey(restored, Keys::Data::Dataset.Path(), json);
     UnresolvedSettings.clear();
-    ApplySettings(restored.ToText());
+    ApplyRestoredSettings(json, restored.ToText());
     Redraw();
+}
+
+void TActivityChart::ApplyRestoredSettings(const std::string& saved, const std::string& resolved) {
+    try {
+        ApplySettings(resolved);
+    } catch (const TChartSettingsError&) {
+        UnresolvedSettings = saved;
+        throw;
+    }
 }
 
 void TActivityChart::MouseMove(const TShiftState&, int, int) {}

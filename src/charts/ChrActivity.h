@@ -49,6 +49,12 @@ class TChartSettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// Settings holding a number outside the range of its key: refused whoever brings them, where a missing
+// dataset is only a chart that waits for its data.
+class TChartSettingsRefused : public TChartSettingsError {
+public:
+    using TChartSettingsError::TChartSettingsError;
+};
 
 // Mouse buttons and modifier keys of the mouse hooks.
 enum class TMouseButton { Left, Right, Middle };
@@ -92,7 +98,8 @@ public:
     // The inverse; throws TChartSettingsError, and draws nothing, when the dataset is not loaded (the text
     // is then kept in UnresolvedSettings).
     virtual void RestoreSettingsText(const std::string& json);
-    // The single entry point of settings changes (JSON object text; dotted keys allowed).
+    // The single entry point of settings changes (JSON object text; dotted keys allowed). A number outside
+    // the range of its key throws TChartSettingsRefused naming the key, and the chart keeps its settings.
     void ApplySettings(const std::string& json);
     // Draws onto the chart's bitmap through the screen target.
     void Redraw();
@@ -175,6 +182,9 @@ protected:
     // Replaces the dataset a saved chart names at key (by ID, or else by file name) with the loaded
     // dataset's identity; when none is loaded, keeps json in UnresolvedSettings and throws TChartSettingsError.
     void ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json);
+    // Applies saved settings whose datasets are resolved; when they are refused, keeps the saved text in
+    // UnresolvedSettings, as for a missing dataset, and passes the TChartSettingsError on.
+    void ApplyRestoredSettings(const std::string& saved, const std::string& resolved);
     // Saved settings with the dataset of every "Data.Series" entry resolved as ResolveDatasetKey does.
     std::string ResolveSeriesDatasetKeys(const std::string& json);
     // For destructors, which must not throw: unlinks the chart from a dataset that is loaded and has it.

@@ -337,9 +337,9 @@ void TActogram::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest
     int width = 0;
     if (!widthText.empty() && widthText.back() == '%') {
         widthText.pop_back();
-        width = static_cast<int>(std::lround(StrToFloatTolerant(widthText) * pictureWidth / 100));
+        width = CheckedInteger(std::lround(StrToFloatTolerant(widthText) * pictureWidth / 100));
     } else {
-        width = static_cast<int>(std::trunc(StrToFloatTolerant(widthText)));
+        width = CheckedInteger(std::trunc(StrToFloatTolerant(widthText)));
     }
     // A legend wider than the picture would start left of it, which no target can draw.
     width = std::min(width, pictureWidth);
@@ -348,9 +348,9 @@ void TActogram::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest
     }
     rest.Right = pictureWidth - width;
     target.BeginViewport(pictureWidth - width, 0, width, pictureHeight);
-    const TRect bar{static_cast<int>(std::lround(0.2 * width)),
-                    static_cast<int>(std::lround(0.2 * pictureHeight)), width,
-                    static_cast<int>(std::lround(0.8 * pictureHeight))};
+    const TRect bar{CheckedInteger(std::lround(0.2 * width)),
+                    CheckedInteger(std::lround(0.2 * pictureHeight)), width,
+                    CheckedInteger(std::lround(0.8 * pictureHeight))};
     const int height = bar.Height();
 
     TAxis scale(AxisRight);
@@ -430,7 +430,7 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
     const double span = daysPerLine * SecondsPerDay;
     const double pixelsPerSecond = dataArea.Width() / span;
     // Offsets are whole seconds: below the span is below its ceiling.
-    const long long spanEnd = static_cast<long long>(std::ceil(span));
+    const long long spanEnd = CheckedInteger<long long>(std::ceil(span));
     long long rowStart = static_cast<long long>(startDay * SecondsPerDay);
     const int channel = Integer(Keys::Data::Channel, -1);
     const std::int16_t TActivitySample::*value = channel == 0   ? &TActivitySample::Channel1
@@ -454,7 +454,7 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
                                                  target.OutputScaleY());
         } else if (interval > 0 && !raster) {
             batch = DocumentImageGrid(target, dataArea, cellWidth, RowHeight,
-                                      (days + 1LL) * static_cast<long long>(std::ceil(span / interval)));
+                                      (days + 1LL) * CheckedInteger<long long>(std::ceil(span / interval)));
         }
     } catch (const std::bad_alloc&) {
         // Without room for the grid the runs of cells are filled one by one: slower, the same picture.
@@ -536,7 +536,7 @@ void TActogram::DrawData(TRenderTarget& target, const TRect& dataArea) {
 int TActogram::RowAt(int y) const {
     const TRect& plot = PlotRects[0];
     const int clamped = std::clamp(y, plot.Top, std::max(plot.Top, plot.Bottom - 1));
-    return RowHeight > 0 ? static_cast<int>(std::floor((clamped - plot.Top) / RowHeight)) : 0;
+    return RowHeight > 0 ? CheckedInteger(std::floor((clamped - plot.Top) / RowHeight)) : 0;
 }
 
 void TActogram::MouseMove(const TShiftState& shift, int x, int y) {
@@ -612,9 +612,9 @@ std::pair<int, int> TActogram::SelectionRows() const {
     const TRect& plot = PlotRects[0];
     const int low = std::min(SelectFirstRow, SelectCurrentRow);
     const int high = std::max(SelectFirstRow, SelectCurrentRow);
-    const int top = std::max(static_cast<int>(std::lround(low * RowHeight)) - 1, 0) + plot.Top;
+    const int top = std::max(CheckedInteger(std::lround(low * RowHeight)) - 1, 0) + plot.Top;
     const int bottom =
-        std::min(static_cast<int>(std::lround((high + 1) * RowHeight)), plot.Height()) + plot.Top;
+        std::min(CheckedInteger(std::lround((high + 1) * RowHeight)), plot.Height()) + plot.Top;
     return {top, bottom};
 }
 

@@ -171,7 +171,7 @@ std::string TCosinorChart::SaveSettingsText() const {
 }
 
 void TCosinorChart::RestoreSettingsText(const std::string& json) {
-    ApplySettings(ResolveSeriesDatasetKeys(json));
+    ApplyRestoredSettings(json, ResolveSeriesDatasetKeys(json));
     Redraw();
 }
 
@@ -213,8 +213,8 @@ void TCosinorChart::DrawAxisTitles(TRenderTarget& target, const TRect& area, TRe
         labels = {"January", "April", "July", "October"};
     }
     const int f = static_cast<int>(fontSize);
-    const int w1 = static_cast<int>(std::ceil(target.TextWidth(labels[1])));
-    const int w3 = static_cast<int>(std::ceil(target.TextWidth(labels[3])));
+    const int w1 = CheckedInteger(std::ceil(target.TextWidth(labels[1])));
+    const int w3 = CheckedInteger(std::ceil(target.TextWidth(labels[3])));
     const int h = area.Bottom - area.Top - 2 * f;
     const int w = area.Right - area.Left - w3 - w1;
     const int d = std::max(0, std::min(h, w));
@@ -356,7 +356,7 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     axis.Font.Size = SettingsHandle.IsObject(Keys::Axes::Object) ? Number(Keys::Axes::FontSize, 12) : 12;
     axis.Font.Bold = style.find("Bold") != std::string::npos;
     axis.Font.Italic = style.find("Italic") != std::string::npos;
-    axis.SetLength(static_cast<int>(std::round(radius)) + 2);
+    axis.SetLength(CheckedInteger(std::round(radius)) + 2);
     axis.UpdateTicks();
 
     target.SetStrokeColorRGBA(0.8, 0.8, 0.8, 1);

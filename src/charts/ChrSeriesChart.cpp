@@ -1,6 +1,7 @@
 #include "charts/ChrSeriesChart.h"
 
 #include "charts/SeriesDatasets.h"
+#include "data/Tools.h"
 
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
@@ -42,7 +43,7 @@ double DateOfSeconds(std::int64_t seconds) {
 }
 
 std::int64_t UTCShiftSeconds(const TStatChartSeries& series) {
-    return static_cast<std::int64_t>(std::nearbyint(series.UTCDelta * 3600.0));
+    return CheckedInteger<std::int64_t>(std::nearbyint(series.UTCDelta * 3600.0));
 }
 
 // "HH:MM" of a number of seconds after midnight; "NaN" for a window that does not exist.
@@ -340,7 +341,7 @@ std::string TSeriesChart::SaveSettingsText() const {
 }
 
 void TSeriesChart::RestoreSettingsText(const std::string& json) {
-    ApplySettings(ResolveSeriesDatasetKeys(json));
+    ApplyRestoredSettings(json, ResolveSeriesDatasetKeys(json));
     Redraw();
 }
 

@@ -174,7 +174,7 @@ void TTimeBudgetChart::BuildBudgetSeries(TTimeBudgetSeries& series) {
     for (const TBudgetColumn& column : columns) {
         Log.AddCell(column.Header);
     }
-    const int firstDay = static_cast<int>(std::lround(series.StartDate - SettingsDayBase));
+    const int firstDay = CheckedInteger(std::lround(series.StartDate - SettingsDayBase));
     for (int day = 0; day < Analyzer.DayCount(); ++day) {
         TStatChartPoint point;
         point.X = firstDay + day;

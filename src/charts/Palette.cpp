@@ -99,7 +99,7 @@ std::vector<TColor> ReadPaletteFile(const std::string& fileName) {
     }
     const std::uint16_t count = LE16(chunk + 10);
     if (std::string(reinterpret_cast<char*>(chunk), 4) != "data" || LE32(chunk + 4) != size - 20 ||
-        LE16(chunk + 8) != PaletteVersion || count != (size - 24) / 4) {
+        LE16(chunk + 8) != PaletteVersion || size - 24 != 4 * std::streamoff{count}) {
         throw TPaletteFileError("File header corrupted (2)");
     }
     // A palette without entries has no colour for any value.

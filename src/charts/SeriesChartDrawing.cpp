@@ -2,6 +2,8 @@
 // legend.
 
 #include "charts/ChrSeriesChart.h"
+
+#include "data/Tools.h"
 #include "render/RTAGG.h"
 
 #include <algorithm>
@@ -312,6 +314,6 @@ TRect TSeriesChart::DrawLegend(TRenderTarget& target, const TRect& area) {
     }
     target.RestoreState();
     TRect rest = area;
-    rest.Top = std::min(area.Bottom, area.Top + static_cast<int>(std::max(rows[0], rows[1])) + 10);
+    rest.Top = std::min(area.Bottom, area.Top + CheckedInteger(std::max(rows[0], rows[1])) + 10);
     return rest;
 }

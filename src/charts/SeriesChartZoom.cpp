@@ -2,7 +2,9 @@
 // into a run of date categories, with the history that "Zoom out" and "Reset zoom" step back through.
 
 #include "charts/ChrSeriesChart.h"
+
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "settings/SettingsFragment.h"
 
 #include <algorithm>
@@ -14,7 +16,8 @@ constexpr std::uint32_t BandBlack = 0xFF000000;
 constexpr std::uint32_t BandWhite = 0xFFFFFFFF;
 
 std::string DayText(std::int64_t seconds) {
-    return std::to_string(static_cast<long long>(std::floor(static_cast<double>(seconds) / SecondsPerDay)));
+    return std::to_string(
+        CheckedInteger<long long>(std::floor(static_cast<double>(seconds) / SecondsPerDay)));
 }
 
 } // namespace
@@ -23,7 +26,7 @@ int TSeriesChart::CategoryAt(int x) const {
     if (Categories.empty() || CategoryWidth <= 0) {
         return 0;
     }
-    const int category = static_cast<int>(std::floor((x - DataArea.Left) / CategoryWidth));
+    const int category = CheckedInteger(std::floor((x - DataArea.Left) / CategoryWidth));
     return std::clamp(category, 0, CategoryCount() - 1);
 }
 
@@ -97,8 +100,8 @@ void TSeriesChart::MouseUp(TMouseButton button, const TShiftState&, int x, int) 
 void TSeriesChart::DrawZoomBand() {
     const int low = std::min(ZoomFirstCategory, ZoomCurrentCategory);
     const int high = std::max(ZoomFirstCategory, ZoomCurrentCategory);
-    const int left = DataArea.Left + static_cast<int>(std::lround(low * CategoryWidth));
-    const int right = DataArea.Left + static_cast<int>(std::lround((high + 1) * CategoryWidth)) - 1;
+    const int left = DataArea.Left + CheckedInteger(std::lround(low * CategoryWidth));
+    const int right = DataArea.Left + CheckedInteger(std::lround((high + 1) * CategoryWidth)) - 1;
     const int width = Bitmap.GetWidth();
     const int height = Bitmap.GetHeight();
     // A dotted frame, black and white in turn, that shows on any background.

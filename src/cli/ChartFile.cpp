@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "cli/LogFiles.h"
 #include "cli/SizeArgument.h"
+#include "settings/SettingsFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,11 +20,11 @@ bool ReadSettingsText(const std::string& option, std::string& text) {
         text = option;
         return true;
     }
-    std::ifstream file(option.substr(1), std::ios::binary);
+    std::optional<std::string> file = ReadLimitedFile(option.substr(1));
     if (!file) {
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    text = std::move(*file);
     return true;
 }
 

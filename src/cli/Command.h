@@ -6,6 +6,8 @@
 //       command->callback([&context] { context.ExitCode = …; });
 //   });
 
+#include "settings/SettingsKeys.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -28,3 +30,7 @@ struct TCommandRegistration {
 
 // Every registered subcommand, ordered by name so that --help lists them alike on every build.
 void AddRegisteredCommands(CLI::App& app, TCommandContext& context);
+
+// Accepts a number within the range of the settings key the option stands for, as a chart would take it;
+// NaN, infinities and text fail.
+CLI::Validator NumberInRangeOf(const TNumberKey& key);

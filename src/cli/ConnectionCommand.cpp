@@ -32,7 +32,11 @@ int RunAdd(const TConnectionArguments& arguments) {
     if (!port) {
         return RefuseCommand("The port \"" + arguments.Port + "\" is not a number from 1 to 65535.");
     }
-    const std::string password = ReadStandardInput();
+    const std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
+        return ExitRejected;
+    }
+    const std::string& password = *input;
     if (const std::string refusal = PasswordRefusal(password); !refusal.empty()) {
         return RefuseCommand(refusal);
     }
@@ -69,7 +73,8 @@ int RunTest(const std::string& name) {
     try {
         connection.Connect(record->Parameters);
     } catch (const TDatabaseError& error) {
-        std::cerr << error.what();
+        const std::string message = error.what();
+        std::cerr << message << (message.ends_with('\n') ? "" : "\n");
         std::cout << "Failed\n";
         return ExitRejected;
     }

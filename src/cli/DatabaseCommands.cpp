@@ -24,8 +24,18 @@ bool LoadApplicationSettings(TSettings& settings) {
     return true;
 }
 
-std::string ReadStandardInput() {
-    std::string text(std::istreambuf_iterator<char>(std::cin), {});
+std::optional<std::string> ReadStandardInput() {
+    // A password is short; a stream without end (/dev/zero) must not grow memory until it fails.
+    constexpr std::size_t limit = 1 << 20;
+    std::string text;
+    char buffer[4096];
+    while (text.size() <= limit && std::cin.read(buffer, sizeof buffer).gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    }
+    if (text.size() > limit) {
+        std::cerr << "The standard input holds more than a password can be long (1 MB).\n";
+        return std::nullopt;
+    }
     if (!text.empty() && text.back() == '\n') {
         text.pop_back();
         if (!text.empty() && text.back() == '\r') {

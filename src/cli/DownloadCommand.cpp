@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/DatabaseCommands.h"
 #include "cli/DateArgument.h"
+#include "data/Tools.h"
 #include "db/AnimalQueries.h"
 #include "db/DataCache.h"
 
@@ -75,8 +76,8 @@ int RunDownload(const TDownloadArguments& arguments) {
     if (!choice) {
         return ExitRejected;
     }
-    const int from = static_cast<int>(std::floor(*ParseDateArgument(arguments.From)));
-    const int to = static_cast<int>(std::floor(*ParseDateArgument(arguments.To)));
+    const int from = CheckedInteger(std::floor(*ParseDateArgument(arguments.From)));
+    const int to = CheckedInteger(std::floor(*ParseDateArgument(arguments.To)));
 
     TAnswerQueue answers;
     TDBLoader loader(CacheFolder(),

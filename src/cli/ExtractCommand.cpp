@@ -59,6 +59,7 @@ const TCommandRegistration Registration("extract", [](CLI::App& app, TCommandCon
     command
         ->add_option("--utc", arguments->UtcOffset,
                      "hours added to universal time, in quarter hours (default 0)")
+        ->check(NumberInRangeOf(Keys::Data::UTCDelta))
         ->check(UtcOffsetValidator());
     command->add_option("--max-gap", arguments->MaxGap, "fill gaps of up to N missing samples (default 0)")
         ->check(CLI::Range(0, 1000000));

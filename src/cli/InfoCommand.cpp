@@ -55,6 +55,8 @@ int RunInfo(const std::vector<std::string>& files, const TTextRecordingOptions& 
         if (dataset.LoadFromFile(file)) {
             std::cout << InfoLine(file, dataset) << '\n';
         } else {
+            // The reader's message says what is wrong, not with which file.
+            std::cerr << "info: " << file << " was not read.\n";
             exitCode = ExitRejected;
         }
     }

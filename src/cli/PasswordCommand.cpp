@@ -26,7 +26,11 @@ int RunEncrypt(const std::string& saltText) {
         std::cerr << "--salt takes 32 hexadecimal digits.\n";
         return ExitUsage;
     }
-    const std::string plaintext = ReadStandardInput();
+    const std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
+        return ExitRejected;
+    }
+    const std::string& plaintext = *input;
     if (const std::string refusal = PasswordRefusal(plaintext); !refusal.empty()) {
         return RefuseCommand(refusal);
     }
@@ -37,8 +41,12 @@ int RunEncrypt(const std::string& saltText) {
 }
 
 int RunDecrypt() {
+    const std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
+        return ExitRejected;
+    }
     try {
-        std::cout << DecryptPassword(ReadStandardInput(), PassPhrase) << '\n';
+        std::cout << DecryptPassword(*input, PassPhrase) << '\n';
     } catch (const TCryptoError& error) {
         std::cerr << error.what() << '\n';
         return ExitRejected;

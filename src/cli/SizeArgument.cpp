@@ -1,6 +1,7 @@
 #include "cli/SizeArgument.h"
 
 #include "app/GraphicExport.h"
+#include "settings/SettingsKeys.h"
 
 #include <regex>
 
@@ -10,7 +11,11 @@ std::optional<TSizeArgument> ParseSizeArgument(const std::string& text) {
     if (!std::regex_match(text, match, pattern)) {
         return std::nullopt;
     }
-    return TSizeArgument{std::stoi(match[1]), std::stoi(match[2])};
+    const TSizeArgument size{std::stoi(match[1]), std::stoi(match[2])};
+    if (size.Width > MaxCanvasSide || size.Height > MaxCanvasSide) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 std::optional<TSizeArgument> ParseOutputSize(const std::string& text, TOutputFormat format) {

@@ -59,11 +59,16 @@ const TCommandRegistration Registration("sun", [](CLI::App& app, TCommandContext
     command->add_option("--date", options->Date, "day, YYYY-MM-DD")
         ->required()
         ->check(DateArgumentValidator());
-    command->add_option("--lat", options->Latitude, "latitude in degrees, north positive")->required();
-    command->add_option("--lon", options->Longitude, "longitude in degrees, east positive")->required();
+    command->add_option("--lat", options->Latitude, "latitude in degrees, north positive")
+        ->required()
+        ->check(NumberInRangeOf(Keys::Data::Latitude));
+    command->add_option("--lon", options->Longitude, "longitude in degrees, east positive")
+        ->required()
+        ->check(NumberInRangeOf(Keys::Data::Longitude));
     command
         ->add_option("--utc", options->UtcOffset,
                      "hours added to universal time, in quarter hours (default 0)")
+        ->check(NumberInRangeOf(Keys::Data::UTCDelta))
         ->check(UtcOffsetValidator());
     command->add_flag("--resolved", options->Resolved, "replace markers of polar days and nights");
     command->callback([options, &context] { context.ExitCode = RunSun(*options); });

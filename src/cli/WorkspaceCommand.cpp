@@ -58,13 +58,14 @@ int RunWorkspace(const TWorkspaceOptions& options) {
     std::cout << "{\"Datasets\":" << DatasetsJSON(workspace.Datasets())
               << ",\"Charts\":" << ChartsJSON(workspace.Charts()) << "}\n";
     if (!options.SaveAs.empty()) {
-        if (workspace.Datasets().Count() == 0) {
+        // Charts whose datasets are missing are saved too: only a workspace without anything has nothing.
+        if (workspace.Datasets().Count() == 0 && workspace.Charts().Count() == 0) {
             dialogs.ShowMessage("Nothing to save!", "Lumeroc", TMessageKind::Information);
         } else if (!workspace.Save(options.SaveAs)) {
             return ExitRejected;
         }
     }
-    return ExitSuccess;
+    return workspace.RefusedChartCount() > 0 ? ExitRejected : ExitSuccess;
 }
 
 const TCommandRegistration Registration("workspace", [](CLI::App& app, TCommandContext& context) {

@@ -79,7 +79,7 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
     std::error_code error;
     std::filesystem::create_directories(options.OutDir, error);
     std::set<std::string> used;
-    int result = ExitSuccess;
+    int result = workspace.Workspace().RefusedChartCount() > 0 ? ExitRejected : ExitSuccess;
     for (int i = 0; i < charts.Count(); ++i) {
         const std::string base = UniqueFileBase(charts[i], i + 1, used);
         const std::filesystem::path folder(options.OutDir);

@@ -6,6 +6,7 @@
 #include "platform/Version.h"
 
 #include <iostream>
+#include <new>
 
 int main(int argc, char** argv) {
     // Messages the core would show in a message box go to standard error.
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::Error& error) {
         const int code = app.exit(error);
         return code == 0 ? ExitSuccess : ExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "There was not enough memory to complete the command.\n";
+        return ExitRejected;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return ExitRejected;

@@ -253,7 +253,7 @@ void TActivityData::ExtractSamples(TActivitySampleArray& out, int maxGap, double
         return;
     }
     const std::int64_t interval = Interval;
-    const std::int64_t shift = static_cast<std::int64_t>(std::nearbyint(offsetHours * 3600.0));
+    const std::int64_t shift = CheckedInteger<std::int64_t>(std::nearbyint(offsetHours * 3600.0));
     const std::int64_t lo = std::int64_t{SecondsSince2000(from - offsetHours / 24.0)} + 1;
     const std::int64_t hi = std::int64_t{SecondsSince2000(to - offsetHours / 24.0)} + interval - 1;
     if (Samples.front().Time > hi || Samples.back().Time < lo) {

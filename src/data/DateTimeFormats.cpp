@@ -1,5 +1,6 @@
 #include "data/DateTimeFormats.h"
 
+#include "data/Tools.h"
 #include "platform/FormatSettings.h"
 
 #include <algorithm>
@@ -68,8 +69,9 @@ TDateTimeParts DecodeDateTime(double value) {
         return parts;
     }
     const double totalMilliseconds = std::round(value * SecondsPerDay * 1000.0);
-    std::int64_t days = static_cast<std::int64_t>(std::floor(totalMilliseconds / (SecondsPerDay * 1000.0)));
-    std::int64_t milliseconds = static_cast<std::int64_t>(totalMilliseconds) - days * 86400000;
+    std::int64_t days =
+        CheckedInteger<std::int64_t>(std::floor(totalMilliseconds / (SecondsPerDay * 1000.0)));
+    std::int64_t milliseconds = CheckedInteger<std::int64_t>(totalMilliseconds) - days * 86400000;
     CivilFromDays(days + EpochOffsetDays, parts.Year, parts.Month, parts.Day);
     parts.Hour = static_cast<int>(milliseconds / 3600000);
     parts.Minute = static_cast<int>(milliseconds / 60000 % 60);
@@ -219,7 +221,7 @@ std::string FormatPattern(const std::string& pattern, int minDecimals, double va
     const TDateTimeParts parts = DecodeDateTime(value);
     // Total hours from the same millisecond rounding as the other parts, so that they always agree.
     const double totalMilliseconds = std::isfinite(value) ? std::round(value * SecondsPerDay * 1000.0) : 0.0;
-    const auto totalHours = static_cast<long long>(std::floor(totalMilliseconds / 3600000.0));
+    const auto totalHours = CheckedInteger<long long>(std::floor(totalMilliseconds / 3600000.0));
     const int hour12 = parts.Hour % 12 == 0 ? 12 : parts.Hour % 12;
     std::string result;
     std::size_t i = 0;

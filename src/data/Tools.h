@@ -29,6 +29,25 @@ inline constexpr int SeriesHueOffset = 250;
 
 inline constexpr double NoBound = std::numeric_limits<double>::quiet_NaN();
 
+// The conversion of a computed double to an integer: truncated toward zero like a cast, but NaN gives 0 and
+// a value beyond the type gives the type's nearest limit, where the cast would be undefined behaviour.
+template <typename TInteger = int>
+TInteger CheckedInteger(double value) {
+    static_assert(std::numeric_limits<TInteger>::is_signed);
+    // -min is a power of two, exactly a double, and the first value beyond max.
+    constexpr double low = static_cast<double>(std::numeric_limits<TInteger>::min());
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= low) {
+        return std::numeric_limits<TInteger>::min();
+    }
+    if (value >= -low) {
+        return std::numeric_limits<TInteger>::max();
+    }
+    return static_cast<TInteger>(value);
+}
+
 // `value` with at most `decimals` decimals, "." as separator, no trailing zeros; a value that
 // rounds to zero is "0", and so is a value that is not finite (JSON has no text for it).
 // For JSON text and files, never for text shown to the user.

@@ -1,5 +1,6 @@
 #include "render/RTAGG.h"
 
+#include "data/Tools.h"
 #include "platform/Bitmap.h"
 
 #include <cairo.h>
@@ -247,7 +248,7 @@ int TRTAGG::CeilFontSize(double size) {
     if (!(size > 0)) {
         return 0;
     }
-    return static_cast<int>(std::ceil(std::min(size, 1e6)));
+    return CheckedInteger(std::ceil(std::min(size, 1e6)));
 }
 
 void TRTAGG::SetFont(const std::string& name, bool bold, bool italic, double size) {
@@ -566,8 +567,8 @@ bool TRTAGG::WritePixels(double x, double y, double w, double h, const TPixelBlo
     cairo_surface_flush(target);
     std::uint8_t* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
-    const int x0 = static_cast<int>(std::round(left));
-    const int y0 = static_cast<int>(std::round(top));
+    const int x0 = CheckedInteger(std::round(left));
+    const int y0 = CheckedInteger(std::round(top));
     const int firstColumn = std::max(0, -x0);
     const int lastColumn = std::min(pixels.Width, cairo_image_surface_get_width(target) - x0);
     const int firstRow = std::max(0, -y0);

@@ -64,7 +64,7 @@ TRTCairoDocument::TRTCairoDocument(TDocumentFormat format) : Format(format) {
 }
 
 TRTCairoDocument::~TRTCairoDocument() {
-    if (Surface) {
+    if (Surface && std::uncaught_exceptions() == ExceptionsAtCreation) {
         TFileDialogRequest request;
         if (Format == TDocumentFormat::PDF) {
             request.Filter = "Portable Document Format (*.pdf)|*.pdf";

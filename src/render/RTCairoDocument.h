@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
     std::string Finish();
 
     TDocumentFormat Format;
+    // A drawing that ends in an exception is not saved.
+    int ExceptionsAtCreation = std::uncaught_exceptions();
     cairo_surface_t* Surface = nullptr;
     cairo_t* Context = nullptr;
     std::string Document;

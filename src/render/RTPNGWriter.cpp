@@ -11,7 +11,7 @@ TRTPNGWriter::TRTPNGWriter() {
 }
 
 TRTPNGWriter::~TRTPNGWriter() {
-    if (Output) {
+    if (Output && std::uncaught_exceptions() == ExceptionsAtCreation) {
         Save();
     }
     // The surfaces draw into the output bitmap: they go first.

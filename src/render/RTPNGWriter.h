@@ -5,10 +5,13 @@
 
 #include "render/RTAGG.h"
 
+#include <exception>
+
 class TRTPNGWriter : public TRTAGG {
 public:
     TRTPNGWriter();
-    // Asks for the file name and writes the file (when initialised); a failure is shown to the user.
+    // Asks for the file name and writes the file (when initialised); a failure is shown to the user. Not
+    // while an exception unwinds: a drawing that did not complete never replaces a file.
     ~TRTPNGWriter() override;
 
     // Takes only the bitmap's size; it never draws into the given bitmap.
@@ -33,4 +36,5 @@ private:
     void Save();
 
     std::unique_ptr<TBitmap> Output;
+    int ExceptionsAtCreation = std::uncaught_exceptions();
 };

@@ -1,6 +1,7 @@
 #include "render/RTPostScript.h"
 
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "platform/Bitmap.h"
 #include "render/PostScriptImage.h"
 #include "render/SaveThroughDialog.h"
@@ -120,7 +121,7 @@ std::string PostScriptNumber(double value, int decimals) {
 }
 
 TRTPostScript::~TRTPostScript() {
-    if (!Initialised) {
+    if (!Initialised || std::uncaught_exceptions() != ExceptionsAtCreation) {
         return;
     }
     TFileDialogRequest request;
@@ -344,7 +345,7 @@ void TRTPostScript::SetLineJoin(std::uint8_t join) {
 
 void TRTPostScript::SetFont(const std::string& name, bool bold, bool italic, double size) {
     TRenderTarget::SetFont(name, bold, italic, size);
-    Text.SetFont(name, static_cast<int>(std::lround(size)), false, italic, bold);
+    Text.SetFont(name, CheckedInteger(std::lround(size)), false, italic, bold);
 }
 
 void TRTPostScript::FillPath() {

@@ -2,11 +2,13 @@
 // The EPS target: Encapsulated PostScript (language level 2) written into memory, one command per
 // line with CR LF ends, in the chart's logical units (the prolog scales them onto the output size in
 // points and turns y downwards). Text is written as filled glyph outlines, so the file needs no fonts.
-// Destroying an initialised target asks for a file name and saves the document.
+// Destroying an initialised target asks for a file name and saves the document, unless an exception is
+// unwinding: a drawing that did not complete never replaces a file.
 
 #include "render/RenderTargets.h"
 #include "render/TextRender.h"
 
+#include <exception>
 #include <string>
 
 class TRTPostScript : public TRenderTarget {
@@ -76,6 +78,7 @@ private:
     std::string Stream;
     std::string Title = "Actogram";
     bool Initialised = false;
+    int ExceptionsAtCreation = std::uncaught_exceptions();
     double ScaleX = 1;
     double ScaleY = 1;
     // One grey value or "r g b".

@@ -92,20 +92,27 @@ bool WriteSettingsText(const std::string& pathText, const std::string& text, TFi
 
 } // namespace
 
-std::string ReadSettingsFile(const std::string& path, const std::string& name) {
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            bytes.append(buffer, count);
-        }
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed) {
-            return std::string();
-        }
+std::optional<std::string> ReadLimitedFile(const std::string& path, std::size_t limit) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::nullopt;
     }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t count;
+    while (bytes.size() <= limit && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || bytes.size() > limit) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string ReadSettingsFile(const std::string& path, const std::string& name) {
+    const std::string bytes = ReadLimitedFile(path).value_or(std::string());
     if (bytes.size() <= 4) {
         return std::string();
     }

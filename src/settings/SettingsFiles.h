@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ std::string ScrambleText(const std::string& text, const std::string& key = "LMRF
 
 // Dataset-specific keys, removed from a chart kind's section before it is written as a template.
 extern const std::vector<std::string> StrippedKeys;
+
+// Settings read whole into memory (files, templates, `--settings @FILE`) are refused beyond this size, so
+// that a device such as /dev/zero given as a file cannot grow memory without end.
+inline constexpr std::size_t MaxSettingsFileSize = 64u << 20;
+
+// The whole file, or nothing when it cannot be read or holds more than `limit` bytes.
+std::optional<std::string> ReadLimitedFile(const std::string& path, std::size_t limit = MaxSettingsFileSize);
 
 // The JSON text of the whole tree in the file, or "" when the file is missing, too short, fails its
 // checksum or holds no JSON object. Under a name other than "default" the tree must have a member of that

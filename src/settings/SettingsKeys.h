@@ -29,9 +29,32 @@ private:
 };
 
 // One type per kind of value, so that the typed reads and writes accept only keys of their kind.
+// A number key carries the range of values the program can draw with it; settings holding a value outside
+// are refused as a whole (see SettingsRangeError), so that no drawing loop or allocation ever sees it.
 struct TNumberKey : TSettingsKey {
-    constexpr explicit TNumberKey(const char* path) : TSettingsKey(path, TSettingsKeyType::Number) {}
+    constexpr TNumberKey(const char* path, double minimum, double maximum)
+        : TSettingsKey(path, TSettingsKeyType::Number), Minimum(minimum), Maximum(maximum) {}
+    bool Contains(double value) const { return value >= Minimum && value <= Maximum; }
+
+    double Minimum;
+    double Maximum;
 };
+
+// The bounds the ranges of the number keys share.
+inline constexpr double MaxCanvasSide = 10000; // pixels per side of a canvas or an output picture
+inline constexpr double MaxIdentity = 2147483647;
+// Days since 2000-01-01 of the years a dataset can hold (1900 to 2199).
+inline constexpr double FirstSettingsDay = -36524;
+inline constexpr double LastSettingsDay = 73048;
+// Date-time values (days since 1899-12-30) of those years, or seconds of a day where a key holds those.
+inline constexpr double MaxDateTime = 110000;
+inline constexpr double MaxLineWidth = 100;
+inline constexpr double MaxFontSize = 200;
+inline constexpr double MaxDistance = 100;
+inline constexpr double MaxAxisValue = 1e9;
+// Colours are 32-bit values; the special ones ("none", "default") are negative as signed numbers.
+inline constexpr double MinColor = -2147483648.0;
+inline constexpr double MaxColor = 4294967295.0;
 struct TBooleanKey : TSettingsKey {
     constexpr explicit TBooleanKey(const char* path) : TSettingsKey(path, TSettingsKeyType::Boolean) {}
 };
@@ -58,67 +81,67 @@ inline constexpr TTextKey StopAt{"StopAt"};
 inline constexpr TTextKey Palette{"Palette"};
 
 namespace Canvas {
-inline constexpr TNumberKey Width{"Canvas.Width"};
-inline constexpr TNumberKey Height{"Canvas.Height"};
+inline constexpr TNumberKey Width{"Canvas.Width", 1, MaxCanvasSide};
+inline constexpr TNumberKey Height{"Canvas.Height", 1, MaxCanvasSide};
 } // namespace Canvas
 
 namespace Data {
-inline constexpr TNumberKey Dataset{"Data.Dataset"}; // the dataset's identity; its ID in saved charts
-inline constexpr TNumberKey Channel{"Data.Channel"};
-inline constexpr TNumberKey DaysPerLine{"Data.DaysPerLine"};
-inline constexpr TNumberKey FillGaps{"Data.FillGaps"};
-inline constexpr TNumberKey LowerThreshold{"Data.LowerThreshold"};
-inline constexpr TNumberKey UpperThreshold{"Data.UpperThreshold"};
-inline constexpr TNumberKey RangeIndex{"Data.RangeIndex"};
-inline constexpr TNumberKey StartDate{"Data.StartDate"};
-inline constexpr TNumberKey EndDate{"Data.EndDate"};
-inline constexpr TNumberKey UTCDelta{"Data.UTCDelta"};
-inline constexpr TNumberKey Latitude{"Data.Latitude"};
-inline constexpr TNumberKey Longitude{"Data.Longitude"};
+inline constexpr TNumberKey Dataset{"Data.Dataset", 0, MaxIdentity}; // the dataset's identity; its ID in saved charts
+inline constexpr TNumberKey Channel{"Data.Channel", -1, 2};
+inline constexpr TNumberKey DaysPerLine{"Data.DaysPerLine", 0.01, 366};
+inline constexpr TNumberKey FillGaps{"Data.FillGaps", 0, 100};
+inline constexpr TNumberKey LowerThreshold{"Data.LowerThreshold", -32768, 32767};
+inline constexpr TNumberKey UpperThreshold{"Data.UpperThreshold", -32768, 32767};
+inline constexpr TNumberKey RangeIndex{"Data.RangeIndex", -1, 1e6};
+inline constexpr TNumberKey StartDate{"Data.StartDate", FirstSettingsDay, LastSettingsDay};
+inline constexpr TNumberKey EndDate{"Data.EndDate", FirstSettingsDay, LastSettingsDay};
+inline constexpr TNumberKey UTCDelta{"Data.UTCDelta", -24, 24};
+inline constexpr TNumberKey Latitude{"Data.Latitude", -90, 90};
+inline constexpr TNumberKey Longitude{"Data.Longitude", -180, 180};
 inline constexpr TTextKey Filename{"Data.Filename"};
 inline constexpr TListKey Series{"Data.Series"};
 inline constexpr TListKey Intervals{"Data.Intervals"};
 namespace Dates {
 inline constexpr TObjectKey Object{"Data.Dates"};
-inline constexpr TNumberKey StartDate{"Data.Dates.StartDate"};
-inline constexpr TNumberKey EndDate{"Data.Dates.EndDate"};
+inline constexpr TNumberKey StartDate{"Data.Dates.StartDate", FirstSettingsDay, LastSettingsDay};
+inline constexpr TNumberKey EndDate{"Data.Dates.EndDate", FirstSettingsDay, LastSettingsDay};
 } // namespace Dates
 namespace Grouping {
 inline constexpr TObjectKey Object{"Data.Grouping"};
 inline constexpr TTextKey Type{"Data.Grouping.Type"};
-inline constexpr TNumberKey Start{"Data.Grouping.Start"};
+inline constexpr TNumberKey Start{"Data.Grouping.Start", -MaxDateTime, MaxDateTime};
 // A cosinor period ("24h") or a grouping step, as text or as a number.
 inline constexpr TTextKey Step{"Data.Grouping.Step"};
 inline constexpr TBooleanKey Overlap{"Data.Grouping.Overlap"};
 } // namespace Grouping
 namespace DayNightRatio {
 inline constexpr TObjectKey Object{"Data.DayNightRatio"};
-inline constexpr TNumberKey Day{"Data.DayNightRatio.Day"};
-inline constexpr TNumberKey Night{"Data.DayNightRatio.Night"};
+inline constexpr TNumberKey Day{"Data.DayNightRatio.Day", -1, 100};
+inline constexpr TNumberKey Night{"Data.DayNightRatio.Night", -1, 100};
 } // namespace DayNightRatio
 } // namespace Data
 
 namespace Axes {
 inline constexpr TObjectKey Object{"Axes"};
-inline constexpr TNumberKey LineWidth{"Axes.LineWidth"};
-inline constexpr TNumberKey LineColor{"Axes.LineColor"};
-inline constexpr TNumberKey MarkWidth{"Axes.MarkWidth"};
-inline constexpr TNumberKey FrameWidth{"Axes.FrameWidth"};
-inline constexpr TNumberKey FrameColor{"Axes.FrameColor"};
+inline constexpr TNumberKey LineWidth{"Axes.LineWidth", 0, MaxLineWidth};
+inline constexpr TNumberKey LineColor{"Axes.LineColor", MinColor, MaxColor};
+inline constexpr TNumberKey MarkWidth{"Axes.MarkWidth", 0, MaxLineWidth};
+inline constexpr TNumberKey FrameWidth{"Axes.FrameWidth", 0, MaxLineWidth};
+inline constexpr TNumberKey FrameColor{"Axes.FrameColor", MinColor, MaxColor};
 inline constexpr TTextKey FontName{"Axes.FontName"};
-inline constexpr TNumberKey FontSize{"Axes.FontSize"};
-inline constexpr TNumberKey FontColor{"Axes.FontColor"};
+inline constexpr TNumberKey FontSize{"Axes.FontSize", 1, MaxFontSize};
+inline constexpr TNumberKey FontColor{"Axes.FontColor", MinColor, MaxColor};
 inline constexpr TTextKey FontStyle{"Axes.FontStyle"};
-inline constexpr TNumberKey LowMarginX{"Axes.LowMarginX"};
-inline constexpr TNumberKey HighMarginX{"Axes.HighMarginX"};
-inline constexpr TNumberKey LowMarginY{"Axes.LowMarginY"};
-inline constexpr TNumberKey HighMarginY{"Axes.HighMarginY"};
-inline constexpr TNumberKey BackgroundColor{"Axes.BackgroundColor"};
-inline constexpr TNumberKey DistanceH{"Axes.DistanceH"};
-inline constexpr TNumberKey DistanceV{"Axes.DistanceV"};
+inline constexpr TNumberKey LowMarginX{"Axes.LowMarginX", 0, 1};
+inline constexpr TNumberKey HighMarginX{"Axes.HighMarginX", 0, 1};
+inline constexpr TNumberKey LowMarginY{"Axes.LowMarginY", 0, 1};
+inline constexpr TNumberKey HighMarginY{"Axes.HighMarginY", 0, 1};
+inline constexpr TNumberKey BackgroundColor{"Axes.BackgroundColor", MinColor, MaxColor};
+inline constexpr TNumberKey DistanceH{"Axes.DistanceH", 0, MaxDistance};
+inline constexpr TNumberKey DistanceV{"Axes.DistanceV", 0, MaxDistance};
 inline constexpr TBooleanKey CustomDates{"Axes.CustomDates"};
-inline constexpr TNumberKey StartDate{"Axes.StartDate"};
-inline constexpr TNumberKey EndDate{"Axes.EndDate"};
+inline constexpr TNumberKey StartDate{"Axes.StartDate", FirstSettingsDay, LastSettingsDay};
+inline constexpr TNumberKey EndDate{"Axes.EndDate", FirstSettingsDay, LastSettingsDay};
 namespace Bottom {
 inline constexpr TTextKey Label{"Axes.Bottom.Label"};
 }
@@ -135,57 +158,57 @@ inline constexpr TTextKey Label{"Axes.Right.Label"};
 
 namespace AxisLabel {
 inline constexpr TTextKey FontName{"AxisLabel.FontName"};
-inline constexpr TNumberKey FontSize{"AxisLabel.FontSize"};
+inline constexpr TNumberKey FontSize{"AxisLabel.FontSize", 0, MaxFontSize};
 inline constexpr TTextKey FontStyle{"AxisLabel.FontStyle"};
-inline constexpr TNumberKey FontColor{"AxisLabel.FontColor"};
+inline constexpr TNumberKey FontColor{"AxisLabel.FontColor", MinColor, MaxColor};
 } // namespace AxisLabel
 
 // One section per axis. Start and Step place the ticks (Step is text: "2", "6h", "1m"), Min and Max widen
 // the value range, Markers are dashed lines at {"Position":…} entries.
 namespace AxisBottom {
 inline constexpr TBooleanKey Visible{"AxisBottom.Visible"};
-inline constexpr TNumberKey TextAngle{"AxisBottom.TextAngle"};
+inline constexpr TNumberKey TextAngle{"AxisBottom.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisBottom.DataFormat"};
-inline constexpr TNumberKey DistanceH{"AxisBottom.DistanceH"};
-inline constexpr TNumberKey DistanceV{"AxisBottom.DistanceV"};
-inline constexpr TNumberKey Start{"AxisBottom.Start"};
+inline constexpr TNumberKey DistanceH{"AxisBottom.DistanceH", 0, MaxDistance};
+inline constexpr TNumberKey DistanceV{"AxisBottom.DistanceV", 0, MaxDistance};
+inline constexpr TNumberKey Start{"AxisBottom.Start", -MaxAxisValue, MaxAxisValue};
 inline constexpr TTextKey Step{"AxisBottom.Step"};
-inline constexpr TNumberKey Min{"AxisBottom.Min"};
-inline constexpr TNumberKey Max{"AxisBottom.Max"};
+inline constexpr TNumberKey Min{"AxisBottom.Min", -MaxAxisValue, MaxAxisValue};
+inline constexpr TNumberKey Max{"AxisBottom.Max", -MaxAxisValue, MaxAxisValue};
 inline constexpr TListKey Markers{"AxisBottom.Markers"};
 } // namespace AxisBottom
 namespace AxisLeft {
 inline constexpr TBooleanKey Visible{"AxisLeft.Visible"};
-inline constexpr TNumberKey TextAngle{"AxisLeft.TextAngle"};
+inline constexpr TNumberKey TextAngle{"AxisLeft.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisLeft.DataFormat"};
-inline constexpr TNumberKey DistanceH{"AxisLeft.DistanceH"};
-inline constexpr TNumberKey DistanceV{"AxisLeft.DistanceV"};
-inline constexpr TNumberKey Start{"AxisLeft.Start"};
+inline constexpr TNumberKey DistanceH{"AxisLeft.DistanceH", 0, MaxDistance};
+inline constexpr TNumberKey DistanceV{"AxisLeft.DistanceV", 0, MaxDistance};
+inline constexpr TNumberKey Start{"AxisLeft.Start", -MaxAxisValue, MaxAxisValue};
 inline constexpr TTextKey Step{"AxisLeft.Step"};
-inline constexpr TNumberKey Min{"AxisLeft.Min"};
-inline constexpr TNumberKey Max{"AxisLeft.Max"};
+inline constexpr TNumberKey Min{"AxisLeft.Min", -MaxAxisValue, MaxAxisValue};
+inline constexpr TNumberKey Max{"AxisLeft.Max", -MaxAxisValue, MaxAxisValue};
 inline constexpr TListKey Markers{"AxisLeft.Markers"};
 } // namespace AxisLeft
 namespace AxisTop {
 inline constexpr TBooleanKey Visible{"AxisTop.Visible"};
-inline constexpr TNumberKey TextAngle{"AxisTop.TextAngle"};
+inline constexpr TNumberKey TextAngle{"AxisTop.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisTop.DataFormat"};
-inline constexpr TNumberKey DistanceH{"AxisTop.DistanceH"};
-inline constexpr TNumberKey DistanceV{"AxisTop.DistanceV"};
-inline constexpr TNumberKey Start{"AxisTop.Start"};
+inline constexpr TNumberKey DistanceH{"AxisTop.DistanceH", 0, MaxDistance};
+inline constexpr TNumberKey DistanceV{"AxisTop.DistanceV", 0, MaxDistance};
+inline constexpr TNumberKey Start{"AxisTop.Start", -MaxAxisValue, MaxAxisValue};
 inline constexpr TTextKey Step{"AxisTop.Step"};
-inline constexpr TNumberKey Max{"AxisTop.Max"};
+inline constexpr TNumberKey Max{"AxisTop.Max", -MaxAxisValue, MaxAxisValue};
 } // namespace AxisTop
 namespace AxisRight {
 inline constexpr TBooleanKey Visible{"AxisRight.Visible"};
-inline constexpr TNumberKey TextAngle{"AxisRight.TextAngle"};
+inline constexpr TNumberKey TextAngle{"AxisRight.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisRight.DataFormat"};
-inline constexpr TNumberKey DistanceH{"AxisRight.DistanceH"};
-inline constexpr TNumberKey DistanceV{"AxisRight.DistanceV"};
-inline constexpr TNumberKey Start{"AxisRight.Start"};
+inline constexpr TNumberKey DistanceH{"AxisRight.DistanceH", 0, MaxDistance};
+inline constexpr TNumberKey DistanceV{"AxisRight.DistanceV", 0, MaxDistance};
+inline constexpr TNumberKey Start{"AxisRight.Start", -MaxAxisValue, MaxAxisValue};
 inline constexpr TTextKey Step{"AxisRight.Step"};
-inline constexpr TNumberKey Min{"AxisRight.Min"};
-inline constexpr TNumberKey Max{"AxisRight.Max"};
+inline constexpr TNumberKey Min{"AxisRight.Min", -MaxAxisValue, MaxAxisValue};
+inline constexpr TNumberKey Max{"AxisRight.Max", -MaxAxisValue, MaxAxisValue};
 inline constexpr TListKey Markers{"AxisRight.Markers"};
 } // namespace AxisRight
 
@@ -195,46 +218,46 @@ inline constexpr TBooleanKey Visible{"Legend.Visible"};
 // Stored as text ("60") in the actogram's settings.
 inline constexpr TTextKey Width{"Legend.Width"};
 inline constexpr TTextKey FontName{"Legend.FontName"};
-inline constexpr TNumberKey FontSize{"Legend.FontSize"};
+inline constexpr TNumberKey FontSize{"Legend.FontSize", 0, MaxFontSize};
 inline constexpr TTextKey FontStyle{"Legend.FontStyle"};
-inline constexpr TNumberKey FontColor{"Legend.FontColor"};
+inline constexpr TNumberKey FontColor{"Legend.FontColor", MinColor, MaxColor};
 } // namespace Legend
 
 namespace Overlay {
 inline constexpr TBooleanKey DayGridVisible{"Overlay.DayGridVisible"};
-inline constexpr TNumberKey DayGridColor{"Overlay.DayGridColor"};
-inline constexpr TNumberKey DayGridOpacity{"Overlay.DayGridOpacity"};
+inline constexpr TNumberKey DayGridColor{"Overlay.DayGridColor", MinColor, MaxColor};
+inline constexpr TNumberKey DayGridOpacity{"Overlay.DayGridOpacity", 0, 100};
 inline constexpr TTextKey DayGridData{"Overlay.DayGridData"};
 inline constexpr TBooleanKey HourGridVisible{"Overlay.HourGridVisible"};
-inline constexpr TNumberKey HourGridColor{"Overlay.HourGridColor"};
-inline constexpr TNumberKey HourGridOpacity{"Overlay.HourGridOpacity"};
+inline constexpr TNumberKey HourGridColor{"Overlay.HourGridColor", MinColor, MaxColor};
+inline constexpr TNumberKey HourGridOpacity{"Overlay.HourGridOpacity", 0, 100};
 inline constexpr TTextKey HourGridData{"Overlay.HourGridData"};
 inline constexpr TBooleanKey SunLinesVisible{"Overlay.SunLinesVisible"};
-inline constexpr TNumberKey SunLinesColor{"Overlay.SunLinesColor"};
-inline constexpr TNumberKey SunLinesOpacity{"Overlay.SunLinesOpacity"};
+inline constexpr TNumberKey SunLinesColor{"Overlay.SunLinesColor", MinColor, MaxColor};
+inline constexpr TNumberKey SunLinesOpacity{"Overlay.SunLinesOpacity", 0, 100};
 inline constexpr TTextKey SunLinesData{"Overlay.SunLinesData"};
 } // namespace Overlay
 
 // The members of a "Data.Series" entry.
 namespace SeriesEntry {
-inline constexpr TNumberKey Dataset{"Dataset"};
-inline constexpr TNumberKey Channel{"Channel"};
-inline constexpr TNumberKey UTCDelta{"UTCDelta"};
-inline constexpr TNumberKey StartDate{"StartDate"};
-inline constexpr TNumberKey EndDate{"EndDate"};
+inline constexpr TNumberKey Dataset{"Dataset", 0, MaxIdentity};
+inline constexpr TNumberKey Channel{"Channel", -1, 2};
+inline constexpr TNumberKey UTCDelta{"UTCDelta", -24, 24};
+inline constexpr TNumberKey StartDate{"StartDate", FirstSettingsDay, LastSettingsDay};
+inline constexpr TNumberKey EndDate{"EndDate", FirstSettingsDay, LastSettingsDay};
 inline constexpr TTextKey Analysis{"Analysis"};
 inline constexpr TTextKey Description{"Description"};
 inline constexpr TTextKey Display{"Display"};
-inline constexpr TNumberKey Axis{"Axis"};
-inline constexpr TNumberKey Color{"Color"};
-inline constexpr TNumberKey LineWidth{"LineWidth"};
-inline constexpr TNumberKey DotSize{"DotSize"};
-inline constexpr TNumberKey DotShape{"DotShape"};
-inline constexpr TNumberKey PeakThreshold{"PeakThreshold"};
-inline constexpr TNumberKey ThresholdType{"ThresholdType"};
-inline constexpr TNumberKey MinLength{"MinLength"};
-inline constexpr TNumberKey Longitude{"Longitude"};
-inline constexpr TNumberKey Latitude{"Latitude"};
+inline constexpr TNumberKey Axis{"Axis", 0, 3};
+inline constexpr TNumberKey Color{"Color", MinColor, MaxColor};
+inline constexpr TNumberKey LineWidth{"LineWidth", 0, MaxLineWidth};
+inline constexpr TNumberKey DotSize{"DotSize", 0, MaxLineWidth};
+inline constexpr TNumberKey DotShape{"DotShape", 0, 100};
+inline constexpr TNumberKey PeakThreshold{"PeakThreshold", 0, 1e6};
+inline constexpr TNumberKey ThresholdType{"ThresholdType", 0, 10};
+inline constexpr TNumberKey MinLength{"MinLength", 0, 86400};
+inline constexpr TNumberKey Longitude{"Longitude", -180, 180};
+inline constexpr TNumberKey Latitude{"Latitude", -90, 90};
 } // namespace SeriesEntry
 
 // The members of a "Data.Intervals" entry and of an axis marker.
@@ -243,7 +266,7 @@ inline constexpr TTextKey Name{"Name"};
 inline constexpr TTextKey Position{"Position"};
 } // namespace Interval
 namespace Marker {
-inline constexpr TNumberKey Position{"Position"};
+inline constexpr TNumberKey Position{"Position", -MaxAxisValue, MaxAxisValue};
 }
 
 // The application's settings ("default.cfg").
@@ -264,7 +287,7 @@ inline constexpr TListKey Values{"Values"};
 namespace Connection {
 inline constexpr TTextKey Name{"Name"};
 inline constexpr TTextKey Host{"Host"};
-inline constexpr TNumberKey Port{"Port"};
+inline constexpr TNumberKey Port{"Port", 0, 65535};
 inline constexpr TTextKey Database{"Database"};
 inline constexpr TTextKey Username{"Username"};
 inline constexpr TTextKey Password{"Password"};
@@ -276,19 +299,19 @@ inline constexpr TTextKey ID{"ID"};
 inline constexpr TTextKey State{"State"};
 inline constexpr TTextKey Connection{"Connection"};
 inline constexpr TTextKey Host{"Host"};
-inline constexpr TNumberKey Port{"Port"};
+inline constexpr TNumberKey Port{"Port", 0, 65535};
 inline constexpr TTextKey Database{"Database"};
 inline constexpr TTextKey Username{"Username"};
 inline constexpr TTextKey Password{"Password"};
-inline constexpr TNumberKey Animal{"Animal"};
+inline constexpr TNumberKey Animal{"Animal", -MaxIdentity, MaxIdentity};
 inline constexpr TTextKey AnimalName{"AnimalName"};
-inline constexpr TNumberKey Code{"Code"};
-inline constexpr TNumberKey dt{"dt"}; // the sampling interval in seconds
-inline constexpr TNumberKey Collar{"Collar"};
-inline constexpr TNumberKey StartDate{"StartDate"};
-inline constexpr TNumberKey EndDate{"EndDate"};
+inline constexpr TNumberKey Code{"Code", -MaxIdentity, MaxIdentity};
+inline constexpr TNumberKey dt{"dt", 0, 86400}; // the sampling interval in seconds
+inline constexpr TNumberKey Collar{"Collar", -MaxIdentity, MaxIdentity};
+inline constexpr TNumberKey StartDate{"StartDate", -MaxDateTime, MaxDateTime};
+inline constexpr TNumberKey EndDate{"EndDate", -MaxDateTime, MaxDateTime};
 inline constexpr TTextKey Filename{"Filename"};
-inline constexpr TNumberKey LoadDate{"LoadDate"};
+inline constexpr TNumberKey LoadDate{"LoadDate", -MaxDateTime, MaxDateTime};
 } // namespace CacheRecord
 
 } // namespace Keys

@@ -79,9 +79,9 @@ void SetPath(TSettingsNode& node, const std::string& path, const TSettingsNode& 
         } else if (node.Kind == SettingsObject) {
             const int existing = node.IndexOfMember(path);
             if (existing >= 0) {
-                node.Children.erase(node.Children.begin() + existing);
+                node.EraseChild(static_cast<std::size_t>(existing));
             }
-            node.Children.push_back({path, value.Clone()});
+            node.AppendChild(path, value.Clone());
         }
         return;
     }
@@ -95,8 +95,8 @@ void SetPath(TSettingsNode& node, const std::string& path, const TSettingsNode& 
         }
         // An index one past the end of a list appends, as it does for a single segment.
         const bool listBelow = IsIndex(rest.substr(0, rest.find('.')));
-        node.Children.push_back({node.Kind == SettingsObject ? head : std::string(),
-                                 NewSettingsNode(listBelow ? SettingsList : SettingsObject)});
+        node.AppendChild(node.Kind == SettingsObject ? head : std::string(),
+                         NewSettingsNode(listBelow ? SettingsList : SettingsObject));
         child = node.Children.back().Value.get();
     }
     if (child->IsContainer()) {
@@ -138,7 +138,7 @@ void MergeText(TSettingsNode& node, const std::string& text) {
             throw TSettingsError(ListParseError);
         }
         if (fragment->Kind == SettingsList) {
-            node.Children = std::move(fragment->Children);
+            node.ReplaceChildren(std::move(fragment->Children));
         }
     }
 }
@@ -163,7 +163,7 @@ void RemoveEqualNodes(TSettingsNode& mine, const TSettingsNode& theirs) {
             }
         }
         if (remove) {
-            mine.Children.erase(mine.Children.begin() + static_cast<std::ptrdiff_t>(i));
+            mine.EraseChild(i);
         }
     }
 }
@@ -178,7 +178,7 @@ bool TSettings::LoadFromText(const std::string& text) {
         return false;
     }
     // The root node itself stays, so that handles standing on the root remain valid.
-    RootNode->Children = std::move(root->Children);
+    RootNode->ReplaceChildren(std::move(root->Children));
     return true;
 }
 
@@ -410,19 +410,19 @@ void TSettingsHandle::Delete(const std::string& path) {
     const std::string name = dot == std::string::npos ? path : path.substr(dot + 1);
     const int index = parent == nullptr ? -1 : parent->IndexOfMember(name);
     if (index >= 0) {
-        parent->Children.erase(parent->Children.begin() + index);
+        parent->EraseChild(static_cast<std::size_t>(index));
     }
 }
 
 void TSettingsHandle::DeleteAt(int index) {
     if (ChildAt(Current(), index) != nullptr) {
-        Current()->Children.erase(Current()->Children.begin() + index);
+        Current()->EraseChild(static_cast<std::size_t>(index));
     }
 }
 
 void TSettingsHandle::Clear() {
     if (Current() != nullptr) {
-        Current()->Children.clear();
+        Current()->ReplaceChildren({});
     }
 }
 
@@ -451,4 +451,68 @@ bool TSettingsHandle::Boolean(const TBooleanKey& key) const {
 
 std::string TSettingsHandle::Text(const TTextKey& key) const {
     return Exists(key) ? Get(key).AsString() : std::string();
+}
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::optional<std::string> NumberRangeError(const TSettingsHandle& settings, const std::string& path,
+                                            const TNumberKey& key) {
+    if (!settings.Exists(path) || settings.IsNull(path)) {
+        return std::nullopt;
+    }
+    const int type = settings.TypeOf(path);
+    const bool container = type == SettingsList || type == SettingsObject;
+    if (!container && key.Contains(settings.Get(path).AsDouble())) {
+        return std::nullopt;
+    }
+    const std::string value = type == SettingsNumber ? FormatGeneralNumber(settings.Get(path).AsDouble(), '.')
+                                                     : (container ? std::string("a list or an object")
+                                                                  : QuoteJSON(settings.Get(path).AsString()));
+    return "The setting \"" + path + "\" is " + value + ", outside the range " +
+           FormatGeneralNumber(key.Minimum, '.') + " to " + FormatGeneralNumber(key.Maximum, '.') + ".";
+}
+
+} // namespace
+
+std::optional<std::string> SettingsRangeError(const TSettingsHandle& settings) {
+    std::vector<const TNumberKey*> entryKeys;
+    std::vector<const TListKey*> markerLists;
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        const std::string_view name = entry.CodeName;
+        if (entry.Key.ValueType() == TSettingsKeyType::List && name.ends_with("::Markers")) {
+            markerLists.push_back(static_cast<const TListKey*>(&entry.Key));
+        }
+        if (entry.Key.ValueType() != TSettingsKeyType::Number) {
+            continue;
+        }
+        const auto& key = static_cast<const TNumberKey&>(entry.Key);
+        if (StartsWith(name, "SeriesEntry::")) {
+            entryKeys.push_back(&key);
+        } else if (!StartsWith(name, "Marker::") && !StartsWith(name, "Connection::") &&
+                   !StartsWith(name, "CacheRecord::")) {
+            if (auto error = NumberRangeError(settings, key.Path(), key)) {
+                return error;
+            }
+        }
+    }
+    for (int i = 0; i < settings.CountOf(Keys::Data::Series); ++i) {
+        for (const TNumberKey* key : entryKeys) {
+            if (auto error = NumberRangeError(settings, ElementPath(Keys::Data::Series, i, *key), *key)) {
+                return error;
+            }
+        }
+    }
+    for (const TListKey* markers : markerLists) {
+        for (int i = 0; i < settings.CountOf(*markers); ++i) {
+            const std::string path = ElementPath(*markers, i, Keys::Marker::Position);
+            if (auto error = NumberRangeError(settings, path, Keys::Marker::Position)) {
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
 }

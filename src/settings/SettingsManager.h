@@ -8,6 +8,7 @@
 #include "settings/Variant.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,3 +131,8 @@ private:
     std::unique_ptr<TSettings> Owned;
     std::vector<TSettingsNode*> Stack;
 };
+
+// The first number of chart settings outside the range of its key (a number, or a text read as one),
+// as a message naming the key; nothing when every number is in range. It checks the keys of the table, the
+// members of every "Data.Series" entry and the position of every axis marker.
+std::optional<std::string> SettingsRangeError(const TSettingsHandle& settings);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,16 +12,62 @@ TSettingsNode* TSettingsNode::Member(const std::string& name) const {
     return index < 0 ? nullptr : Children[static_cast<std::size_t>(index)].Value.get();
 }
 
+namespace {
+
+// Below this many members a scan is as quick as the index.
+constexpr std::size_t IndexedObjectSize = 32;
+
+} // namespace
+
 int TSettingsNode::IndexOfMember(const std::string& name) const {
     if (Kind != SettingsObject) {
         return -1;
     }
-    for (std::size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i].Name == name) {
-            return static_cast<int>(i);
+    if (Children.size() < IndexedObjectSize) {
+        for (std::size_t i = 0; i < Children.size(); ++i) {
+            if (Children[i].Name == name) {
+                return static_cast<int>(i);
+            }
         }
+        return -1;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (Indexed && IndexedCount == Children.size()) {
+            const auto found = NameIndex.find(name);
+            if (found == NameIndex.end()) {
+                return -1;
+            }
+            if (found->second < Children.size() && Children[found->second].Name == name) {
+                return static_cast<int>(found->second);
+            }
+        }
+        NameIndex.clear();
+        NameIndex.reserve(Children.size());
+        for (std::size_t i = 0; i < Children.size(); ++i) {
+            NameIndex.emplace(Children[i].Name, i);
+        }
+        IndexedCount = Children.size();
+        Indexed = true;
     }
     return -1;
+}
+
+void TSettingsNode::AppendChild(std::string name, std::unique_ptr<TSettingsNode> value) {
+    if (Indexed && IndexedCount == Children.size()) {
+        NameIndex.insert_or_assign(name, Children.size());
+        ++IndexedCount;
+    }
+    Children.push_back({std::move(name), std::move(value)});
+}
+
+void TSettingsNode::EraseChild(std::size_t index) {
+    Children.erase(Children.begin() + static_cast<std::ptrdiff_t>(index));
+    Indexed = false;
+}
+
+void TSettingsNode::ReplaceChildren(std::vector<TSettingsMember> children) {
+    Children = std::move(children);
+    Indexed = false;
 }
 
 std::unique_ptr<TSettingsNode> TSettingsNode::Clone() const {
@@ -91,14 +138,15 @@ private:
         }
         TSettingsNode& parent = *OpenContainers.back();
         if (parent.Kind == SettingsObject) {
-            // A repeated name keeps the last value, as setting a member twice does.
+            // A repeated name keeps the last value, as setting a member twice does. The earlier one is only
+            // marked here and removed when the object closes, so that many repeats cost no more than one.
             const int existing = parent.IndexOfMember(PendingName);
             if (existing >= 0) {
-                parent.Children.erase(parent.Children.begin() + existing);
+                parent.Children[static_cast<std::size_t>(existing)].Value.reset();
             }
-            parent.Children.push_back({std::move(PendingName), std::move(node)});
+            parent.AppendChild(std::move(PendingName), std::move(node));
         } else {
-            parent.Children.push_back({std::string(), std::move(node)});
+            parent.AppendChild(std::string(), std::move(node));
         }
         return true;
     }
@@ -115,7 +163,20 @@ private:
     }
 
     bool Close() {
+        TSettingsNode& closed = *OpenContainers.back();
         OpenContainers.pop_back();
+        const auto replaced = [](const TSettingsMember& member) { return member.Value == nullptr; };
+        if (closed.Kind == SettingsObject &&
+            std::any_of(closed.Children.begin(), closed.Children.end(), replaced)) {
+            std::vector<TSettingsMember> kept;
+            kept.reserve(closed.Children.size());
+            for (TSettingsMember& member : closed.Children) {
+                if (member.Value != nullptr) {
+                    kept.push_back(std::move(member));
+                }
+            }
+            closed.ReplaceChildren(std::move(kept));
+        }
         return true;
     }
 

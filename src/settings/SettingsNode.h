@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The codes of the node kinds, as TypeOf reports them.
@@ -40,6 +41,19 @@ struct TSettingsNode {
     TSettingsNode* Member(const std::string& name) const;
     int IndexOfMember(const std::string& name) const;
     std::unique_ptr<TSettingsNode> Clone() const;
+
+    // Changes of the children that keep the name index of a large object (see IndexOfMember) in step.
+    void AppendChild(std::string name, std::unique_ptr<TSettingsNode> value);
+    void EraseChild(std::size_t index);
+    void ReplaceChildren(std::vector<TSettingsMember> children);
+
+private:
+    // Positions of the members of a large object by name, so that lookups and insertions in objects of
+    // many thousands of members do not scan them all. Built on the first lookup; a lookup that finds it out
+    // of step with Children builds it again.
+    mutable std::unordered_map<std::string, std::size_t> NameIndex;
+    mutable std::size_t IndexedCount = 0;
+    mutable bool Indexed = false;
 };
 
 std::unique_ptr<TSettingsNode> NewSettingsNode(TSettingsKind kind);

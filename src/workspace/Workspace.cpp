@@ -8,13 +8,13 @@
 #include "workspace/WorkspaceArchive.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
 const char* const MessageCaption = "Lumeroc";
 const char* const ObsoleteFormat =
     "This file cannot be opened with this version because its format is obsolete.";
-const char* const SaveFailed = "An error occurred, could not save the file.";
 
 // Settings of the workspace's own format are a JSON object; anything else is an older format.
 bool IsSettingsObject(const std::string& text) {
@@ -95,8 +95,10 @@ std::string TWorkspace::SaveRecords(TWorkspaceIndexWriter& writer) const {
     } catch (const TWorkspaceTextTooLong& error) {
         return "The workspace cannot be saved: " + std::string(error.what()) +
                " is longer than 65535 characters.";
-    } catch (const std::exception&) {
-        return SaveFailed;
+    } catch (const std::bad_alloc&) {
+        return "The workspace could not be saved: there was not enough memory.";
+    } catch (const std::exception& error) {
+        return "The workspace could not be saved: " + std::string(error.what());
     }
     return "";
 }
@@ -134,11 +136,17 @@ std::string TWorkspace::WriteFile(const TWorkspaceIndexWriter& records, const st
         if (progress.Cancelled) {
             return "";
         }
-        if (!archive || !ReplaceFileContents(path, *archive)) {
-            return SaveFailed;
+        if (!archive) {
+            return SaveFailureMessage(path, "the archive could not be built");
         }
-    } catch (const std::exception&) {
-        return SaveFailed;
+        std::string reason;
+        if (!ReplaceFileContents(path, *archive, TFileAccess::Shared, reason)) {
+            return SaveFailureMessage(path, reason);
+        }
+    } catch (const std::bad_alloc&) {
+        return SaveFailureMessage(path, "there was not enough memory");
+    } catch (const std::exception& error) {
+        return SaveFailureMessage(path, error.what());
     }
     return "";
 }
@@ -191,6 +199,7 @@ void TWorkspace::Replace(TWorkspaceContent content, const std::function<void(TAc
         DatasetItems.Add(std::move(content.Datasets[i]), content.Links[i]);
     }
     PaletteList().ResetToBuiltIn();
+    RefusedCharts = 0;
     for (const TWorkspaceChartRecord& record : content.Charts) {
         std::unique_ptr<TActivityChart> created = CreateChart(record.Kind);
         TActivityChart& chart = *created;
@@ -203,6 +212,13 @@ void TWorkspace::Replace(TWorkspaceContent content, const std::function<void(TAc
         }
         try {
             chart.RestoreSettingsText(record.Settings);
+        } catch (const TChartSettingsRefused& error) {
+            ++RefusedCharts;
+            UserDialogs().ShowMessage("Chart " + std::to_string(ChartItems.Count()) + " (\"" + chart.Title +
+                                          "\") was refused and is kept unchanged: " + error.what(),
+                                      MessageCaption, TMessageKind::Warning);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& error) {
             // The chart stays, drawing nothing (its dataset is missing) or what its settings allow.
             UserDialogs().ShowMessage(error.what(), MessageCaption, TMessageKind::Warning);

@@ -63,8 +63,11 @@ public:
     static std::string ReadFile(const std::string& path, TWorkspaceContent& content, TWorkProgress& progress);
     // The content becomes the document: the old charts and datasets go, the stored datasets come in, each
     // chart is made, given to prepare (to attach its picture) and given its settings. A chart whose
-    // settings cannot be applied stays, drawing nothing, and the user is warned.
+    // settings cannot be applied stays, drawing nothing and saved back unchanged, and the user is warned;
+    // one whose settings hold a number outside its key's range is counted as refused as well.
     void Replace(TWorkspaceContent content, const std::function<void(TActivityChart&)>& prepare);
+    // The charts of the last Replace whose settings were refused.
+    int RefusedChartCount() const { return RefusedCharts; }
     // Both parts in place: false (after telling the user why) when the file cannot become the workspace.
     bool Open(const std::string& path, const std::function<void(TActivityChart&)>& prepare);
 
@@ -76,4 +79,5 @@ private:
     TChartList ChartItems;
     bool Modified = false;
     std::string File;
+    int RefusedCharts = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -47,14 +48,25 @@ TArchiveRead ReadWorkspaceArchive(const std::string& path, std::vector<std::uint
     }
     // The archive owns the source from here on.
     source.release();
+    // A second entry of that name would be ignored by the lookup: which one is meant cannot be told.
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    int indexEntries = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        indexEntries += name != nullptr && std::strcmp(name, EntryName) == 0;
+    }
+    if (indexEntries > 1) {
+        return TArchiveRead::Corrupted;
+    }
     const zip_int64_t entry = zip_name_locate(archive.get(), EntryName, 0);
     zip_stat_t stat;
     if (entry < 0 || zip_stat_index(archive.get(), static_cast<zip_uint64_t>(entry), 0, &stat) != 0 ||
         !(stat.valid & ZIP_STAT_SIZE)) {
         return TArchiveRead::NoIndexEntry;
     }
-    // The size comes from the file: a damaged directory must not make us allocate without bound.
-    if (stat.size > bytes.size() * 1100 + 1024) {
+    // The size comes from the file: a damaged or hostile directory must not make us inflate or allocate
+    // without bound. Deflate packs at most about 1:1030, and no index of real recordings comes near the cap.
+    if (stat.size > bytes.size() * 1100 + 1024 || stat.size > MaxWorkspaceIndexSize) {
         return TArchiveRead::Corrupted;
     }
     std::unique_ptr<zip_file_t, TFileClose> content(

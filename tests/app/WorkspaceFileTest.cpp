@@ -1,4 +1,5 @@
 #include "app/GraphicExport.h"
+#include "charts/ChartRegistry.h"
 #include "workspace/WorkspaceIndex.h"
 #include "data/Windows1252.h"
 
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <unistd.h>
@@ -136,6 +138,33 @@ TEST_F(WorkspaceFileTest, NothingToSaveAndCancelledDialogs) {
     EXPECT_TRUE(Form.IsModified());
 }
 
+// Charts whose datasets are missing are saved, not dropped with "Nothing to save!"; a chart whose settings
+// hold a number outside its key's range opens refused, naming the key, and is saved back as it was.
+TEST_F(WorkspaceFileTest, ChartsWithoutDatasetsAndRefusedChartsAreKept) {
+    Form.AddChart(CreateChart(ChartActogram));
+    const std::string chartsOnly = Save("charts-only.lmr");
+    ASSERT_TRUE(Form.OpenWorkspace(chartsOnly));
+    EXPECT_EQ(Form.Datasets().Count(), 0);
+    EXPECT_EQ(Form.ChartList().Count(), 1);
+    EXPECT_EQ(Form.Workspace().RefusedChartCount(), 0);
+
+    MakeWorkspace();
+    Form.ChartList()[1].SettingsHandle.Set("AxisLeft.TextAngle", "1e17");
+    const std::string hostile = Form.ChartList()[1].SaveSettingsText();
+    const std::string path = Save("hostile.lmr");
+    Environment.Dialogs.Messages.clear();
+    ASSERT_TRUE(Form.OpenWorkspace(path));
+    EXPECT_EQ(Form.Workspace().RefusedChartCount(), 1);
+    const auto& messages = Environment.Dialogs.Messages;
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const TShownMessage& message) {
+        return message.Text.find("Chart 2 ") != std::string::npos &&
+               message.Text.find("\"AxisLeft.TextAngle\"") != std::string::npos;
+    })) << Environment.Dialogs.LastMessage();
+    EXPECT_EQ(Form.ChartList()[1].SaveSettingsText(), hostile);
+    EXPECT_EQ(Form.ChartList()[1].UnresolvedSettings, hostile);
+    EXPECT_EQ(Form.ChartList().Count(), 3);
+}
+
 TEST_F(WorkspaceFileTest, SavingAWorkspaceWhoseFileWasDeletedAsksForANewName) {
     MakeWorkspace();
     const std::string path = Save("first.lmr");
@@ -155,15 +184,15 @@ TEST_F(WorkspaceFileTest, FailedSaveLeavesThePreviousFileAndTheState) {
     Form.SetChartTitle(0, "changed");
     ASSERT_TRUE(Form.IsModified());
 
-    // The temporary file beside the target cannot be created: a folder of that name is in the way.
-    const std::filesystem::path blocker = path + "." + std::to_string(::getpid()) + ".tmp";
-    std::filesystem::create_directories(blocker / "inside");
-    EXPECT_FALSE(Form.SaveWorkspaceCommand());
-    EXPECT_EQ(Environment.Dialogs.LastMessage(), "An error occurred, could not save the file.");
+    {
+        // The disk is full.
+        TFileSizeLimit full(16);
+        EXPECT_FALSE(Form.SaveWorkspaceCommand());
+    }
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Could not save " + path + ": File too large.");
     EXPECT_EQ(ReadBinaryFile(path), previous);
     EXPECT_TRUE(Form.IsModified());
     EXPECT_EQ(Form.WorkspaceFile(), path);
-    std::filesystem::remove_all(blocker);
 
     // A title too long for its 16-bit length is refused before anything is written.
     Form.SetChartTitle(0, std::string(70000, 'x'));

@@ -480,7 +480,6 @@ TEST(ActogramSettings, OutOfRangeValuesDrawWithoutFailing) {
     for (const std::string& settings :
          {std::string(R"({"Legend.Width":"700"})"), std::string(R"({"Legend.Width":"150%"})"),
           std::string(R"({"Axes.CustomDates":true,"Axes.StartDate":4140,"Axes.EndDate":4138})"),
-          std::string(R"({"Data.DaysPerLine":0})"),
           std::string(R"({"Data.LowerThreshold":200,"Data.UpperThreshold":100})")}) {
         TOffscreenImage image;
         TActogram chart;

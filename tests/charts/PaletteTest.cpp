@@ -169,6 +169,14 @@ TEST_F(PaletteFile, DamagedFilesAreRefusedAndChangeNothing) {
     cases.push_back({"wrong chunk size", changed(16, original[16] + 4)});
     cases.push_back({"wrong version", changed(21, 2)});
     cases.push_back({"count disagrees with size", changed(22, 5)});
+    // Extra bytes after the last entry, with both size fields telling the longer length.
+    for (const unsigned char extra : {1, 2, 3}) {
+        std::vector<unsigned char> bytes = original;
+        bytes.insert(bytes.end(), extra, 0);
+        bytes[4] += extra;
+        bytes[16] += extra;
+        cases.push_back({"trailing bytes", bytes});
+    }
     const std::string empty = Folder.File("empty.pal");
     ASSERT_TRUE(TPalette(0).SaveToFile(empty));
     cases.push_back({"no entries", ReadBinaryFile(empty)});

@@ -56,6 +56,7 @@ TEST_F(ActivityCommands, InfoPrintsOneJsonLinePerFileAndGoesOnAfterARejection) {
     EXPECT_NE(result.Err.find("File size is too small for a valid Orbicol data file."), std::string::npos)
         << result.Err;
     EXPECT_NE(result.Err.find("missing.adf"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("info: " + bad + " was not read."), std::string::npos) << result.Err;
 }
 
 TEST_F(ActivityCommands, ExtractPrintsLocalRowsWithFilledGaps) {

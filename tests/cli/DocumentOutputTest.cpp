@@ -178,7 +178,7 @@ TEST(DocumentOutput, BadOutputIsRefusedAndWritesNothing) {
     const std::vector<TCase> cases = {
         {folder.File("missing/chart.pdf"), "", 1, "does not exist"},
         {folder.File("plain-file/chart.svg"), "", 1, "does not exist"},
-        {"/proc/lumeroc-chart.pdf", "", 1, "could not save"},
+        {"/proc/lumeroc-chart.pdf", "", 1, "Could not save /proc/lumeroc-chart.pdf: "},
         {folder.File("chart.pdf"), "10001x100", 1, "at most 10000 points"},
         {folder.File("chart.svg"), "100x20000", 1, "at most 10000 points"},
         {folder.File("chart.pdf"), "200x300mm", 0, ""},

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string SaveError = "An error occurred, could not save the file.";
+const std::string SaveError = "Could not save ";
 
 bool IsColor(const TRgba& pixel, int r, int g, int b, int tolerance = 40) {
     return std::abs(pixel.R - r) <= tolerance && std::abs(pixel.G - g) <= tolerance &&
@@ -112,7 +112,8 @@ TEST_F(PngWriterTest, FailedSaveIsReportedAndLeavesNoFileBehind) {
             ASSERT_TRUE(writer.Init(20, 20));
             writer.Clear(1, 1, 1, 1);
         }
-        EXPECT_EQ(Dialogs.LastMessage(), SaveError) << target;
+        // The message names the file and says why it could not be saved.
+        EXPECT_EQ(Dialogs.LastMessage().rfind(SaveError + target + ": ", 0), 0u) << Dialogs.LastMessage();
     }
     EXPECT_EQ(FilesIn(Folder.Path()), std::vector<std::string>{"old.png"});
     EXPECT_TRUE(std::filesystem::is_directory(existing));

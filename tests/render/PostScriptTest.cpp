@@ -393,7 +393,9 @@ TEST(PostScriptTest, AFailedSaveIsReportedAndLeavesNoFileBehind) {
             TRTPostScript target;
             ASSERT_TRUE(target.Init(100, 100));
         }
-        EXPECT_EQ(dialogs.LastMessage(), "An error occurred, could not save the file.");
+        // The message names the file and says why.
+        EXPECT_EQ(dialogs.LastMessage().rfind("Could not save " + c.Path + ": ", 0), 0u)
+            << dialogs.LastMessage();
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
         EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.eps"));
     }

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -181,4 +183,49 @@ TEST(SettingsKeys, FragmentsWriteTheKeysAsFilesSpellThem) {
     EXPECT_EQ(fragment.Object(),
               R"({"Canvas.Width":600,"Legend.Visible":false,"Axes.Left.Label":"Date","Data.Latitude":null,)"
               R"("Data.Series":[]})");
+}
+
+// The ranges the charts check settings against: a range that is empty or unbounded would refuse every value
+// of its key or let a hostile one through.
+TEST(SettingsKeys, EveryNumberKeyHasAFiniteRangeHoldingItsDefaults) {
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        if (entry.Key.ValueType() != TSettingsKeyType::Number) {
+            continue;
+        }
+        const auto& key = static_cast<const TNumberKey&>(entry.Key);
+        EXPECT_TRUE(std::isfinite(key.Minimum) && std::isfinite(key.Maximum)) << entry.CodeName;
+        EXPECT_LT(key.Minimum, key.Maximum) << entry.CodeName;
+    }
+    // Values the program itself writes.
+    EXPECT_TRUE(Keys::Data::Channel.Contains(-1));
+    EXPECT_TRUE(Keys::Data::StartDate.Contains(-1));
+    EXPECT_TRUE(Keys::Canvas::Width.Contains(600));
+    EXPECT_FALSE(Keys::Canvas::Width.Contains(10001));
+    EXPECT_FALSE(Keys::Axes::FontSize.Contains(std::nan("")));
+}
+
+TEST(SettingsKeys, RangeErrorNamesTheFirstKeyOutsideItsRange) {
+    struct TCase {
+        const char* Settings;
+        const char* Named;
+    };
+    const TCase cases[] = {
+        {R"({"Axes":{"FontSize":12,"LineWidth":1}})", nullptr},
+        {R"({"Axes":{"FontSize":null}})", nullptr},
+        {R"({"Axes":{"FontSize":"12"}})", nullptr},
+        {R"({"Axes":{"FontSize":"huge"}})", "Axes.FontSize"},
+        {R"({"Axes":{"FontSize":[12]}})", "Axes.FontSize"},
+        {R"({"Canvas":{"Width":0}})", "Canvas.Width"},
+        {R"({"Data":{"Series":[{"Channel":0},{"LineWidth":1e308}]}})", "Data.Series.1.LineWidth"},
+        {R"({"AxisLeft":{"Markers":[{"Position":-1e308}]}})", "AxisLeft.Markers.0.Position"},
+    };
+    for (const TCase& c : cases) {
+        const std::optional<std::string> error = SettingsRangeError(TSettingsHandle(c.Settings));
+        if (c.Named == nullptr) {
+            EXPECT_FALSE(error) << c.Settings << ": " << error.value_or("");
+        } else {
+            ASSERT_TRUE(error) << c.Settings;
+            EXPECT_NE(error->find('"' + std::string(c.Named) + '"'), std::string::npos) << *error;
+        }
+    }
 }

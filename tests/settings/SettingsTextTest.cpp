@@ -30,6 +30,47 @@ TEST(SettingsText, CompactFormKeepsMemberOrderAndKinds) {
     }
 }
 
+// Large objects find their members through an index; it must agree with the order and the repeats of the
+// text, through parsing, setting, merging and deleting.
+TEST(SettingsText, LargeObjectsKeepOrderAndRepeatsAsSmallOnes) {
+    std::string text = "{";
+    std::string expected = "{";
+    for (int i = 0; i < 100; ++i) {
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        if (i % 10 != 0) {
+            expected += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        }
+    }
+    // Every tenth member again, twice: the last value, at the end.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 100; i += 10) {
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(1000 * round + i) + ",";
+        }
+    }
+    for (int i = 0; i < 100; i += 10) {
+        expected += "\"k" + std::to_string(i) + "\":" + std::to_string(1000 + i) + ",";
+    }
+    text.back() = '}';
+    expected.back() = '}';
+    EXPECT_EQ(Normalised(text), expected);
+
+    TSettings settings;
+    ASSERT_TRUE(settings.LoadFromText(text));
+    TSettingsHandle handle(settings);
+    EXPECT_EQ(handle.Get("k55").AsInteger(), 55);
+    EXPECT_EQ(handle.Get("k40").AsInteger(), 1040);
+    handle.Delete("k1");
+    handle.Set("k2", "-2");
+    handle.Merge(R"({"k3":-3,"new":1})");
+    EXPECT_FALSE(handle.Exists("k1"));
+    EXPECT_EQ(handle.Get("k4").AsInteger(), 4);
+    EXPECT_EQ(handle.Get("k2").AsInteger(), -2);
+    EXPECT_EQ(handle.Get("k3").AsInteger(), -3);
+    EXPECT_EQ(handle.Get("new").AsInteger(), 1);
+    EXPECT_EQ(handle.Count(), 100);
+    EXPECT_EQ(handle.NameOf(handle.Count() - 1), "new");
+}
+
 TEST(SettingsText, NumbersHaveUpTo15SignificantDigitsAndAPoint) {
     struct Case {
         const char* Input;

@@ -19,6 +19,20 @@ private:
     std::filesystem::path Root;
 };
 
+// While it lives, writing a file beyond `bytes` fails as on a full disk, for root too (whom permissions
+// would not stop).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(unsigned long bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    unsigned long SavedSoftLimit;
+    void (*SavedHandler)(int);
+};
+
 std::vector<unsigned char> ReadBinaryFile(const std::string& path);
 void WriteBinaryFile(const std::string& path, const std::vector<unsigned char>& bytes);
 std::string ReadTextFile(const std::string& path);

@@ -233,7 +233,8 @@ TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
     // A file that cannot be written is reported.
     Dialogs.SaveFileNames.push_back(folder.File("missing/log.txt"));
     save->click();
-    EXPECT_EQ(Dialogs.LastMessage(), "An error occurred, could not save the file.");
+    EXPECT_EQ(Dialogs.LastMessage(),
+              "Could not save " + folder.File("missing/log.txt") + ": No such file or directory.");
 
     // A preview that leaves the chart without its series clears the log: the list follows, and the
     // section that was shown is simply empty.

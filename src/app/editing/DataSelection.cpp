@@ -2,13 +2,14 @@
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 
 #include <cmath>
 
 std::string RangeEntryText(const TActivityData& dataset, int segment) {
     const double start = dataset.SegmentStart(segment);
     const double end = dataset.SegmentEnd(segment);
-    const long long days = static_cast<long long>(std::floor(end) - std::floor(start)) + 1;
+    const long long days = CheckedInteger<long long>(std::floor(end) - std::floor(start)) + 1;
     return FormatShortDate(start) + " \u2013 " + FormatShortDate(end) + ", " + std::to_string(days) +
            (days == 1 ? " day" : " days");
 }

@@ -5,12 +5,13 @@
 
 #include "data/ActivityData.h"
 #include "settings/SettingsFragment.h"
+#include "settings/SettingsKeys.h"
 
 #include <string>
 #include <vector>
 
 // Bounds of the typed values; larger "days per line" walk every cell of far too many rows.
-inline constexpr double MinDaysPerLine = 0.01;
+inline constexpr double MinDaysPerLine = Keys::Data::DaysPerLine.Minimum;
 inline constexpr double MaxDaysPerLine = 100;
 inline constexpr double MaxUTCDelta = 12;
 

@@ -73,6 +73,6 @@ void ReverseEntries(TPalette& palette) {
 }
 
 TColor GreyOf(TColor colour) {
-    const int grey = static_cast<int>(std::lround(Luminance(colour) * 255));
+    const int grey = CheckedInteger(std::lround(Luminance(colour) * 255));
     return MakeColor(grey, grey, grey);
 }

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -213,7 +214,13 @@ void TSettingsDialog::FormShow() {
     }
     const std::string defaultsKey = "Charts." + Chart.KindName;
     if (!Chart.CanDraw() && AppSettings.IsObject(defaultsKey)) {
-        Chart.MergeSettings(AppSettings.Get(defaultsKey).AsString());
+        // Defaults come from default.cfg, which may have been edited: refused ones leave the chart's own.
+        const std::string defaults = AppSettings.Get(defaultsKey).AsString();
+        if (const std::optional<std::string> refusal = SettingsRangeError(TSettingsHandle(defaults))) {
+            UserDialogs().ShowMessage(*refusal, "", TMessageKind::Error);
+        } else {
+            Chart.MergeSettings(defaults);
+        }
     }
     LoadFrames();
     // The pages are filled now (series sections included), so their sizes are known.
