@@ -30,7 +30,8 @@ void SetUpChart(TActogram& chart, TActivityData& data, int width, int height, in
                    "\"Overlay.SunLinesVisible\":true,\"Data.Latitude\":51.3,\"Data.Longitude\":9.9"
                  : "";
     chart.Datasets = &BenchDatasets();
-    chart.ApplySettings(std::string("{\"Data.Dataset\":") + std::to_string(BenchDatasets().IdentityOf(&data)) +
+    chart.ApplySettings(std::string("{\"Data.Dataset\":") +
+                        std::to_string(BenchDatasets().IdentityOf(&data)) +
                         ",\"Data.Channel\":0,\"Data.DaysPerLine\":" + std::to_string(daysPerLine) +
                         overlaySettings + ",\"StopAt\":\"" + stopAt + "\"}");
 }

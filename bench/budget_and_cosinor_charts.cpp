@@ -14,8 +14,8 @@
 namespace {
 
 std::string Entry(const TActivityData& data, int channel, const std::string& more) {
-    return R"({"Dataset":)" + std::to_string(BenchDatasets().IdentityOf(&data)) + R"(,"Channel":)" + std::to_string(channel) +
-           more + "}";
+    return R"({"Dataset":)" + std::to_string(BenchDatasets().IdentityOf(&data)) + R"(,"Channel":)" +
+           std::to_string(channel) + more + "}";
 }
 
 void BM_TimeBudgetYearSunBounded(benchmark::State& state) {
@@ -43,7 +43,8 @@ void BM_CosinorThreeSeriesTenYears(benchmark::State& state) {
         return;
     }
     const std::string settings = R"({"Data.Dates":{"StartDate":3653,"EndDate":7304},"Data.Series":[)" +
-                                 Entry(*data, 0, "") + "," + Entry(*data, 1, "") + "," + Entry(*data, 2, "") + "]}";
+                                 Entry(*data, 0, "") + "," + Entry(*data, 1, "") + "," + Entry(*data, 2, "") +
+                                 "]}";
     for (auto _ : state) {
         TCosinorChart chart;
         chart.Datasets = &BenchDatasets();

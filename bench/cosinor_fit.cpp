@@ -44,7 +44,8 @@ void BM_CosinorThreeSeriesTenYears(benchmark::State& state) {
     TActivitySampleArray samples;
     for (auto _ : state) {
         double sum = 0;
-        data.ExtractSamples(samples, 0, EncodeDate(2010, 1, 1), EncodeDate(2010, 1, 1) + Days - 1.0 / 2700, 0);
+        data.ExtractSamples(samples, 0, EncodeDate(2010, 1, 1), EncodeDate(2010, 1, 1) + Days - 1.0 / 2700,
+                            0);
         const TChannelPhaseGroups groups = GroupSamplesByPhase(samples, 0, Period);
         for (int channel = 0; channel < 3; ++channel) {
             sum += CosinorFit(groups[channel], 0.05, 2 * std::numbers::pi)[CosinorAmplitude];
@@ -73,7 +74,8 @@ void BM_ExtractTenYears(benchmark::State& state) {
     const TActivityData& data = TenYears();
     TActivitySampleArray samples;
     for (auto _ : state) {
-        data.ExtractSamples(samples, 0, EncodeDate(2010, 1, 1), EncodeDate(2010, 1, 1) + Days - 1.0 / 2700, 0);
+        data.ExtractSamples(samples, 0, EncodeDate(2010, 1, 1), EncodeDate(2010, 1, 1) + Days - 1.0 / 2700,
+                            0);
         benchmark::DoNotOptimize(samples.data());
     }
 }

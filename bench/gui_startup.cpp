@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // A 30-day recording at 300 s, written when the repository has no sample files.
 std::string WriteRecording(const fs::path& folder, const std::string& name) {
     std::vector<std::uint8_t> image = EncodeADFHeader({});

@@ -28,14 +28,16 @@ std::vector<double> Year() {
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double phase = 2 * std::numbers::pi * static_cast<double>(k % SamplesPerDay) / SamplesPerDay;
         const double propensity = 0.4 + 0.3 * std::cos(phase) + 0.2 * std::cos(2 * phase);
-        values[k] = static_cast<double>(random() % 1000) / 1000 < propensity ? 40 + random() % 120 : random() % 5;
+        values[k] =
+            static_cast<double>(random() % 1000) / 1000 < propensity ? 40 + random() % 120 : random() % 5;
     }
     return values;
 }
 
 void BM_LiteralSpectrumOneWindow(benchmark::State& state) {
     const std::vector<double> values = Year();
-    const std::vector<double> bins = SumIntoBins(std::span(values).first(WindowDays * SamplesPerDay), Interval);
+    const std::vector<double> bins =
+        SumIntoBins(std::span(values).first(WindowDays * SamplesPerDay), Interval);
     for (auto _ : state) {
         benchmark::DoNotOptimize(LiteralSpectrumPowers(bins));
     }

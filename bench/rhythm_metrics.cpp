@@ -65,7 +65,8 @@ void RhythmChartOfAllFive(benchmark::State& state) {
     std::string series;
     for (const char* analysis : {"is", "iv", "ra", "l5", "m10"}) {
         series += std::string(series.empty() ? "" : ",") + R"({"Dataset":)" +
-                  std::to_string(BenchDatasets().IdentityOf(data)) + R"(,"Channel":0,"Analysis":")" + analysis + "\"}";
+                  std::to_string(BenchDatasets().IdentityOf(data)) + R"(,"Channel":0,"Analysis":")" +
+                  analysis + "\"}";
     }
     TStatisticalChart chart("Rhythm");
     chart.Datasets = &BenchDatasets();

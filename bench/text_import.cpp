@@ -37,9 +37,10 @@ const std::string& RecordingFile() {
                 date = DecodeDateTime(EncodeDate(2010, 1, 1) + static_cast<double>(k / 1440));
             }
             const int minuteOfDay = static_cast<int>(k % 1440);
-            const int length = std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:00,%u,%u,%u\n",
-                                             date.Year, date.Month, date.Day, minuteOfDay / 60, minuteOfDay % 60,
-                                             (random >> 8) % 256, (random >> 16) % 100, 10 + (random >> 28));
+            const int length =
+                std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:00,%u,%u,%u\n", date.Year,
+                              date.Month, date.Day, minuteOfDay / 60, minuteOfDay % 60, (random >> 8) % 256,
+                              (random >> 16) % 100, 10 + (random >> 28));
             stream.write(line, length);
         }
         return file;

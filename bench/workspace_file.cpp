@@ -2,11 +2,11 @@
 // with zlib deflating the same "index.dat" bytes once (the goal: within 2 × that).
 
 #include "app/MainForm.h"
-#include "workspace/WorkspaceArchive.h"
 #include "charts/ChrActogram.h"
 #include "data/ADFFormat.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
+#include "workspace/WorkspaceArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

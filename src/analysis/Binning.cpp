@@ -58,7 +58,8 @@ TGrouping MakeGrouping(int kind, int start, const std::string& step, bool overla
     if (kind == GroupingTime) {
         int minutes = 0;
         if (!ParseWholeNumber(step, minutes) || minutes < 1 || minutes > 1440) {
-            throw TGroupingError("The time step \"" + step + "\" is not a whole number of minutes from 1 to 1440.");
+            throw TGroupingError("The time step \"" + step +
+                                 "\" is not a whole number of minutes from 1 to 1440.");
         }
         grouping.StepSeconds = minutes * 60;
         return grouping;
@@ -85,7 +86,8 @@ TGrouping MakeGrouping(int kind, int start, const std::string& step, bool overla
     return grouping;
 }
 
-std::vector<TDateWindow> DateWindows(const TGrouping& grouping, std::int64_t seriesStart, std::int64_t seriesEnd) {
+std::vector<TDateWindow> DateWindows(const TGrouping& grouping, std::int64_t seriesStart,
+                                     std::int64_t seriesEnd) {
     std::vector<TDateWindow> windows;
     if (grouping.Kind != GroupingDate) {
         return windows;
@@ -176,7 +178,8 @@ std::vector<std::vector<double>> TimeOfDayBins(const TActivitySampleArray& sampl
             dayStart = FloorDiv(std::int64_t{sample.Time} - start, 86400) * 86400;
             offset = std::int64_t{sample.Time} - start - dayStart;
         }
-        bins[static_cast<std::size_t>(static_cast<int>(offset) / stepSeconds)].push_back(sample.Value(channel));
+        bins[static_cast<std::size_t>(static_cast<int>(offset) / stepSeconds)].push_back(
+            sample.Value(channel));
     }
     return bins;
 }

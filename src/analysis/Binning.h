@@ -55,7 +55,8 @@ struct TDateWindow {
 };
 
 // The complete windows between the series' first day (seconds since 2000, at 00:00) and its exclusive end.
-std::vector<TDateWindow> DateWindows(const TGrouping& grouping, std::int64_t seriesStart, std::int64_t seriesEnd);
+std::vector<TDateWindow> DateWindows(const TGrouping& grouping, std::int64_t seriesStart,
+                                     std::int64_t seriesEnd);
 
 // Date-time values of a window's extraction period: ordinary series take the samples whose interval lies
 // inside the window, rhythm series the whole window (the slots are laid out by RhythmSlots).

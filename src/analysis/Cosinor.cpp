@@ -28,7 +28,8 @@ void ReduceRowEchelon(std::vector<std::vector<double>>& matrix) {
         return;
     }
     const std::size_t columns = matrix[0].size();
-    if (std::any_of(matrix.begin(), matrix.end(), [columns](const auto& row) { return row.size() != columns; })) {
+    if (std::any_of(matrix.begin(), matrix.end(),
+                    [columns](const auto& row) { return row.size() != columns; })) {
         return;
     }
     std::size_t lead = 0;
@@ -202,9 +203,9 @@ TCosinorResult CosinorFit(std::span<const TPhaseGroup> groups, double alpha, dou
     if (!(sigma > 0)) {
         return result; // a perfect fit has no confidence region and no test
     }
-    const double halfWidth = StudentQuantile(1 - alpha / 2, n - 3) * sigma *
-                             std::sqrt((sxx * szz - sxz * sxz) / (n * n * n) /
-                                       (momentX * momentZ - momentT * momentT));
+    const double halfWidth =
+        StudentQuantile(1 - alpha / 2, n - 3) * sigma *
+        std::sqrt((sxx * szz - sxz * sxz) / (n * n * n) / (momentX * momentZ - momentT * momentT));
     const double f = n * (momentX * beta * beta + 2 * momentT * beta * gamma + momentZ * gamma * gamma) /
                      (2 * sigma * sigma);
     result[CosinorMesorLow] = mesor - halfWidth;

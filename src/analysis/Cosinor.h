@@ -18,9 +18,9 @@ enum TCosinorResultIndex {
     CosinorMesorLow = 1,
     CosinorMesorHigh = 2,
     CosinorAmplitude = 3,
-    CosinorAmplitudeLow = 4,  // smallest distance of the ellipse from the origin
-    CosinorAmplitudeHigh = 5, // largest distance
-    CosinorAcrophase = 6,     // radians in [−2π, 0]: the curve peaks where ωt ≡ −acrophase
+    CosinorAmplitudeLow = 4,   // smallest distance of the ellipse from the origin
+    CosinorAmplitudeHigh = 5,  // largest distance
+    CosinorAcrophase = 6,      // radians in [−2π, 0]: the curve peaks where ωt ≡ −acrophase
     CosinorAcrophaseEarly = 7, // from the smallest polar angle of the ellipse; >= the acrophase
     CosinorAcrophaseLate = 8,  // from the largest polar angle; <= the acrophase
     CosinorP = 9,              // zero-amplitude test

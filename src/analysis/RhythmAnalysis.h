@@ -13,9 +13,9 @@
 inline constexpr int RhythmBinSeconds = 1800;
 
 struct SpectralComponent {
-    int Harmonic = 0;     // the period is the window length / Harmonic
-    double Power = 0;     // per cent of the total power
-    double Ratio = 0;     // Fisher's g of the component within the stepwise test
+    int Harmonic = 0; // the period is the window length / Harmonic
+    double Power = 0; // per cent of the total power
+    double Ratio = 0; // Fisher's g of the component within the stepwise test
     bool Significant = false;
 };
 

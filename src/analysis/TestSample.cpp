@@ -170,7 +170,8 @@ double TTestSample::MedianLowerBound() const {
 
 double TTestSample::MedianUpperBound() const {
     if (Type == "alpha") {
-        return Count() > 5 && std::isfinite(FactorValue) ? OrderStatistic(Count() - MedianIntervalRank()) : NaN;
+        return Count() > 5 && std::isfinite(FactorValue) ? OrderStatistic(Count() - MedianIntervalRank())
+                                                         : NaN;
     }
     return MedianValue + MedianHalfWidth();
 }

@@ -149,8 +149,9 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
         FinishDay(CurrentDay);
     }
     // Runs still open at the end are not counted; totals become means.
-    for (const auto& [count, duration] : {std::pair{TBudgetQuantity::PeakCount, TBudgetQuantity::PeakDuration},
-                                         std::pair{TBudgetQuantity::BreakCount, TBudgetQuantity::BreakDuration}}) {
+    for (const auto& [count, duration] :
+         {std::pair{TBudgetQuantity::PeakCount, TBudgetQuantity::PeakDuration},
+          std::pair{TBudgetQuantity::BreakCount, TBudgetQuantity::BreakDuration}}) {
         TCells& counts = Cells(count);
         TCells& minutes = Cells(duration);
         for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -164,13 +165,15 @@ void TTimeBudgetAnalyzer::ComputeBudget() {
 int TTimeBudgetAnalyzer::FindCell(std::int64_t start, std::int64_t length) const {
     const std::int64_t end = start + length;
     const int occurrences = static_cast<int>(Boundaries.size()) - 1;
-    int occurrence = static_cast<int>(std::upper_bound(Boundaries.begin(), Boundaries.end(), start) -
-                                      Boundaries.begin()) - 1;
+    int occurrence =
+        static_cast<int>(std::upper_bound(Boundaries.begin(), Boundaries.end(), start) - Boundaries.begin()) -
+        1;
     occurrence = std::max(occurrence, 0);
     int best = -1;
     std::int64_t bestOverlap = 0;
     for (; occurrence < occurrences && Boundaries[occurrence] < end; ++occurrence) {
-        const std::int64_t overlap = std::min(end, Boundaries[occurrence + 1]) - std::max(start, Boundaries[occurrence]);
+        const std::int64_t overlap =
+            std::min(end, Boundaries[occurrence + 1]) - std::max(start, Boundaries[occurrence]);
         if (overlap > bestOverlap) {
             best = occurrence;
             bestOverlap = overlap;

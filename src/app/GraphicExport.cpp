@@ -15,8 +15,8 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
-#include <sstream>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -232,11 +232,11 @@ bool ExportChart(TActivityChart& chart, TOutputFormat format, int outWidth, int 
     // A PNG's pixels are held in memory whole: a side beyond that of the largest canvas is refused before
     // anything is allocated, and an EPS takes the same bound in points.
     if (std::max(outWidth, outHeight) > MaxCanvasSide) {
-        UserDialogs().ShowMessage(std::string(format == TOutputFormat::PNG ? "A PNG picture" : "An EPS picture") +
-                                      " may be at most " + FormatGeneralNumber(MaxCanvasSide, '.') +
-                                      (format == TOutputFormat::PNG ? " pixels" : " points") +
-                                      " each way; no file was written.",
-                                  "Lumeroc", TMessageKind::Error);
+        UserDialogs().ShowMessage(
+            std::string(format == TOutputFormat::PNG ? "A PNG picture" : "An EPS picture") +
+                " may be at most " + FormatGeneralNumber(MaxCanvasSide, '.') +
+                (format == TOutputFormat::PNG ? " pixels" : " points") + " each way; no file was written.",
+            "Lumeroc", TMessageKind::Error);
         return false;
     }
     TBusyCursor busy;

@@ -180,7 +180,8 @@ public:
 
 protected:
     // Replaces the dataset a saved chart names at key (by ID, or else by file name) with the loaded
-    // dataset's identity; when none is loaded, keeps json in UnresolvedSettings and throws TChartSettingsError.
+    // dataset's identity; when none is loaded, keeps json in UnresolvedSettings and throws
+    // TChartSettingsError.
     void ResolveDatasetKey(TSettingsHandle& restored, const std::string& key, const std::string& json);
     // Applies saved settings whose datasets are resolved; when they are refused, keeps the saved text in
     // UnresolvedSettings, as for a missing dataset, and passes the TChartSettingsError on.

@@ -35,7 +35,8 @@ std::string Fixed5(double value) {
         return "N/A";
     }
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
     return error == std::errc() ? std::string(buffer, end) : std::string("N/A");
 }
 
@@ -152,7 +153,8 @@ void TCosinorChart::AddSeries(TSettingsHandle& entry, int startDay, int index, i
         if (!(extraction == LastExtraction)) {
             TActivitySampleArray samples;
             dataset->ExtractSamples(samples, 0, series->StartTime,
-                                    series->EndTime - (dataset->Interval / 2 - 1) / 86400.0, series->UTCDelta);
+                                    series->EndTime - (dataset->Interval / 2 - 1) / 86400.0,
+                                    series->UTCDelta);
             Groups = GroupSamplesByPhase(samples, PeriodStart, PeriodSeconds());
             LastExtraction = extraction;
         }
@@ -250,9 +252,10 @@ void TCosinorChart::DrawLegend(TRenderTarget& target, const TRect& area, TRect& 
     std::vector<std::array<std::string, 4>> cells;
     for (int i = 0; i < rows; ++i) {
         const TCosinorResult& r = Series[i]->Results;
-        cells.push_back({Series[i]->Description, Fixed5(r[CosinorMesor]),
-                         Fixed5(r[CosinorAmplitude]),
-                         std::isnan(r[CosinorAcrophase]) ? "N/A" : Fixed5(r[CosinorAcrophase] * RadiansToDegrees) + "\u00b0"});
+        cells.push_back({Series[i]->Description, Fixed5(r[CosinorMesor]), Fixed5(r[CosinorAmplitude]),
+                         std::isnan(r[CosinorAcrophase])
+                             ? "N/A"
+                             : Fixed5(r[CosinorAcrophase] * RadiansToDegrees) + "\u00b0"});
         widths[0] = std::max(widths[0], target.TextWidth(cells.back()[0]) + 25);
         for (int c = 1; c < 4; ++c) {
             widths[c] = std::max(widths[c], target.TextWidth(cells.back()[c]));
@@ -325,7 +328,8 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     double largest = 0;
     for (const auto& series : Series) {
         const TCosinorResult& r = series->Results;
-        largest = MaxOfValid(largest, std::isnan(r[CosinorAmplitudeHigh]) ? r[CosinorAmplitude] : r[CosinorAmplitudeHigh]);
+        largest = MaxOfValid(largest, std::isnan(r[CosinorAmplitudeHigh]) ? r[CosinorAmplitude]
+                                                                          : r[CosinorAmplitudeHigh]);
     }
     RadiusMax = 1.1 * largest;
     if (IsNumberKey(Keys::AxisTop::Max)) {
@@ -367,7 +371,8 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
     }
     for (const double degrees : {30.0, 60.0, 120.0, 150.0}) {
         const double a = degrees / RadiansToDegrees;
-        target.Line(radius * std::cos(a) - 0.5, radius * std::sin(a), -radius * std::cos(a) - 0.5, -radius * std::sin(a));
+        target.Line(radius * std::cos(a) - 0.5, radius * std::sin(a), -radius * std::cos(a) - 0.5,
+                    -radius * std::sin(a));
     }
     target.SetStrokeColor(0);
     target.SetLineWidth(1.5);
@@ -408,8 +413,8 @@ void TCosinorChart::DrawPlot(TRenderTarget& target, const TRect& area) {
         // No ellipse where the fit has no confidence region (residuals of zero, or no test).
         if (std::isfinite(r[CosinorMajorAxis]) && std::isfinite(r[CosinorMinorAxis]) &&
             std::isfinite(r[CosinorAxisAngle])) {
-            target.Ellipse(DrawOutlineOnly, tipX, tipY, r[CosinorMinorAxis] * scale, r[CosinorMajorAxis] * scale,
-                           r[CosinorAxisAngle] * RadiansToDegrees);
+            target.Ellipse(DrawOutlineOnly, tipX, tipY, r[CosinorMinorAxis] * scale,
+                           r[CosinorMajorAxis] * scale, r[CosinorAxisAngle] * RadiansToDegrees);
         }
         target.RestoreState();
     }
@@ -439,8 +444,8 @@ void TCosinorChart::MouseMove(const TShiftState&, int x, int y) {
         while (a < -2 * std::numbers::pi) {
             a += 2 * std::numbers::pi;
         }
-        hint = "R: " + FormatFixed(RadiusMax * d / PlotRadius, 2) + "\r\nA: " + FormatFixed(a * RadiansToDegrees, 2) +
-               "\u00b0|";
+        hint = "R: " + FormatFixed(RadiusMax * d / PlotRadius, 2) +
+               "\r\nA: " + FormatFixed(a * RadiansToDegrees, 2) + "\u00b0|";
     }
     Image->SetHint(hint, true);
 }

@@ -105,7 +105,8 @@ void TSeriesChart::BuildSeriesPoints(TStatChartSeries& series) {
     if (Grouping.Kind != GroupingDate && Grouping.Kind != GroupingTime) {
         return;
     }
-    const auto found = std::find_if(Series.begin(), Series.end(), [&](const auto& s) { return s.get() == &series; });
+    const auto found =
+        std::find_if(Series.begin(), Series.end(), [&](const auto& s) { return s.get() == &series; });
     Log.BeginSection(LogSectionName(static_cast<int>(found - Series.begin())), true);
     series.Points.clear();
     // A series without bounds starts from none, whatever the previous series had.
@@ -400,7 +401,8 @@ double TSeriesChart::EntryNumber(const TSettingsHandle& entry, const TNumberKey&
 
 TColor TSeriesChart::SeriesColorOf(int index, double lightness, double saturation) const {
     const double color = Number(ElementPath(Keys::Data::Series, index, Keys::SeriesEntry::Color), -1);
-    return color < 0 ? SeriesColor(index, SeriesHueOffset, lightness, saturation) : static_cast<TColor>(color);
+    return color < 0 ? SeriesColor(index, SeriesHueOffset, lightness, saturation)
+                     : static_cast<TColor>(color);
 }
 
 std::string TSeriesChart::BoundedStep(const std::string& step, double span, bool dates) {

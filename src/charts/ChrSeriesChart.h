@@ -107,7 +107,8 @@ protected:
     void RebuildSeries(const TSettingsHandle& source, int startDay, int endDay);
     // Reads the keys every series entry has (dataset, channel, UTC delta, analysis, description, display,
     // axis) and clips its own period to the chart's (days since 2000-01-01).
-    void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay, int endDay) const;
+    void ReadSeriesEntry(const TSettingsHandle& entry, TStatChartSeries& series, int startDay,
+                         int endDay) const;
     // Puts the series at index (-1 or past the end appends) and links the chart to its dataset.
     void InsertSeries(std::unique_ptr<TStatChartSeries> series, int index);
     // The entry's value at key, or the series editor's default for it.

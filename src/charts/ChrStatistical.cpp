@@ -136,7 +136,8 @@ TStatChartPoint TStatisticalChart::MakePoint(std::span<const double> values, con
     point.X = x;
     point.Value = series.HasItem("dfc") ? Analyzer.DFC() : Analyzer.HarmonicPart();
     point.N = static_cast<int>(values.size());
-    std::vector<std::string> cells{LogNumber("ffffff", Analyzer.DFC()), LogNumber("ffffff", Analyzer.HarmonicPart())};
+    std::vector<std::string> cells{LogNumber("ffffff", Analyzer.DFC()),
+                                   LogNumber("ffffff", Analyzer.HarmonicPart())};
     for (const SpectralComponent& component : Analyzer.Spectrum()) {
         cells.push_back(FormatFixed(component.Power, 5));
     }
@@ -190,8 +191,8 @@ std::vector<std::string> TStatisticalChart::BottomLabels(bool boundary) const {
     const std::int64_t anchor = Grouping.AnchorSeconds();
     const long long last = std::llround(MaxX) + (boundary ? 1 : 0);
     for (long long k = std::llround(MinX); k <= last; ++k) {
-        labels.push_back(FormatPattern(format, 0,
-                                       DateOfSeconds(Grouping.AdvanceGridTime(anchor, k * Grouping.Stride()))));
+        labels.push_back(
+            FormatPattern(format, 0, DateOfSeconds(Grouping.AdvanceGridTime(anchor, k * Grouping.Stride()))));
     }
     return labels;
 }
@@ -212,8 +213,10 @@ void TStatisticalChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect
         const std::int64_t anchor = Grouping.AnchorSeconds();
         bottom.Continuous = continuous;
         bottom.SetType(AxisDate);
-        bottom.Start = DateOfSeconds(Grouping.AdvanceGridTime(anchor, std::llround(MinX) * Grouping.Stride()));
-        bottom.End = DateOfSeconds(Grouping.AdvanceGridTime(anchor, std::llround(MaxX) * Grouping.Stride())) + 1;
+        bottom.Start =
+            DateOfSeconds(Grouping.AdvanceGridTime(anchor, std::llround(MinX) * Grouping.Stride()));
+        bottom.End =
+            DateOfSeconds(Grouping.AdvanceGridTime(anchor, std::llround(MaxX) * Grouping.Stride())) + 1;
         if (!continuous) {
             bottom.SetLabels(BottomLabels(true));
         }
@@ -254,7 +257,8 @@ void TStatisticalChart::UpdateTitle() {
         std::int64_t first = 0, last = 0;
         for (const auto& series : Series) {
             if (!series->Points.empty()) {
-                first = found ? std::min(first, std::int64_t{series->FirstWindowStart}) : series->FirstWindowStart;
+                first = found ? std::min(first, std::int64_t{series->FirstWindowStart})
+                              : series->FirstWindowStart;
                 last = found ? std::max(last, std::int64_t{series->LastWindowEnd}) : series->LastWindowEnd;
                 found = true;
             }

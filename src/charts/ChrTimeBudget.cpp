@@ -41,8 +41,9 @@ struct TBudgetColumn {
 void TTimeBudgetSeries::ParseAnalysis(const std::string& text) {
     TStatChartSeries::ParseAnalysis(text);
     Code = FirstItem();
-    IntervalIndex = Items.size() > 1 && IsNumber(Items[1], true, 0, 1e6) ? static_cast<int>(StrToFloatTolerant(Items[1]))
-                                                                          : -1;
+    IntervalIndex = Items.size() > 1 && IsNumber(Items[1], true, 0, 1e6)
+                        ? static_cast<int>(StrToFloatTolerant(Items[1]))
+                        : -1;
     Percent = Items.size() > 2 && Items[2] == "%";
 }
 
@@ -140,33 +141,41 @@ void TTimeBudgetChart::BuildBudgetSeries(TTimeBudgetSeries& series) {
     std::vector<TBudgetColumn> columns;
     const auto column = [this](const std::string& header, const std::string& summary, const char* pattern,
                                TBudgetQuantity quantity, int interval) {
-        return TBudgetColumn{header, summary, pattern,
-                             [this, quantity, interval](int day) { return Analyzer.Result(quantity, interval, day); }};
+        return TBudgetColumn{header, summary, pattern, [this, quantity, interval](int day) {
+                                 return Analyzer.Result(quantity, interval, day);
+                             }};
     };
     const auto perName = [&](const std::string& header, const std::string& summary, const std::string& unit,
                              const char* pattern, TBudgetQuantity quantity) {
         for (int i = 0; i <= intervals; ++i) {
-            columns.push_back(column(header + names[i] + unit, summary + names[i] + unit, pattern, quantity, i));
+            columns.push_back(
+                column(header + names[i] + unit, summary + names[i] + unit, pattern, quantity, i));
         }
     };
     // Hours and per cent side by side for every interval.
-    const auto hoursAndPercent = [&](const std::string& header, const std::string& summary, TBudgetQuantity hours,
-                                     TBudgetQuantity percent) {
+    const auto hoursAndPercent = [&](const std::string& header, const std::string& summary,
+                                     TBudgetQuantity hours, TBudgetQuantity percent) {
         for (int i = 0; i <= intervals; ++i) {
-            columns.push_back(column(header + names[i] + " [h]", summary + names[i] + " [h]", "ffff", hours, i));
-            columns.push_back(column(header + names[i] + " [%]", summary + names[i] + " [%]", "ffff", percent, i));
+            columns.push_back(
+                column(header + names[i] + " [h]", summary + names[i] + " [h]", "ffff", hours, i));
+            columns.push_back(
+                column(header + names[i] + " [%]", summary + names[i] + " [%]", "ffff", percent, i));
         }
     };
-    hoursAndPercent("Act. time ", "Mean act. time ", TBudgetQuantity::ActivityHours, TBudgetQuantity::ActivityPercent);
-    hoursAndPercent("Rest time ", "Mean rest time ", TBudgetQuantity::RestHours, TBudgetQuantity::RestPercent);
+    hoursAndPercent("Act. time ", "Mean act. time ", TBudgetQuantity::ActivityHours,
+                    TBudgetQuantity::ActivityPercent);
+    hoursAndPercent("Rest time ", "Mean rest time ", TBudgetQuantity::RestHours,
+                    TBudgetQuantity::RestPercent);
     columns.push_back({"Diurnality index", "Mean diurnality index", "ffff",
                        [this](int day) { return Analyzer.Diurnality(day); }});
     perName("Num. peaks ", "Mean number of peaks ", "", "f", TBudgetQuantity::PeakCount);
     perName("Mean dur. of peaks ", "Mean duration of peaks ", " [min]", "ff", TBudgetQuantity::PeakDuration);
     perName("Num. breaks ", "Mean number of breaks ", "", "f", TBudgetQuantity::BreakCount);
-    perName("Mean dur. of breaks ", "Mean duration of breaks ", " [min]", "ff", TBudgetQuantity::BreakDuration);
+    perName("Mean dur. of breaks ", "Mean duration of breaks ", " [min]", "ff",
+            TBudgetQuantity::BreakDuration);
 
-    const auto found = std::find_if(Series.begin(), Series.end(), [&](const auto& s) { return s.get() == &series; });
+    const auto found =
+        std::find_if(Series.begin(), Series.end(), [&](const auto& s) { return s.get() == &series; });
     const std::string section = LogSectionName(static_cast<int>(found - Series.begin()));
     Log.BeginSection(section, true);
     Log.AddRow("#");
@@ -181,11 +190,11 @@ void TTimeBudgetChart::BuildBudgetSeries(TTimeBudgetSeries& series) {
         point.N = 1;
         const int i = series.IntervalIndex;
         if (series.Code == "actt") {
-            point.Value = Analyzer.Result(series.Percent ? TBudgetQuantity::ActivityPercent
-                                                         : TBudgetQuantity::ActivityHours, i, day);
+            point.Value = Analyzer.Result(
+                series.Percent ? TBudgetQuantity::ActivityPercent : TBudgetQuantity::ActivityHours, i, day);
         } else if (series.Code == "rstt") {
-            point.Value = Analyzer.Result(series.Percent ? TBudgetQuantity::RestPercent : TBudgetQuantity::RestHours,
-                                          i, day);
+            point.Value = Analyzer.Result(
+                series.Percent ? TBudgetQuantity::RestPercent : TBudgetQuantity::RestHours, i, day);
         } else if (series.Code == "nump") {
             point.Value = Analyzer.Result(TBudgetQuantity::PeakCount, i, day);
         } else if (series.Code == "mdrp") {

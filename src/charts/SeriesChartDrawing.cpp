@@ -105,8 +105,8 @@ void TSeriesChart::DrawBars(TRenderTarget& target, const TRect& area) {
             continue;
         }
         const TColor color = SeriesColorOf(bars[j], 0.5, 1);
-        const double base = std::clamp(ValueY(axis, 0), static_cast<double>(area.Top),
-                                       static_cast<double>(area.Bottom));
+        const double base =
+            std::clamp(ValueY(axis, 0), static_cast<double>(area.Top), static_cast<double>(area.Bottom));
         for (const TStatChartPoint& point : series.Points) {
             if (std::isnan(point.Value)) {
                 continue;
@@ -122,7 +122,8 @@ void TSeriesChart::DrawBars(TRenderTarget& target, const TRect& area) {
                 bottom = std::trunc(bottom) + 0.5;
             }
             target.SetFillColor(color);
-            target.Rectangle(DrawFillAndOutline, left, std::min(top, bottom), right - left, std::abs(bottom - top));
+            target.Rectangle(DrawFillAndOutline, left, std::min(top, bottom), right - left,
+                             std::abs(bottom - top));
             if (!std::isnan(point.Lower) && !std::isnan(point.Upper)) {
                 target.SetFillColor(0);
                 DrawErrorBar(target, left + barWidth / 2, whisker, axis, point.Lower, point.Upper);
@@ -133,7 +134,9 @@ void TSeriesChart::DrawBars(TRenderTarget& target, const TRect& area) {
 
 void TSeriesChart::DrawLines(TRenderTarget& target, const TRect& area) {
     const double w = CategoryWidth;
-    const auto centreOf = [&](const TStatChartPoint& point) { return (point.X - MinX + 0.5) * w + area.Left; };
+    const auto centreOf = [&](const TStatChartPoint& point) {
+        return (point.X - MinX + 0.5) * w + area.Left;
+    };
     const auto drawn = [&](int index) {
         const int axis = Series[index]->Axis == 1 ? 1 : 0;
         return Series[index]->Display != "bars" && !std::isnan(MinY[axis]) && !std::isnan(MaxY[axis]);
@@ -146,7 +149,8 @@ void TSeriesChart::DrawLines(TRenderTarget& target, const TRect& area) {
         target.SetFillColor(SeriesColorOf(i, 0.4, 0.5));
         for (const TStatChartPoint& point : Series[i]->Points) {
             if (!std::isnan(point.Value) && !std::isnan(point.Lower) && !std::isnan(point.Upper)) {
-                DrawErrorBar(target, centreOf(point), 5, Series[i]->Axis == 1 ? 1 : 0, point.Lower, point.Upper);
+                DrawErrorBar(target, centreOf(point), 5, Series[i]->Axis == 1 ? 1 : 0, point.Lower,
+                             point.Upper);
             }
         }
     }
@@ -236,7 +240,8 @@ void TSeriesChart::DrawGridAndMarkers(TRenderTarget& target, const TRect& area) 
                 continue;
             }
             const double y = ValueY(valueAxis, position);
-            dashes(area.Left, width, [&](double x, double length) { target.Rectangle(DrawFill, x, y, length, 1); });
+            dashes(area.Left, width,
+                   [&](double x, double length) { target.Rectangle(DrawFill, x, y, length, 1); });
         }
     }
     if (!Categories.empty()) {
@@ -254,7 +259,8 @@ void TSeriesChart::DrawGridAndMarkers(TRenderTarget& target, const TRect& area) 
             if (x < area.Left || x > area.Right) {
                 continue;
             }
-            dashes(area.Top, height, [&](double y, double length) { target.Rectangle(DrawFill, x, y, 1, length); });
+            dashes(area.Top, height,
+                   [&](double y, double length) { target.Rectangle(DrawFill, x, y, 1, length); });
         }
     }
     target.RestoreState();
@@ -298,7 +304,8 @@ TRect TSeriesChart::DrawLegend(TRenderTarget& target, const TRect& area) {
             if (lineWidth > 0.001) {
                 target.SetStrokeColor(color);
                 target.SetLineWidth(lineWidth);
-                target.Line(onRight ? columnWidth - 21 : 1.5, h / 2, onRight ? columnWidth - 1.5 : 19.5, h / 2);
+                target.Line(onRight ? columnWidth - 21 : 1.5, h / 2, onRight ? columnWidth - 1.5 : 19.5,
+                            h / 2);
             }
             const double dotSize = Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotSize), 2);
             if (dotSize > 0.001) {

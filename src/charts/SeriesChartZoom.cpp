@@ -32,8 +32,8 @@ int TSeriesChart::CategoryAt(int x) const {
 
 void TSeriesChart::MouseMove(const TShiftState&, int x, int y) {
     if (PointInRect(x, y, DataArea) && Image) {
-        std::string hint = "X: " + Axes[AxisBottom].FormatLabel(static_cast<double>(x - DataArea.Left) /
-                                                                DataArea.Width());
+        std::string hint =
+            "X: " + Axes[AxisBottom].FormatLabel(static_cast<double>(x - DataArea.Left) / DataArea.Width());
         const double fromBottom = static_cast<double>(DataArea.Bottom - y) / DataArea.Height();
         if (VisibleAxes[AxisLeft]) {
             hint += "\nY1: " + Axes[AxisLeft].FormatLabel(fromBottom);
@@ -59,11 +59,13 @@ void TSeriesChart::MouseDown(TMouseButton button, const TShiftState& shift, int 
     ZoomStartX = x;
     ZoomFirstCategory = ZoomCurrentCategory = CategoryAt(x);
     const TRect plot{std::max(DataArea.Left, 0), std::max(DataArea.Top, 0),
-                     std::min(DataArea.Right, Bitmap.GetWidth()), std::min(DataArea.Bottom, Bitmap.GetHeight())};
+                     std::min(DataArea.Right, Bitmap.GetWidth()),
+                     std::min(DataArea.Bottom, Bitmap.GetHeight())};
     ZoomBackup.SetSize(plot.Width(), plot.Height());
     for (int row = 0; row < ZoomBackup.GetHeight(); ++row) {
         std::copy_n(Bitmap.Data() + static_cast<std::size_t>(plot.Top + row) * Bitmap.GetWidth() + plot.Left,
-                    ZoomBackup.GetWidth(), ZoomBackup.Data() + static_cast<std::size_t>(row) * ZoomBackup.GetWidth());
+                    ZoomBackup.GetWidth(),
+                    ZoomBackup.Data() + static_cast<std::size_t>(row) * ZoomBackup.GetWidth());
     }
     DrawZoomBand();
 }
@@ -127,11 +129,13 @@ void TSeriesChart::RestoreZoomBand() {
     const int left = std::max(DataArea.Left, 0);
     const int top = std::max(DataArea.Top, 0);
     // A picture resized since the band was started has been drawn anew.
-    if (left + ZoomBackup.GetWidth() > Bitmap.GetWidth() || top + ZoomBackup.GetHeight() > Bitmap.GetHeight()) {
+    if (left + ZoomBackup.GetWidth() > Bitmap.GetWidth() ||
+        top + ZoomBackup.GetHeight() > Bitmap.GetHeight()) {
         return;
     }
     for (int row = 0; row < ZoomBackup.GetHeight(); ++row) {
-        std::copy_n(ZoomBackup.Data() + static_cast<std::size_t>(row) * ZoomBackup.GetWidth(), ZoomBackup.GetWidth(),
+        std::copy_n(ZoomBackup.Data() + static_cast<std::size_t>(row) * ZoomBackup.GetWidth(),
+                    ZoomBackup.GetWidth(),
                     Bitmap.Data() + static_cast<std::size_t>(top + row) * Bitmap.GetWidth() + left);
     }
 }

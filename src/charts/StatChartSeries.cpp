@@ -74,14 +74,16 @@ void TStatChartSeries::ParseAnalysis(const std::string& text) {
 }
 
 bool TStatChartSeries::HasItem(const std::string& name) const {
-    return std::any_of(Items.begin(), Items.end(), [&](const std::string& item) { return Lower(item) == name; });
+    return std::any_of(Items.begin(), Items.end(),
+                       [&](const std::string& item) { return Lower(item) == name; });
 }
 
 std::string TStatChartSeries::FirstItem() const {
     return Items.empty() ? std::string() : Lower(Items.front());
 }
 
-std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel, const std::string& analysis) {
+std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel,
+                                       const std::string& analysis) {
     if (!dataset) {
         return std::string();
     }

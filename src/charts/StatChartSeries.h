@@ -68,4 +68,5 @@ const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text);
 
 // The legend text the series editor builds for a series: the dataset file's name, the channel's short
 // name and the analysis ("fox.adf, X, mean ± alpha 0.05").
-std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel, const std::string& analysis);
+std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel,
+                                       const std::string& analysis);

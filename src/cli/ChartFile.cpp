@@ -49,8 +49,8 @@ bool CheckOutputFolder(const std::string& out) {
 
 // False when the template or the settings are refused; a chart reports settings it cannot use through
 // the dialogs and changes nothing, which the command must not draw as if they were applied.
-bool ApplyTemplateAndSettings(TActivityChart& chart, const std::string& templateFile, const std::string& settings,
-                              const TScriptedDialogs& dialogs) {
+bool ApplyTemplateAndSettings(TActivityChart& chart, const std::string& templateFile,
+                              const std::string& settings, const TScriptedDialogs& dialogs) {
     if (!templateFile.empty() && !ImportTemplate(chart, templateFile)) {
         return false;
     }

@@ -80,8 +80,7 @@ int RunDownload(const TDownloadArguments& arguments) {
     const int to = CheckedInteger(std::floor(*ParseDateArgument(arguments.To)));
 
     TAnswerQueue answers;
-    TDBLoader loader(CacheFolder(),
-                     [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
+    TDBLoader loader(CacheFolder(), [&answers](TDBLoaderMessage answer) { answers.Post(std::move(answer)); });
     TDataCache cache(
         settings, [&loader](const std::string& job) { loader.Queue(job); },
         [&settings] { WriteApplicationSettings(settings); });

@@ -3,8 +3,8 @@
 #include "cli/Command.h"
 #include "cli/DateArgument.h"
 #include "cli/SyntheticRecording.h"
-#include "platform/UserDialogs.h"
 #include "platform/SafeFile.h"
+#include "platform/UserDialogs.h"
 
 #include <memory>
 

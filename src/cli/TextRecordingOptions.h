@@ -19,7 +19,8 @@ void AddTextRecordingOptions(CLI::App& command, TTextRecordingOptions& options);
 
 // Settings from the options; false, with a message, when --columns does not read as
 // "time=NAME,ch1=NAME[,ch2=NAME][,temp=NAME][,individual=NAME][,date=NAME]".
-bool TextImportSettings(const TTextRecordingOptions& options, TTextImportSettings& settings, std::string& error);
+bool TextImportSettings(const TTextRecordingOptions& options, TTextImportSettings& settings,
+                        std::string& error);
 
 // An ADF file carries its magic bytes from offset 4; every other file that can be opened is taken as
 // text. A file that cannot be opened counts as ADF, whose reader says why.

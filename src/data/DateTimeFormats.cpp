@@ -194,9 +194,13 @@ std::string FormatLocaleDateTime(const std::string& format, double value) {
     return result;
 }
 
-std::string FormatShortDate(double value) { return FormatLocaleDateTime(FormatSettings().ShortDateFormat, value); }
+std::string FormatShortDate(double value) {
+    return FormatLocaleDateTime(FormatSettings().ShortDateFormat, value);
+}
 
-std::string FormatLongTime(double value) { return FormatLocaleDateTime(FormatSettings().LongTimeFormat, value); }
+std::string FormatLongTime(double value) {
+    return FormatLocaleDateTime(FormatSettings().LongTimeFormat, value);
+}
 
 namespace {
 

@@ -261,7 +261,8 @@ TLineReader::TResult TLineReader::Next(std::string_view& line) {
     for (;;) {
         const char* const data = Buffer.get();
         const void* const found = std::memchr(data + scanFrom, '\n', End - scanFrom);
-        std::size_t stop = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : End;
+        std::size_t stop =
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : End;
         if (found == nullptr && !AtEnd && End - Begin <= MaxTextLineLength) {
             const std::size_t scanned = End - Begin;
             Refill();
@@ -299,7 +300,8 @@ bool TFieldSplitter::Split(std::string_view line) {
             while (stop < end && *stop != Separator) {
                 ++stop;
             }
-            Fields.push_back(TrimBlanks(std::string_view(start, static_cast<std::size_t>(stop - start)), Separator));
+            Fields.push_back(
+                TrimBlanks(std::string_view(start, static_cast<std::size_t>(stop - start)), Separator));
             if (stop == end) {
                 return true;
             }
@@ -380,9 +382,11 @@ char GuessSeparator(std::string_view line) {
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto first = static_cast<std::uint8_t>(text[i]);
-        const std::size_t length = first < 0x80 ? 1 : first >= 0xF0 && first < 0xF5 ? 4 : first >= 0xE0 ? 3
-                                                  : first >= 0xC2                  ? 2
-                                                                                   : 0;
+        const std::size_t length = first < 0x80                    ? 1
+                                   : first >= 0xF0 && first < 0xF5 ? 4
+                                   : first >= 0xE0                 ? 3
+                                   : first >= 0xC2                 ? 2
+                                                                   : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }

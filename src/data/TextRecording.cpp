@@ -31,8 +31,8 @@ const char* const MultiplicationSign = "\xC3\x97";
 // Header names in the form they are compared in, most telling first.
 const std::vector<std::string_view> TimeNames = {"timestamp", "datetime", "date-time", "time-stamp",
                                                  "date-and-time"};
-const std::vector<std::string_view> Channel1Names = {"activity", "activity-count", "activity-counts",
-                                                     "activity-x", "counts", "count", "x", "enmo"};
+const std::vector<std::string_view> Channel1Names = {
+    "activity", "activity-count", "activity-counts", "activity-x", "counts", "count", "x", "enmo"};
 const std::vector<std::string_view> Channel2Names = {"activity-y", "y"};
 const std::vector<std::string_view> TemperatureNames = {"temperature", "temp", "external-temperature"};
 const std::vector<std::string_view> IndividualNames = {"individual-local-identifier", "individual",
@@ -139,7 +139,7 @@ private:
 };
 
 struct TRow {
-    std::int64_t Milliseconds; // UTC since 2000-01-01
+    std::int64_t Milliseconds;                     // UTC since 2000-01-01
     std::array<std::int32_t, ChannelCount> Values; // MissingValue in channel 0 for a row without a sample
     std::uint32_t Line;
 };
@@ -212,7 +212,8 @@ struct TLineFault {
     std::uint64_t Line = 0; // counted from where the reader started
 };
 
-std::optional<TLineFault> CheckLine(const TLineReader& lines, TLineReader::TResult result, std::string_view line) {
+std::optional<TLineFault> CheckLine(const TLineReader& lines, TLineReader::TResult result,
+                                    std::string_view line) {
     switch (result) {
     case TLineReader::TResult::TooLong:
         return TLineFault{"no line break within " + std::to_string(MaxTextLineLength) +
@@ -256,15 +257,19 @@ struct TRowBatch {
 class TRowReader {
 public:
     // `bytesExpected` is about the size of the stretch, 0 when it is not known.
-    TRowReader(const TRowFormat& format, TLineReader& lines, TTextEncoding encoding, std::uint64_t bytesExpected)
-        : Format(format), Lines(lines), Fields(format.Separator), Decoder(encoding), BytesExpected(bytesExpected) {}
+    TRowReader(const TRowFormat& format, TLineReader& lines, TTextEncoding encoding,
+               std::uint64_t bytesExpected)
+        : Format(format), Lines(lines), Fields(format.Separator), Decoder(encoding),
+          BytesExpected(bytesExpected) {}
 
     // Reads rows up to the end of the stretch or the first unreadable line.
     void ReadRows(TRowBatch& batch);
     void ReadRow(std::string_view line, TRowBatch& batch);
 
 private:
-    const std::string& ColumnName(int index) const { return (*Format.Header)[static_cast<std::size_t>(index)]; }
+    const std::string& ColumnName(int index) const {
+        return (*Format.Header)[static_cast<std::size_t>(index)];
+    }
 
     const TRowFormat& Format;
     TLineReader& Lines;
@@ -314,14 +319,15 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
     row.Line = static_cast<std::uint32_t>(lineNumber);
     TCellTime time;
     const std::string_view timeCell = fields[static_cast<std::size_t>(layout.Time)];
-    const bool parsed = layout.Date >= 0
-                            ? ParseDateAndTimeCells(fields[static_cast<std::size_t>(layout.Date)], timeCell, time)
-                            : TimeCells.Parse(timeCell, time);
+    const bool parsed =
+        layout.Date >= 0
+            ? ParseDateAndTimeCells(fields[static_cast<std::size_t>(layout.Date)], timeCell, time)
+            : TimeCells.Parse(timeCell, time);
     if (!parsed) {
-        const std::string cell = layout.Date >= 0
-                                     ? std::string(fields[static_cast<std::size_t>(layout.Date)]) + " " +
-                                           std::string(timeCell)
-                                     : std::string(timeCell);
+        const std::string cell =
+            layout.Date >= 0
+                ? std::string(fields[static_cast<std::size_t>(layout.Date)]) + " " + std::string(timeCell)
+                : std::string(timeCell);
         problems.Add(lineNumber, ColumnName(layout.Time), Quoted(Decoder.Decode(cell)) + " is not a time.");
         refused = true;
     } else {
@@ -362,7 +368,8 @@ void TRowReader::ReadRow(std::string_view line, TRowBatch& batch) {
             continue;
         }
         const std::int64_t factor = PowerOfTen(decimalsKept - number.Decimals);
-        const std::int64_t value = std::abs(number.Mantissa) < MaxMantissa ? number.Mantissa * factor : MaxMantissa;
+        const std::int64_t value =
+            std::abs(number.Mantissa) < MaxMantissa ? number.Mantissa * factor : MaxMantissa;
         const std::int64_t bound = scale > 0 ? 1 : 1000;
         if (value > 32767 * bound || value < -32768 * bound) {
             problems.Add(lineNumber, ColumnName(column),
@@ -466,7 +473,8 @@ public:
     // other streams.
     TReader(std::istream& input, const std::string& name, const std::string& path,
             const TTextImportSettings& settings)
-        : Input(input), Name(name), Path(path), Settings(settings), Lines(input), Decoder(settings.Encoding) {}
+        : Input(input), Name(name), Path(path), Settings(settings), Lines(input), Decoder(settings.Encoding) {
+    }
 
     bool Read(TTextRecording& recording, TTextImportError& error);
 
@@ -480,7 +488,8 @@ private:
     void ResolveScales(const TRowBatch& batch);
     std::optional<TTextImportError> MakeDataset(TGroup& group, TCellProblems& problems, TTextDataset& dataset,
                                                 int& interval);
-    TTextImportError Fault(const std::string& text, std::uint64_t line = 0, const std::string& column = "") const;
+    TTextImportError Fault(const std::string& text, std::uint64_t line = 0,
+                           const std::string& column = "") const;
     TTextImportError Fault(const TLineFault& fault, std::uint64_t lineOffset = 0) const {
         return Fault(fault.Text, fault.Line > 0 ? fault.Line + lineOffset : 0);
     }
@@ -505,7 +514,8 @@ private:
     std::uint64_t Size = 0;
 };
 
-TTextImportError TReader::Fault(const std::string& text, std::uint64_t line, const std::string& column) const {
+TTextImportError TReader::Fault(const std::string& text, std::uint64_t line,
+                                const std::string& column) const {
     const std::string place = line > 0 ? ", " + LinePlace(line, column) : "";
     return {Quoted(Name) + place + ": " + text, line, column, 0};
 }
@@ -514,7 +524,8 @@ int IndexOfAny(const std::vector<std::string>& comparable, const std::vector<std
                const std::vector<int>& taken) {
     for (const std::string_view name : names) {
         for (std::size_t i = 0; i < comparable.size(); ++i) {
-            if (comparable[i] == name && std::find(taken.begin(), taken.end(), static_cast<int>(i)) == taken.end()) {
+            if (comparable[i] == name &&
+                std::find(taken.begin(), taken.end(), static_cast<int>(i)) == taken.end()) {
                 return static_cast<int>(i);
             }
         }
@@ -640,9 +651,10 @@ std::optional<TTextImportError> TReader::FindHeader(std::string_view& firstRow, 
     if (named) {
         std::string missing;
         const TTextColumns& columns = Settings.Columns;
-        for (const std::string* column : {&columns.Time, &columns.Date, &columns.Values[0], &columns.Values[1],
-                                          &columns.Values[2], &columns.Individual}) {
-            if (!column->empty() && std::find(firstCells.begin(), firstCells.end(), *column) == firstCells.end()) {
+        for (const std::string* column : {&columns.Time, &columns.Date, &columns.Values[0],
+                                          &columns.Values[1], &columns.Values[2], &columns.Individual}) {
+            if (!column->empty() &&
+                std::find(firstCells.begin(), firstCells.end(), *column) == firstCells.end()) {
                 missing += (missing.empty() ? "" : ", ") + Quoted(*column);
             }
         }
@@ -780,8 +792,8 @@ private:
     bool Started = false;
 };
 
-std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblems& problems, TTextDataset& dataset,
-                                                     int& interval) {
+std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblems& problems,
+                                                     TTextDataset& dataset, int& interval) {
     interval = Settings.Interval;
     if (interval == 0) {
         TStepCounter steps;
@@ -862,9 +874,10 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblem
             }
             if (2 * std::abs(off) >= step) {
                 if (irregular++ == 0) {
-                    firstIrregular = Fault("the time lies half an interval (" + std::to_string(interval) +
-                                               " s) or more off the grid of the others: the series is irregular.",
-                                           line, ColumnName(Layout.Time));
+                    firstIrregular =
+                        Fault("the time lies half an interval (" + std::to_string(interval) +
+                                  " s) or more off the grid of the others: the series is irregular.",
+                              line, ColumnName(Layout.Time));
                 }
                 continue;
             }
@@ -913,7 +926,8 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblem
     data->LastTime = SampleDateTime(data->Samples.back().Time);
     data->SetDateText(FormatShortDate(data->FirstTime) + EnDash +
                       FormatShortDate(data->LastTime - interval / 2.0 / SecondsPerDay));
-    data->SetModeText(std::string(ActivityModeNames[TextDatasetMode]) + ", " + std::to_string(interval) + "s");
+    data->SetModeText(std::string(ActivityModeNames[TextDatasetMode]) + ", " + std::to_string(interval) +
+                      "s");
     data->State = TDatasetState::Loaded;
     data->SetTitle(group.Individual.empty() ? Name : group.Individual);
 
@@ -942,7 +956,8 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
         return fail(Fault("named columns must include the time and channel 1."));
     }
     for (const int scale : Settings.Scales) {
-        if (scale != 0 && std::find(TextValueScales.begin(), TextValueScales.end(), scale) == TextValueScales.end()) {
+        if (scale != 0 &&
+            std::find(TextValueScales.begin(), TextValueScales.end(), scale) == TextValueScales.end()) {
             return fail(Fault("the scale must be 1, 10, 100 or 1000."));
         }
     }
@@ -976,7 +991,8 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
     }
 
     TTextImportSettings used = Settings;
-    const TTextEncoding encoding = Decoder.Resolved() != TTextEncoding::Detect ? Decoder.Resolved() : batch.Encoding;
+    const TTextEncoding encoding =
+        Decoder.Resolved() != TTextEncoding::Detect ? Decoder.Resolved() : batch.Encoding;
     used.Encoding = encoding == TTextEncoding::Detect ? TTextEncoding::Utf8 : encoding;
     used.Interval = commonInterval.value_or(0);
     const auto nameOf = [this](int index) { return index >= 0 ? ColumnName(index) : std::string(); };

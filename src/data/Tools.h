@@ -31,8 +31,7 @@ inline constexpr double NoBound = std::numeric_limits<double>::quiet_NaN();
 
 // The conversion of a computed double to an integer: truncated toward zero like a cast, but NaN gives 0 and
 // a value beyond the type gives the type's nearest limit, where the cast would be undefined behaviour.
-template <typename TInteger = int>
-TInteger CheckedInteger(double value) {
+template <typename TInteger = int> TInteger CheckedInteger(double value) {
     static_assert(std::numeric_limits<TInteger>::is_signed);
     // -min is a power of two, exactly a double, and the first value beyond max.
     constexpr double low = static_cast<double>(std::numeric_limits<TInteger>::min());

@@ -88,7 +88,8 @@ bool TDataCache::QueueDownload(int index) {
         handle.Set(Path(index, Keys::CacheRecord::State), "\"Failed\"");
         Save();
         const std::string animal = StringAt(handle, Path(index, Keys::CacheRecord::AnimalName));
-        UserDialogs().ShowMessage("\"" + animal + "\" can not be downloaded again: its connection no longer exists.",
+        UserDialogs().ShowMessage("\"" + animal +
+                                      "\" can not be downloaded again: its connection no longer exists.",
                                   Caption, TMessageKind::Error);
         return false;
     }

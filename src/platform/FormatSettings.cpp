@@ -4,6 +4,10 @@ namespace {
 TFormatSettings Current;
 }
 
-const TFormatSettings& FormatSettings() { return Current; }
+const TFormatSettings& FormatSettings() {
+    return Current;
+}
 
-void SetFormatSettings(const TFormatSettings& settings) { Current = settings; }
+void SetFormatSettings(const TFormatSettings& settings) {
+    Current = settings;
+}

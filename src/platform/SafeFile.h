@@ -4,8 +4,8 @@
 //
 // The target must be a regular file or not exist yet: directories, devices and FIFOs are refused. A symbolic
 // link is written through, as editors do, so the file it points to gets the new contents and the link stays.
-// A file that is replaced keeps its permission bits. The temporary file is created exclusively under a name of
-// its own ("<target>.lumeroc-XXXXXXXX.tmp"), never through something planted at that name, and temporary
+// A file that is replaced keeps its permission bits. The temporary file is created exclusively under a name
+// of its own ("<target>.lumeroc-XXXXXXXX.tmp"), never through something planted at that name, and temporary
 // files of a run that was killed while saving the same target are removed by the next successful save.
 
 #include <string>

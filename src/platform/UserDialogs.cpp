@@ -15,7 +15,9 @@ IUserDialogs* Installed = nullptr;
 
 } // namespace
 
-IUserDialogs& UserDialogs() { return Installed ? *Installed : DefaultDialogs(); }
+IUserDialogs& UserDialogs() {
+    return Installed ? *Installed : DefaultDialogs();
+}
 
 IUserDialogs* SetUserDialogs(IUserDialogs* dialogs) {
     IUserDialogs* previous = Installed;

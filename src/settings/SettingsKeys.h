@@ -86,7 +86,8 @@ inline constexpr TNumberKey Height{"Canvas.Height", 1, MaxCanvasSide};
 } // namespace Canvas
 
 namespace Data {
-inline constexpr TNumberKey Dataset{"Data.Dataset", 0, MaxIdentity}; // the dataset's identity; its ID in saved charts
+inline constexpr TNumberKey Dataset{"Data.Dataset", 0,
+                                    MaxIdentity}; // the dataset's identity; its ID in saved charts
 inline constexpr TNumberKey Channel{"Data.Channel", -1, 2};
 inline constexpr TNumberKey DaysPerLine{"Data.DaysPerLine", 0.01, 366};
 inline constexpr TNumberKey FillGaps{"Data.FillGaps", 0, 100};

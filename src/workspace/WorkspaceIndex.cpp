@@ -1,7 +1,7 @@
 #include "workspace/WorkspaceIndex.h"
 
-#include "workspace/StreamHash.h"
 #include "data/Windows1252.h"
+#include "workspace/StreamHash.h"
 
 #include <cstring>
 

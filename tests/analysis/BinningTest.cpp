@@ -21,9 +21,15 @@ TEST(Binning, DateStepsAndTheirUnits) {
         char Unit;
     };
     const std::vector<TCase> cases = {
-        {"7d", 7, 'd'}, {"1M", 1, 'm'}, {"3m", 3, 'm'}, {"1Y", 1, 'y'},
+        {"7d", 7, 'd'},
+        {"1M", 1, 'm'},
+        {"3m", 3, 'm'},
+        {"1Y", 1, 'y'},
         // An unknown unit is one month; a number that cannot be read is 1; a window is never empty.
-        {"2w", 1, 'm'}, {"xd", 1, 'd'}, {"0d", 1, 'd'}, {"", 1, 'm'},
+        {"2w", 1, 'm'},
+        {"xd", 1, 'd'},
+        {"0d", 1, 'd'},
+        {"", 1, 'm'},
     };
     for (const TCase& c : cases) {
         const TGrouping grouping = MakeGrouping(GroupingDate, January2010, c.Step, false);
@@ -55,14 +61,19 @@ TEST(Binning, DateWindowsFromTheAnchor) {
         std::string Name;
         std::string Step;
         bool Overlap;
-        int SeriesStart, SeriesEnd; // days after 2010-01-01, the end exclusive
+        int SeriesStart, SeriesEnd;               // days after 2010-01-01, the end exclusive
         std::vector<std::pair<int, int>> Windows; // start and end day
         std::vector<double> X;
     };
     const std::vector<TCase> cases = {
         {"weeks from the 5th start on the 8th", "7d", false, 4, 28, {{7, 14}, {14, 21}, {21, 28}}, {1, 2, 3}},
         {"sliding weeks start at the series", "7d", true, 4, 13, {{4, 11}, {5, 12}, {6, 13}}, {7, 8, 9}},
-        {"months from 31 January keep the clamped day", "1M", false, 30, 120, {{30, 58}, {58, 86}, {86, 117}},
+        {"months from 31 January keep the clamped day",
+         "1M",
+         false,
+         30,
+         120,
+         {{30, 58}, {58, 86}, {86, 117}},
          {0, 1, 2}},
         {"no complete window", "7d", false, 0, 6, {}, {}},
         {"before the anchor", "7d", false, -14, 0, {{-14, -7}, {-7, 0}}, {-2, -1}},
@@ -70,7 +81,8 @@ TEST(Binning, DateWindowsFromTheAnchor) {
     for (const TCase& c : cases) {
         const int anchor = c.Step == "1M" ? January2010 + 30 : January2010;
         const TGrouping grouping = MakeGrouping(GroupingDate, anchor, c.Step, c.Overlap);
-        const std::vector<TDateWindow> windows = DateWindows(grouping, DayOf2010(c.SeriesStart), DayOf2010(c.SeriesEnd));
+        const std::vector<TDateWindow> windows =
+            DateWindows(grouping, DayOf2010(c.SeriesStart), DayOf2010(c.SeriesEnd));
         ASSERT_EQ(windows.size(), c.Windows.size()) << c.Name;
         for (std::size_t i = 0; i < windows.size(); ++i) {
             EXPECT_EQ(windows[i].Start, DayOf2010(c.Windows[i].first)) << c.Name << " " << i;
@@ -112,7 +124,8 @@ TEST(Binning, RhythmSlotsMarkWhatIsMissing) {
 
 TEST(Binning, TimeOfDayBinsWrapAroundMidnight) {
     // Bins of an hour from 00:30: a sample at 00:10 belongs to the last bin, also before 2000-01-01.
-    const auto bins = TimeOfDayBins(SamplesAt({600, 1800, 5399, 5400, 86400 + 600, -86400 + 600, -1}), 0, 1800, 3600);
+    const auto bins =
+        TimeOfDayBins(SamplesAt({600, 1800, 5399, 5400, 86400 + 600, -86400 + 600, -1}), 0, 1800, 3600);
     ASSERT_EQ(bins.size(), 24u);
     EXPECT_EQ(bins[0].size(), 2u) << "00:30 and 01:29:59";
     EXPECT_EQ(bins[1].size(), 1u);

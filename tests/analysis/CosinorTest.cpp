@@ -209,7 +209,8 @@ TEST(Cosinor, AgreesWithLeastSquaresOnRandomDesigns) {
         const double root = std::sqrt((cbb - cgg) * (cbb - cgg) + 4 * cbg * cbg);
         const double largest = (trace + root) / 2;
         EXPECT_NEAR(r[CosinorMajorAxis], std::sqrt(k * largest), 1e-7 * r[CosinorMajorAxis]) << label;
-        EXPECT_NEAR(r[CosinorMinorAxis], std::sqrt(k * (trace - root) / 2), 1e-7 * r[CosinorMajorAxis]) << label;
+        EXPECT_NEAR(r[CosinorMinorAxis], std::sqrt(k * (trace - root) / 2), 1e-7 * r[CosinorMajorAxis])
+            << label;
         // The major axis: the eigenvector of C's larger eigenvalue, as an axis (modulo π).
         const double axis = std::atan2(largest - cbb, cbg);
         const double axisDifference = std::remainder(r[CosinorAxisAngle] - axis, Pi);
@@ -279,7 +280,8 @@ TEST(Cosinor, GroupedSamplesFitLikeSamples) {
         for (int i = 0; i < CosinorResultCount; ++i) {
             EXPECT_EQ(std::isnan(grouped[i]), std::isnan(single[i])) << period << " " << i;
             if (!std::isnan(single[i])) {
-                EXPECT_NEAR(grouped[i], single[i], 1e-9 * std::max(1.0, std::abs(single[i]))) << period << " " << i;
+                EXPECT_NEAR(grouped[i], single[i], 1e-9 * std::max(1.0, std::abs(single[i])))
+                    << period << " " << i;
             }
         }
     }
@@ -304,11 +306,21 @@ TEST(Cosinor, PeriodText) {
         std::int64_t Seconds; // 0: refused
     };
     const std::vector<TCase> cases = {
-        {"24h", 300, 86400},       {"1.5d", 300, 129600},     {"1,5d", 300, 129600},
-        {"1y", 300, 31556943},     {"100y", 300, 3155694300}, {"7d", 64, 604800},
-        {"0h", 300, 0},            {"-24h", 300, 0},          {"0.0001h", 300, 0},
-        {"1000y", 300, 0},         {"24", 300, 0},            {"x7d", 300, 0},
-        {"h", 300, 0},             {"5m", 300, 0},            {"0.1h", 300, 360},
+        {"24h", 300, 86400},
+        {"1.5d", 300, 129600},
+        {"1,5d", 300, 129600},
+        {"1y", 300, 31556943},
+        {"100y", 300, 3155694300},
+        {"7d", 64, 604800},
+        {"0h", 300, 0},
+        {"-24h", 300, 0},
+        {"0.0001h", 300, 0},
+        {"1000y", 300, 0},
+        {"24", 300, 0},
+        {"x7d", 300, 0},
+        {"h", 300, 0},
+        {"5m", 300, 0},
+        {"0.1h", 300, 360},
         {"0.05h", 300, 0},
     };
     for (const auto& c : cases) {

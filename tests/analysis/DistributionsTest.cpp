@@ -85,8 +85,12 @@ TEST(Distributions, FarTailsInvertAndTerminate) {
     struct TCase {
         double A, B, P;
     };
-    for (const TCase& c : std::vector<TCase>{{0.5, 5000, 1e-12}, {0.5, 0.5, 1e-15}, {0.5, 3, 1 - 1e-12},
-                                             {2500, 2500, 0.3}, {0.05, 20, 0.999}, {1, 1, 0.25}}) {
+    for (const TCase& c : std::vector<TCase>{{0.5, 5000, 1e-12},
+                                             {0.5, 0.5, 1e-15},
+                                             {0.5, 3, 1 - 1e-12},
+                                             {2500, 2500, 0.3},
+                                             {0.05, 20, 0.999},
+                                             {1, 1, 0.25}}) {
         const double x = InverseIncompleteBeta(c.A, c.B, c.P);
         ASSERT_TRUE(x > 0 && x < 1) << c.A << " " << c.B << " " << c.P;
         EXPECT_NEAR(IncompleteBeta(c.A, c.B, x) / c.P, 1, 1e-9) << c.A << " " << c.B << " " << c.P;

@@ -31,7 +31,8 @@ TEST(RhythmAnalysis, BinsSumTheirSamples) {
         int Count;
         std::size_t Bins;
     };
-    for (const TCase& c : std::vector<TCase>{{300, 288, 48}, {600, 144, 48}, {420, 100, 23}, {64, 1000, 35}}) {
+    for (const TCase& c :
+         std::vector<TCase>{{300, 288, 48}, {600, 144, 48}, {420, 100, 23}, {64, 1000, 35}}) {
         std::vector<double> values(static_cast<std::size_t>(c.Count));
         std::iota(values.begin(), values.end(), 1.0);
         const std::vector<double> bins = SumIntoBins(values, c.Interval);
@@ -90,7 +91,8 @@ TEST(RhythmAnalysis, FastSpectrumEqualsCosineSum) {
         std::mt19937 random(static_cast<unsigned>(bins));
         std::vector<double> series(static_cast<std::size_t>(bins));
         for (int j = 0; j < bins; ++j) {
-            series[j] = 100 + 30 * std::sin(2 * std::numbers::pi * j / 48.0) + static_cast<double>(random() % 50);
+            series[j] =
+                100 + 30 * std::sin(2 * std::numbers::pi * j / 48.0) + static_cast<double>(random() % 50);
         }
         TActivityAnalyzer analyzer;
         analyzer.AnalyzeBins(series);

@@ -1,5 +1,5 @@
-#include "analysis/Distributions.h"
 #include "analysis/TestSample.h"
+#include "analysis/Distributions.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,8 @@ int TwoBouts(std::int64_t start) {
     return (t >= 6 * Hour && t < 8 * Hour) || (t >= 18 * Hour && t < 21 * Hour) ? 200 : 0;
 }
 
-TTimeBudgetAnalyzer Analyzer(const TActivityData& data, double start, int days, const std::string& intervals) {
+TTimeBudgetAnalyzer Analyzer(const TActivityData& data, double start, int days,
+                             const std::string& intervals) {
     TTimeBudgetAnalyzer analyzer;
     analyzer.Dataset = &data;
     analyzer.StartDate = start;
@@ -70,18 +71,32 @@ TEST(TimeBudget, KnownDay) {
         double Expected;
     };
     const std::vector<TCase> cases = {
-        {Q::ActivityHours, 0, 5},   {Q::ActivityHours, 1, 2},    {Q::ActivityHours, 2, 3},
-        {Q::RestHours, 0, 19},      {Q::RestHours, 1, 10},       {Q::RestHours, 2, 9},
-        {Q::ActivityPercent, 0, 500.0 / 24}, {Q::RestPercent, 2, 900.0 / 24},
-        {Q::PeakCount, 0, 2},       {Q::PeakCount, 1, 1},        {Q::PeakCount, 2, 1},
-        {Q::PeakDuration, 0, 150},  {Q::PeakDuration, 1, 120},   {Q::PeakDuration, 2, 180},
-        {Q::BreakCount, 0, 2},      {Q::BreakCount, 1, 1},       {Q::BreakCount, 2, 1},
-        {Q::BreakDuration, 0, 570}, {Q::BreakDuration, 1, 600},  {Q::BreakDuration, 2, 540},
+        {Q::ActivityHours, 0, 5},
+        {Q::ActivityHours, 1, 2},
+        {Q::ActivityHours, 2, 3},
+        {Q::RestHours, 0, 19},
+        {Q::RestHours, 1, 10},
+        {Q::RestHours, 2, 9},
+        {Q::ActivityPercent, 0, 500.0 / 24},
+        {Q::RestPercent, 2, 900.0 / 24},
+        {Q::PeakCount, 0, 2},
+        {Q::PeakCount, 1, 1},
+        {Q::PeakCount, 2, 1},
+        {Q::PeakDuration, 0, 150},
+        {Q::PeakDuration, 1, 120},
+        {Q::PeakDuration, 2, 180},
+        {Q::BreakCount, 0, 2},
+        {Q::BreakCount, 1, 1},
+        {Q::BreakCount, 2, 1},
+        {Q::BreakDuration, 0, 570},
+        {Q::BreakDuration, 1, 600},
+        {Q::BreakDuration, 2, 540},
     };
     for (int day = 0; day < 2; ++day) {
         for (const TCase& c : cases) {
             EXPECT_NEAR(analyzer.Result(c.Quantity, c.Interval, day), c.Expected, 1e-9)
-                << "day " << day << " quantity " << static_cast<int>(c.Quantity) << " interval " << c.Interval;
+                << "day " << day << " quantity " << static_cast<int>(c.Quantity) << " interval "
+                << c.Interval;
         }
         // Day mean 200 · 2/12, night mean 200 · 3/12.
         EXPECT_NEAR(analyzer.Diurnality(day), -0.2, 1e-12) << day;
@@ -196,10 +211,12 @@ TEST(TimeBudget, RunsAndGaps) {
 
     // Active 10:00–11:00 with a 20-minute gap from 10:20; rest 14:00–15:00 has the same gap.
     const auto gaps = Recording(
-        start, 1, 300, [](std::int64_t s) { return TimeOfDay(s) >= 10 * Hour && TimeOfDay(s) < 11 * Hour ? 100 : 0; },
+        start, 1, 300,
+        [](std::int64_t s) { return TimeOfDay(s) >= 10 * Hour && TimeOfDay(s) < 11 * Hour ? 100 : 0; },
         [](std::int64_t s) {
             const std::int64_t t = TimeOfDay(s);
-            return (t >= 10 * Hour + 1200 && t < 10 * Hour + 2400) || (t >= 14 * Hour + 1200 && t < 14 * Hour + 2400);
+            return (t >= 10 * Hour + 1200 && t < 10 * Hour + 2400) ||
+                   (t >= 14 * Hour + 1200 && t < 14 * Hour + 2400);
         });
     TTimeBudgetAnalyzer analyzer = Analyzer(*gaps, start, 1, "0");
     analyzer.ComputeBudget();
@@ -222,7 +239,8 @@ TEST(TimeBudget, SunBoundariesInOrder) {
                 const std::int64_t sunrise = analyzer.IntervalStart(day, 0);
                 const std::int64_t sunset = analyzer.IntervalStart(day, 1);
                 ASSERT_LT(sunrise, sunset) << longitude << " " << latitude << " day " << day;
-                ASSERT_LT(sunset, analyzer.IntervalStart(day + 1, 0)) << longitude << " " << latitude << " day " << day;
+                ASSERT_LT(sunset, analyzer.IntervalStart(day + 1, 0))
+                    << longitude << " " << latitude << " day " << day;
             }
         }
     }
@@ -230,13 +248,15 @@ TEST(TimeBudget, SunBoundariesInOrder) {
 
 TEST(TimeBudget, PolarDayAndEmptyNights) {
     const double start = EncodeDate(2011, 6, 20);
-    const auto data = Recording(start - 1, 5, 300, [](std::int64_t s) { return TimeOfDay(s) / 3600 % 3 == 0 ? 20 : 0; });
+    const auto data =
+        Recording(start - 1, 5, 300, [](std::int64_t s) { return TimeOfDay(s) / 3600 % 3 == 0 ? 20 : 0; });
     TTimeBudgetAnalyzer analyzer = Analyzer(*data, start, 3, "R S");
     analyzer.Latitude = 70;
     analyzer.Longitude = 20;
     analyzer.ComputeBudget();
     for (int day = 0; day < 3; ++day) {
-        EXPECT_NEAR(analyzer.Result(Q::ActivityHours, 1, day) + analyzer.Result(Q::RestHours, 1, day), 24, 0.1);
+        EXPECT_NEAR(analyzer.Result(Q::ActivityHours, 1, day) + analyzer.Result(Q::RestHours, 1, day), 24,
+                    0.1);
         EXPECT_TRUE(std::isnan(analyzer.Result(Q::ActivityHours, 2, day))) << "the night has no samples";
         EXPECT_EQ(analyzer.Diurnality(day), 1);
     }

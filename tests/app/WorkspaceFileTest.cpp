@@ -1,7 +1,7 @@
 #include "app/GraphicExport.h"
 #include "charts/ChartRegistry.h"
-#include "workspace/WorkspaceIndex.h"
 #include "data/Windows1252.h"
+#include "workspace/WorkspaceIndex.h"
 
 #include "WorkspaceTestSupport.h"
 

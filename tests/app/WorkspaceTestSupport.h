@@ -3,9 +3,9 @@
 // "index.dat" images written directly, for files the program itself would never write.
 
 #include "app/MainForm.h"
+#include "charts/ChrActogram.h"
 #include "workspace/StreamHash.h"
 #include "workspace/WorkspaceArchive.h"
-#include "charts/ChrActogram.h"
 
 #include "AppTestSupport.h"
 
@@ -17,8 +17,9 @@
 inline std::unique_ptr<TActivityChart> ActogramOf(TMainForm& form, int index, const std::string& extra = "") {
     auto chart = std::make_unique<TActogram>();
     form.Workspace().Adopt(*chart);
-    chart->ApplySettings("{\"Data.Dataset\":" + std::to_string(form.Datasets().IdentityOf(&form.Datasets()[index])) +
-                         ",\"Data.Channel\":0" + (extra.empty() ? "" : "," + extra) + "}");
+    chart->ApplySettings(
+        "{\"Data.Dataset\":" + std::to_string(form.Datasets().IdentityOf(&form.Datasets()[index])) +
+        ",\"Data.Channel\":0" + (extra.empty() ? "" : "," + extra) + "}");
     return chart;
 }
 

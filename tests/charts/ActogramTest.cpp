@@ -36,8 +36,7 @@ protected:
     void Draw(TTestDataset& data, const std::string& settings) {
         data.Adopt(Chart);
         Chart.AttachImage(&Image);
-        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
-                            ",\"Data.Channel\":0}");
+        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) + ",\"Data.Channel\":0}");
         Chart.ApplySettings(settings);
         Chart.Redraw();
         Plot = Chart.PlotRects[0];
@@ -71,10 +70,9 @@ TEST_F(ActogramPicture, ThresholdsPickPaletteEntries) {
         data.Adopt(chart);
         chart.AttachImage(&image);
         chart.ApplySettings(
-            "{\"Data.Dataset\":" + std::to_string(data.Identity()) +
-            ",\"Data.Channel\":0,\"Palette\":\"" + DistinctPalette() +
-            "\",\"Axes.BackgroundColor\":65280,\"Data.LowerThreshold\":" + std::to_string(c.Lower) +
-            ",\"Data.UpperThreshold\":" + std::to_string(c.Upper) + "}");
+            "{\"Data.Dataset\":" + std::to_string(data.Identity()) + ",\"Data.Channel\":0,\"Palette\":\"" +
+            DistinctPalette() + "\",\"Axes.BackgroundColor\":65280,\"Data.LowerThreshold\":" +
+            std::to_string(c.Lower) + ",\"Data.UpperThreshold\":" + std::to_string(c.Upper) + "}");
         const TRect plot = chart.PlotRects[0];
         const TColor pixel =
             PixelColor(chart.Bitmap, (plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2);
@@ -170,8 +168,7 @@ class ActogramLayout : public ::testing::Test {
 protected:
     ActogramLayout() {
         Data.Adopt(Chart);
-        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(Data.Identity()) +
-                            ",\"Data.Channel\":0}");
+        Chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(Data.Identity()) + ",\"Data.Channel\":0}");
     }
     TTestDataset Data{May1, 40, 300, [](int, int) { return 100; }};
     TActogram Chart;
@@ -222,7 +219,7 @@ TEST_F(ActogramLayout, LegendWidthInPixelsOrPercent) {
         int Right;
     };
     for (const TCase& c : {TCase{"\"25%\"", 450}, TCase{"\"60\"", 540}, TCase{"80", 520}, TCase{"\"700\"", 0},
-                          TCase{"\"0\"", 600}, TCase{"\"-20\"", 600}}) {
+                           TCase{"\"0\"", 600}, TCase{"\"-20\"", 600}}) {
         Chart.MergeSettings("\"Legend.Width\":" + c.Width);
         TRect rest;
         Chart.DrawLegend(Target, TRect{0, 0, 600, 500}, rest);
@@ -485,8 +482,7 @@ TEST(ActogramSettings, OutOfRangeValuesDrawWithoutFailing) {
         TActogram chart;
         data.Adopt(chart);
         chart.AttachImage(&image);
-        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) +
-                            ",\"Data.Channel\":0}");
+        chart.ApplySettings("{\"Data.Dataset\":" + std::to_string(data.Identity()) + ",\"Data.Channel\":0}");
         EXPECT_NO_THROW(chart.ApplySettings(settings)) << settings;
     }
 }

@@ -154,7 +154,8 @@ TEST_F(ChartWithDataset, SetDatasetLinksAndSelectsTheWholePeriod) {
     EXPECT_EQ(chart.Integer("Data.StartDate"), EncodeDate(2011, 5, 1) - DateOf2000);
     EXPECT_EQ(chart.Integer("Data.EndDate"), EncodeDate(2011, 5, 11) - DateOf2000);
     EXPECT_EQ(chart.Integer("Data.RangeIndex"), -1);
-    TTestDataset other(EncodeDate(2012, 1, 1), 2, 300, [](int, int) { return 1; }, &Data.Datasets);
+    TTestDataset other(
+        EncodeDate(2012, 1, 1), 2, 300, [](int, int) { return 1; }, &Data.Datasets);
     chart.SetDataset(other.Dataset);
     EXPECT_EQ(Data.Dataset->LinkedChartCount(), 0);
     EXPECT_EQ(other.Dataset->LinkedChartCount(), 1);

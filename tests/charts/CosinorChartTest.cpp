@@ -16,7 +16,8 @@ constexpr int January2010 = 3653;
 
 // Activity peaking at 18:00 with a little variation from sample to sample.
 int PeakAtSix(int, int second) {
-    return static_cast<int>(std::lround(50 + 40 * std::cos(2 * std::numbers::pi * (second - 64800) / 86400.0))) +
+    return static_cast<int>(
+               std::lround(50 + 40 * std::cos(2 * std::numbers::pi * (second - 64800) / 86400.0))) +
            second / 300 % 3;
 }
 
@@ -25,9 +26,9 @@ protected:
     CosinorChart() : Data(EncodeDate(2010, 1, 1), 10, 300, PeakAtSix) { Data.Adopt(Chart); }
 
     void Apply(const std::string& more = "", int lastDay = 9) {
-        Chart.ApplySettings(R"({"Data.Dates":{"StartDate":)" + std::to_string(January2010) + R"(,"EndDate":)" +
-                            std::to_string(January2010 + lastDay) + R"(},"Data.Series":[{"Dataset":)" +
-                            std::to_string(Data.Identity()) +
+        Chart.ApplySettings(R"({"Data.Dates":{"StartDate":)" + std::to_string(January2010) +
+                            R"(,"EndDate":)" + std::to_string(January2010 + lastDay) +
+                            R"(},"Data.Series":[{"Dataset":)" + std::to_string(Data.Identity()) +
                             R"(,"Channel":0,"Description":"fox","Color":-1,"LineWidth":1}])" + more + "}");
     }
 
@@ -60,8 +61,14 @@ TEST_F(CosinorChart, PeriodTextAndOrigin) {
         std::string Step;
         std::string Period;
     };
-    for (const TCase& c : std::vector<TCase>{{"24", "24h"},   {"x7d", "24h"},   {"12h", "12h"},  {"0h", "24h"},
-                                             {"-24h", "24h"}, {"0.0001h", "24h"}, {"1000y", "24h"}, {"1.5d", "1.5d"},
+    for (const TCase& c : std::vector<TCase>{{"24", "24h"},
+                                             {"x7d", "24h"},
+                                             {"12h", "12h"},
+                                             {"0h", "24h"},
+                                             {"-24h", "24h"},
+                                             {"0.0001h", "24h"},
+                                             {"1000y", "24h"},
+                                             {"1.5d", "1.5d"},
                                              {"7d", "7d"}}) {
         Apply(R"(,"Data.Grouping":{"Type":"Cosinor","Step":")" + c.Step + "\"}");
         EXPECT_EQ(Chart.PeriodText, c.Period) << c.Step;
@@ -86,7 +93,8 @@ TEST_F(CosinorChart, HintOverThePlot) {
     const int cy = (Chart.PlotRect.Top + Chart.PlotRect.Bottom) / 2;
     const int half = static_cast<int>(Chart.PlotRadius / 2);
     Chart.MouseMove({}, cx, cy - half);
-    EXPECT_EQ(image.Hint, "R: " + FormatFixed(Chart.RadiusMax * half / Chart.PlotRadius, 2) + "\r\nA: 0\u00b0|");
+    EXPECT_EQ(image.Hint,
+              "R: " + FormatFixed(Chart.RadiusMax * half / Chart.PlotRadius, 2) + "\r\nA: 0\u00b0|");
     Chart.MouseMove({}, cx + half, cy);
     EXPECT_NE(image.Hint.find("A: -90\u00b0|"), std::string::npos) << image.Hint;
     Chart.MouseMove({}, cx + static_cast<int>(Chart.PlotRadius) + 5, cy);
@@ -108,7 +116,8 @@ TEST_F(CosinorChart, SeriesWithoutSamples) {
 
 TEST_F(CosinorChart, EqualDescriptionsKeepTheirSections) {
     const std::string entry = R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Description":"fox"})";
-    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + entry + "," + entry + "]}");
+    Chart.ApplySettings(R"({"Data.Dates":{"StartDate":3653,"EndDate":3662},"Data.Series":[)" + entry + "," +
+                        entry + "]}");
     TOffscreenImage image;
     ASSERT_TRUE(Chart.AttachImage(&image));
     Chart.Redraw();

@@ -77,8 +77,7 @@ TEST_F(RestActivityChart, EveryWindowIsOnePointWithItsLogRow) {
                   static_cast<double>(c.Points - 1 + (c.Grouping == SlidingFiveDays ? 2 : 0)));
     }
     Chart.ApplySettings(
-        Settings(FiveDays, 9,
-                 R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Analysis":"m10"})"));
+        Settings(FiveDays, 9, R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Analysis":"m10"})"));
     EXPECT_EQ(Chart.Series[0]->Description, "Test fox, X, M10");
 }
 

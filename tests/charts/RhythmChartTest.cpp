@@ -46,8 +46,10 @@ TEST(RhythmChart, YearOfWindowsMatchesTheLiteralSpectrum) {
         std::vector<double> slots;
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const std::vector<double> cells = Cells(rows[i + 1]);
-            EXPECT_EQ(chart.Series[0]->Points[i].X, 5 + static_cast<double>(i)) << "10 div 2 days into the window";
-            dataset.ExtractSamples(samples, 1, WindowFrom(windows[i], 300, true), WindowTo(windows[i], 300, true), 0);
+            EXPECT_EQ(chart.Series[0]->Points[i].X, 5 + static_cast<double>(i))
+                << "10 div 2 days into the window";
+            dataset.ExtractSamples(samples, 1, WindowFrom(windows[i], 300, true),
+                                   WindowTo(windows[i], 300, true), 0);
             RhythmSlots(samples, 0, 300, windows[i], slots);
             const std::vector<double> bins = SumIntoBins(slots, 300);
             if (std::any_of(bins.begin(), bins.end(), [](double bin) { return std::isnan(bin); })) {

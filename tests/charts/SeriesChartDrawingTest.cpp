@@ -15,7 +15,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // A chart whose series are given point by point, drawn into a 500 x 400 data area.
 class SeriesDrawing : public ::testing::Test {
 protected:
-    TStatChartSeries& AddSeries(const std::string& display, const std::vector<TStatChartPoint>& points, int axis = 0) {
+    TStatChartSeries& AddSeries(const std::string& display, const std::vector<TStatChartPoint>& points,
+                                int axis = 0) {
         Chart.Series.push_back(std::make_unique<TStatChartSeries>());
         TStatChartSeries& series = *Chart.Series.back();
         series.Display = display;
@@ -141,7 +142,8 @@ TEST_F(SeriesDrawing, GridFollowsTheValueAxisAndMarkersCrossThePlot) {
     AddSeries("line", {Point(0, 1), Point(3, 3)});
     Chart.VisibleAxes[AxisLeft] = true;
     Chart.Axes[AxisLeft].Labels = {{"0", 0.004, true}, {"2", 0.5, true}, {"4", 1, true}};
-    Chart.MergeSettings(R"("AxisLeft.Markers":[{"Position":1},{"Position":9}],"AxisBottom.Markers":[{"Position":2}])");
+    Chart.MergeSettings(
+        R"("AxisLeft.Markers":[{"Position":1},{"Position":9}],"AxisBottom.Markers":[{"Position":2}])");
     Draw(R"([{"LineWidth":0,"DotSize":0}])", 0, 4);
     const auto grid = RectsOf(MakeColor(204, 204, 204));
     ASSERT_EQ(grid.size(), 2u * 125) << "no line on a first tick less than 2 pixels from the axis start";
@@ -313,7 +315,8 @@ TEST_F(StatisticalPicture, ValueAxisSettingsOnlyWidenTheData) {
         double Max;
     };
     // The data reach 20 (the upper bound of day 4 is 17.5).
-    for (const TCase& c : std::vector<TCase>{{R"({"AxisLeft.Max":10})", 20}, {R"({"AxisLeft.Max":30})", 30}}) {
+    for (const TCase& c :
+         std::vector<TCase>{{R"({"AxisLeft.Max":10})", 20}, {R"({"AxisLeft.Max":30})", 30}}) {
         Chart.ApplySettings(c.Settings);
         Chart.Draw(target);
         EXPECT_DOUBLE_EQ(Chart.Axes[AxisLeft].Max, c.Max) << c.Settings;

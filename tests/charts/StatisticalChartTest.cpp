@@ -16,8 +16,8 @@ using TRows = std::vector<std::string>;
 // 2010-01-01 in days since 2000-01-01.
 constexpr int January2010 = 3653;
 
-// Four samples a day (06:00, 12:00, 18:00 and midnight close the day's quarters): 1, 2, 3, 6 on the first day,
-// 10 on every later one.
+// Four samples a day (06:00, 12:00, 18:00 and midnight close the day's quarters): 1, 2, 3, 6 on the first
+// day, 10 on every later one.
 int QuarterValue(int day, int second) {
     if (day == 0) {
         return second / 21600;
@@ -37,7 +37,8 @@ protected:
     std::string Series(const std::string& analysis, const std::string& more = "") const {
         return R"({"Dataset":)" + Identity() + R"(,"Channel":0,"Analysis":")" + analysis + "\"" + more + "}";
     }
-    void Apply(const std::string& grouping, int firstDay, int lastDay, const std::vector<std::string>& series) {
+    void Apply(const std::string& grouping, int firstDay, int lastDay,
+               const std::vector<std::string>& series) {
         std::string list;
         for (const std::string& entry : series) {
             list += (list.empty() ? "" : ",") + entry;
@@ -77,15 +78,20 @@ TEST_F(StatisticalChart, LogRowsFollowTheAnalysis) {
     };
     const std::string weekly = R"({"Type":"Date","Start":3653,"Step":"7d"})";
     const std::vector<TCase> cases = {
-        {"median", weekly,
-         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t01.01.10\t07.01.10\t9.00000\t10.00\t2.59629\t28\t0.49065"}},
+        {"median",
+         weekly,
+         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr",
+          "1\t01.01.10\t07.01.10\t9.00000\t10.00\t2.59629\t28\t0.49065"}},
         {"count", weekly, {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t01.01.10\t07.01.10"}},
         // No statistic that this chart knows: no header, and a NaN point for every window.
         {"sum", weekly, {"1\t01.01.10\t07.01.10", "2\t08.01.10\t14.01.10"}},
-        {"mean", R"({"Type":"Time","Start":0,"Step":"360"})",
-         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t00:00\t06:00\t9.95833\t10.00\t0.40825\t96\t0.04167"}},
+        {"mean",
+         R"({"Type":"Time","Start":0,"Step":"360"})",
+         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr",
+          "1\t00:00\t06:00\t9.95833\t10.00\t0.40825\t96\t0.04167"}},
         // Month windows are labelled by their own days, clamped as they advance.
-        {"count", R"({"Type":"Date","Start":3683,"Step":"1M"})",
+        {"count",
+         R"({"Type":"Date","Start":3683,"Step":"1M"})",
          {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t31.01.10\t27.02.10"}},
     };
     for (const TCase& c : cases) {
@@ -109,14 +115,16 @@ TEST_F(StatisticalChart, BoundsBelongToEachSeries) {
            Series("mean,Sigma,2", R"(,"Description":"C")")});
     EXPECT_EQ(Chart.Series[0]->BoundType, "alpha");
     EXPECT_FALSE(std::isnan(Chart.Series[0]->Points[0].Lower));
-    EXPECT_TRUE(std::isnan(Chart.Series[1]->Points[0].Lower)) << "no bounds carried over from the series before";
+    EXPECT_TRUE(std::isnan(Chart.Series[1]->Points[0].Lower))
+        << "no bounds carried over from the series before";
     EXPECT_EQ(Chart.Log.SectionRows("B")[0], "#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr");
     EXPECT_NEAR(Chart.Series[2]->Points[0].Upper, 3 + 2 * 2.160247, 1e-6);
 }
 
 TEST_F(StatisticalChart, SectionNamesAreUniqueWithinTheChart) {
-    Apply(Daily, 0, 1, {Series("mean", R"(,"Description":"Fox")"), Series("median", R"(,"Description":"fox")"),
-                        Series("count", R"(,"Description":"Fox")")});
+    Apply(Daily, 0, 1,
+          {Series("mean", R"(,"Description":"Fox")"), Series("median", R"(,"Description":"fox")"),
+           Series("count", R"(,"Description":"Fox")")});
     ASSERT_EQ(Chart.Log.SectionCount(), 3);
     EXPECT_EQ(Chart.Log.SectionName(0), "Fox");
     EXPECT_EQ(Chart.Log.SectionName(1), "fox (2)");
@@ -124,7 +132,8 @@ TEST_F(StatisticalChart, SectionNamesAreUniqueWithinTheChart) {
 }
 
 TEST_F(StatisticalChart, RhythmSeriesAreDecidedWithoutRegardToCase) {
-    Apply(R"({"Type":"Date","Start":3653,"Step":"1d","Overlap":true})", 0, 3, {Series("DFC", R"(,"Description":"R")")});
+    Apply(R"({"Type":"Date","Start":3653,"Step":"1d","Overlap":true})", 0, 3,
+          {Series("DFC", R"(,"Description":"R")")});
     ASSERT_TRUE(Chart.Series[0]->Rhythm);
     const TRows rows = Chart.Log.SectionRows("R");
     // One date per window on one-day steps, under one "Date" column.
@@ -189,9 +198,10 @@ TEST_F(StatisticalChart, EverySeriesLinksItsDatasetOnce) {
     {
         TStatisticalChart chart;
         Data.Adopt(chart);
-        chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":3653,"Step":"1d"},"Data.Dates":{"StartDate":3653,)"
-                            R"("EndDate":3655},"Data.Series":[)" +
-                            Series("mean") + "," + Series("count") + "]}");
+        chart.ApplySettings(
+            R"({"Data.Grouping":{"Type":"Date","Start":3653,"Step":"1d"},"Data.Dates":{"StartDate":3653,)"
+            R"("EndDate":3655},"Data.Series":[)" +
+            Series("mean") + "," + Series("count") + "]}");
         EXPECT_EQ(Data.Dataset->LinkedChartCount(), 2);
         chart.DeleteSeries(0);
         EXPECT_EQ(Data.Dataset->LinkedChartCount(), 1);
@@ -214,7 +224,8 @@ TEST_F(StatisticalChart, SavedSeriesNameTheirDatasetByID) {
 
     TStatisticalChart missing;
     Data.Adopt(missing);
-    EXPECT_THROW(missing.RestoreSettingsText(ReplaceText(saved, "Fox00001", "Badger01", true)), TChartSettingsError);
+    EXPECT_THROW(missing.RestoreSettingsText(ReplaceText(saved, "Fox00001", "Badger01", true)),
+                 TChartSettingsError);
     EXPECT_TRUE(missing.Series.empty());
 }
 
@@ -228,7 +239,8 @@ TEST_F(StatisticalChart, SeriesEntriesMayLeaveOutWhatTheEditorFillsIn) {
 }
 
 TEST_F(StatisticalChart, RangesAndCategoriesComeFromTheSeriesWithPoints) {
-    Apply(Daily, 0, 2, {Series("mean", R"(,"StartDate":3700,"EndDate":3710)"), Series("count", R"(,"Axis":1)")});
+    Apply(Daily, 0, 2,
+          {Series("mean", R"(,"StartDate":3700,"EndDate":3710)"), Series("count", R"(,"Axis":1)")});
     EXPECT_TRUE(Chart.Series[0]->Points.empty());
     EXPECT_EQ(Chart.CategoryCount(), 3);
     EXPECT_TRUE(std::isnan(Chart.MinY[0]));

@@ -35,9 +35,11 @@ protected:
         for (const std::string& entry : series) {
             list += (list.empty() ? "" : ",") + entry;
         }
-        Chart.ApplySettings(R"({"Data.Intervals":[{"Name":"Day","Position":21600},{"Name":"Night","Position":64800}],)"
-                            R"("Data.Dates":{"StartDate":)" + std::to_string(January2010) + R"(,"EndDate":)" +
-                            std::to_string(January2010 + days - 1) + R"(},"Data.Series":[)" + list + "]" + more + "}");
+        Chart.ApplySettings(
+            R"({"Data.Intervals":[{"Name":"Day","Position":21600},{"Name":"Night","Position":64800}],)"
+            R"("Data.Dates":{"StartDate":)" +
+            std::to_string(January2010) + R"(,"EndDate":)" + std::to_string(January2010 + days - 1) +
+            R"(},"Data.Series":[)" + list + "]" + more + "}");
     }
 
     TTestDataset Data;
@@ -50,8 +52,8 @@ TEST_F(TimeBudgetChart, PointsOfEveryQuantity) {
         double Value; // of every day
     };
     const std::vector<TCase> cases = {
-        {"actt,0,h", 5},  {"actt,1,%", 200.0 / 24}, {"rstt,2,h", 9}, {"nump,0", 2}, {"mdrp,2", 180},
-        {"numb,1", 1},    {"mdrb,1", 600},          {"duid", -0.2},
+        {"actt,0,h", 5}, {"actt,1,%", 200.0 / 24}, {"rstt,2,h", 9}, {"nump,0", 2}, {"mdrp,2", 180},
+        {"numb,1", 1},   {"mdrb,1", 600},          {"duid", -0.2},
     };
     for (const TCase& c : cases) {
         Apply(30, {Series(c.Analysis, "fox")});
@@ -81,15 +83,18 @@ TEST_F(TimeBudgetChart, LogTableAndSummary) {
     Apply(2, {Series("actt,1,h", "fox")});
     const TRows& rows = Chart.Log.SectionRows("fox");
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0],
-              "#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]\tAct. time Day [%]\tAct. time Night [h]"
-              "\tAct. time Night [%]\tRest time 24h [h]\tRest time 24h [%]\tRest time Day [h]\tRest time Day [%]"
-              "\tRest time Night [h]\tRest time Night [%]\tDiurnality index\tNum. peaks 24h\tNum. peaks Day"
-              "\tNum. peaks Night\tMean dur. of peaks 24h [min]\tMean dur. of peaks Day [min]"
-              "\tMean dur. of peaks Night [min]\tNum. breaks 24h\tNum. breaks Day\tNum. breaks Night"
-              "\tMean dur. of breaks 24h [min]\tMean dur. of breaks Day [min]\tMean dur. of breaks Night [min]");
-    EXPECT_EQ(rows[1], "1\t01.01.10\t5.000\t20.833\t2.000\t8.333\t3.000\t12.500\t19.000\t79.167\t10.000\t41.667"
-                       "\t9.000\t37.500\t-0.200\t2\t1\t1\t150.0\t120.0\t180.0\t2\t1\t1\t570.0\t600.0\t540.0");
+    EXPECT_EQ(
+        rows[0],
+        "#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]\tAct. time Day [%]\tAct. time "
+        "Night [h]"
+        "\tAct. time Night [%]\tRest time 24h [h]\tRest time 24h [%]\tRest time Day [h]\tRest time Day [%]"
+        "\tRest time Night [h]\tRest time Night [%]\tDiurnality index\tNum. peaks 24h\tNum. peaks Day"
+        "\tNum. peaks Night\tMean dur. of peaks 24h [min]\tMean dur. of peaks Day [min]"
+        "\tMean dur. of peaks Night [min]\tNum. breaks 24h\tNum. breaks Day\tNum. breaks Night"
+        "\tMean dur. of breaks 24h [min]\tMean dur. of breaks Day [min]\tMean dur. of breaks Night [min]");
+    EXPECT_EQ(rows[1],
+              "1\t01.01.10\t5.000\t20.833\t2.000\t8.333\t3.000\t12.500\t19.000\t79.167\t10.000\t41.667"
+              "\t9.000\t37.500\t-0.200\t2\t1\t1\t150.0\t120.0\t180.0\t2\t1\t1\t570.0\t600.0\t540.0");
     const TRows& summary = Chart.Log.SectionRows("fox; Summary");
     ASSERT_GE(summary.size(), 6u);
     EXPECT_EQ(summary[0], "Parameter\tMean\tStdDev");
@@ -104,9 +109,10 @@ TEST_F(TimeBudgetChart, LogTableAndSummary) {
 // A null position is neither a clock time nor a sun code: refused with a message, no points.
 TEST_F(TimeBudgetChart, RefusedPositions) {
     TScopedScriptedDialogs dialogs;
-    Chart.ApplySettings(R"({"Data.Intervals":[{"Name":"Day","Position":null},{"Name":"Night","Position":"S"}],)"
-                        R"("Data.Dates":{"StartDate":3653,"EndDate":3655},"Data.Series":[)" +
-                        Series("duid", "fox") + "]}");
+    Chart.ApplySettings(
+        R"({"Data.Intervals":[{"Name":"Day","Position":null},{"Name":"Night","Position":"S"}],)"
+        R"("Data.Dates":{"StartDate":3653,"EndDate":3655},"Data.Series":[)" +
+        Series("duid", "fox") + "]}");
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_NE(dialogs.Messages[0].Text.find("neither"), std::string::npos) << dialogs.Messages[0].Text;
     EXPECT_EQ(dialogs.Messages[0].Caption, "Time budget chart");
@@ -123,7 +129,8 @@ TEST_F(TimeBudgetChart, FragmentsOfIntervalsAndRatio) {
     EXPECT_NEAR(Chart.Series[0]->Points[0].Value, 0.2, 1e-12);
     Chart.ApplySettings(R"({"Data.DayNightRatio":{"Day":0,"Night":5}})");
     EXPECT_TRUE(std::isnan(Chart.Series[0]->Points[0].Value)) << "an index outside the intervals";
-    Chart.ApplySettings(R"({"Data.Intervals":[{"Name":"Light","Position":21600},{"Name":"Dark","Position":64800}]})");
+    Chart.ApplySettings(
+        R"({"Data.Intervals":[{"Name":"Light","Position":21600},{"Name":"Dark","Position":64800}]})");
     EXPECT_NE(Chart.Log.SectionRows("fox")[0].find("Act. time Light [h]"), std::string::npos);
 }
 

@@ -178,7 +178,8 @@ TEST_F(ActivityCommands, InfoReadsTextRecordingsByTheirContentWithOneLinePerIndi
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 2u) << result.Out;
     // The same times as the ADF file above: 00:05 and 00:10 UTC.
-    EXPECT_NE(lines[0].find("\"Title\":\"Wolf A\",\"DateText\":\"03.05.2011\xE2\x80\x93" "03.05.2011\","
+    EXPECT_NE(lines[0].find("\"Title\":\"Wolf A\",\"DateText\":\"03.05.2011\xE2\x80\x93"
+                            "03.05.2011\","
                             "\"ModeText\":\"Activity measurement, 300s\",\"Mode\":1,\"Interval\":300,"
                             "\"SampleCount\":2,\"FirstTime\":40666.0000115741,\"LastTime\":40666.0069444444,"
                             "\"SegmentCount\":1}"),

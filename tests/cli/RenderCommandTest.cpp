@@ -71,16 +71,18 @@ TEST(RenderCommand, StatisticalChartOfSeveralFilesWithItsLog) {
     const std::string settings = Statistical(
         R"({"Dataset":"chamois-2012.adf","Analysis":"mean,stderr","Description":"chamois: X/day"},)"
         R"({"Analysis":"count","Display":"bars","Axis":1})");
-    const TCliResult result = RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --adf '" +
-                                                      Chamois + "' --settings '" + settings + "' --out '" + out +
-                                                      "' --log '" + logs + "'");
+    const TCliResult result =
+        RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --adf '" + Chamois +
+                                "' --settings '" + settings + "' --out '" + out + "' --log '" + logs + "'");
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(ReadBinaryFile(out).size() > 1000, true);
     // The file name stands for the chamois; the series without one takes the first file, the fox, which has
     // no samples in April 2012: its counts are 0.
     const std::string chamois = ReadTextFile(logs + "/chamois_ X_day.txt");
-    EXPECT_EQ(chamois.rfind("#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr\tLower bound\tUpper bound\r\n1\t01.04.12\t", 0),
-              0u)
+    EXPECT_EQ(
+        chamois.rfind(
+            "#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr\tLower bound\tUpper bound\r\n1\t01.04.12\t", 0),
+        0u)
         << chamois;
     EXPECT_EQ(chamois.find('\n', 0), chamois.find("\r\n") + 1) << "rows end with CR LF";
     const std::string fox = ReadTextFile(logs + "/fox-2011.adf, X, count.txt");
@@ -92,11 +94,12 @@ TEST(RenderCommand, StatisticalChartOfSeveralFilesWithItsLog) {
 TEST(RenderCommand, StatisticalChartIsMadeForTheVariantOfItsGrouping) {
     TTempFolder folder;
     const std::string workspace = folder.File("study.lmr");
-    const std::string settings = R"({"Data.Grouping":{"Type":"Time","Start":0,"Step":"60"},)"
-                                 R"("Data.Dates":{"StartDate":4138,"EndDate":4145},"Data.Series":[{"Channel":0}]})";
-    const TCliResult render =
-        RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --settings '" + settings +
-                                "' --out '" + folder.File("day.png") + "' --add-to-workspace '" + workspace + "'");
+    const std::string settings =
+        R"({"Data.Grouping":{"Type":"Time","Start":0,"Step":"60"},)"
+        R"("Data.Dates":{"StartDate":4138,"EndDate":4145},"Data.Series":[{"Channel":0}]})";
+    const TCliResult render = RunCli(
+        LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "' --settings '" + settings +
+                         "' --out '" + folder.File("day.png") + "' --add-to-workspace '" + workspace + "'");
     ASSERT_EQ(render.ExitCode, 0) << render.Err;
     const TCliResult listed = RunCli(LUMEROC_CLI, "workspace '" + workspace + "'");
     ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
@@ -110,16 +113,19 @@ TEST(RenderCommand, TimeBudgetWithSunBoundedDayAndNight) {
     const std::string settings =
         R"({"Data.Dates":{"StartDate":4138,"EndDate":4151},"Data.Series":[{"Analysis":"actt,1,%",)"
         R"("Description":"fox: day","Latitude":51.3,"Longitude":9.5},{"Analysis":"duid","Display":"bars","Axis":1}]})";
-    const TCliResult result = RunCli(LUMEROC_CLI, "render --kind timebudget --adf '" + Sample + "' --settings '" +
-                                                      settings + "' --out '" + out + "' --log '" + logs + "'");
+    const TCliResult result =
+        RunCli(LUMEROC_CLI, "render --kind timebudget --adf '" + Sample + "' --settings '" + settings +
+                                "' --out '" + out + "' --log '" + logs + "'");
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(ReadBinaryFile(out).size() > 1000, true);
     const std::string table = ReadTextFile(logs + "/fox_ day.txt");
-    EXPECT_EQ(table.rfind("#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]", 0), 0u) << table;
+    EXPECT_EQ(table.rfind("#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]", 0), 0u)
+        << table;
     EXPECT_NE(table.find("\r\n14\t14.05.11\t"), std::string::npos) << "a row per day of the period";
     const std::string summary = ReadTextFile(logs + "/fox_ day; Summary.txt");
     EXPECT_EQ(summary.rfind("Parameter\tMean\tStdDev\r\nMean act. time 24h [h]\t", 0), 0u) << summary;
-    EXPECT_NE(ReadTextFile(logs + "/fox-2011.adf, X; Summary.txt"), "") << "the automatic description names the section";
+    EXPECT_NE(ReadTextFile(logs + "/fox-2011.adf, X; Summary.txt"), "")
+        << "the automatic description names the section";
 }
 
 TEST(RenderCommand, CosinorOfTwoFilesWithItsLog) {
@@ -129,9 +135,9 @@ TEST(RenderCommand, CosinorOfTwoFilesWithItsLog) {
         R"({"Data.Dates":{"StartDate":4138,"EndDate":4151},"Data.Grouping":{"Step":"24h","Start":36526},)"
         R"("Data.Series":[{"Description":"fox"},{"Dataset":"chamois-2012.adf","Description":"chamois"}]})";
     for (const std::string name : {"cosinor.png", "cosinor.eps"}) {
-        const TCliResult result =
-            RunCli(LUMEROC_CLI, "render --kind cosinor --adf '" + Sample + "' --adf '" + Chamois + "' --settings '" +
-                                    settings + "' --out '" + folder.File(name) + "' --log '" + logs + "'");
+        const TCliResult result = RunCli(
+            LUMEROC_CLI, "render --kind cosinor --adf '" + Sample + "' --adf '" + Chamois + "' --settings '" +
+                             settings + "' --out '" + folder.File(name) + "' --log '" + logs + "'");
         ASSERT_EQ(result.ExitCode, 0) << result.Err;
     }
     const std::string fox = ReadTextFile(logs + "/fox.txt");
@@ -165,10 +171,13 @@ TEST(RenderCommand, RejectsBadInput) {
          1},
         {"--adf '" + Sample + "'" + out + " --kind statistical --settings '" +
              R"({"Data.Grouping":{"Type":"Time","Step":"abc"},"Data.Dates":{"StartDate":4474,"EndDate":4480},)"
-             R"("Data.Series":[{"Analysis":"mean"}]})" + "'",
+             R"("Data.Series":[{"Analysis":"mean"}]})" +
+             "'",
          1},
         // A time budget needs its period and a series.
-        {"--adf '" + Sample + "'" + out + " --kind timebudget --settings '{\"Data.Series\":[{\"Analysis\":\"duid\"}]}'", 1},
+        {"--adf '" + Sample + "'" + out +
+             " --kind timebudget --settings '{\"Data.Series\":[{\"Analysis\":\"duid\"}]}'",
+         1},
         {"--adf '" + Sample + "'" + out + " --channel 3", 2},
         {"--adf '" + folder.File("missing.adf") + "'" + out, 2},
         {"--adf '" + damaged + "'" + out, 1},
@@ -181,8 +190,9 @@ TEST(RenderCommand, RejectsBadInput) {
         EXPECT_NE(result.Err, "") << c.Arguments;
     }
     EXPECT_TRUE(ReadBinaryFile(folder.File("x.png")).empty()) << "nothing written for rejected input";
-    const TCliResult unknown = RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "'" + out +
-                                                       " --settings '" + Statistical(R"({"Dataset":"badger.adf"})") + "'");
+    const TCliResult unknown =
+        RunCli(LUMEROC_CLI, "render --kind statistical --adf '" + Sample + "'" + out + " --settings '" +
+                                Statistical(R"({"Dataset":"badger.adf"})") + "'");
     EXPECT_NE(unknown.Err.find("\"badger.adf\""), std::string::npos) << unknown.Err;
 }
 

@@ -422,8 +422,9 @@ TEST_F(ActivityReader, LargeFileDecodedInHalvesGivesTheSameDataset) {
         TActivityData expected;
         for (const TTestRecord& r : records) {
             if (r.TemperatureByte != ADFInvalidRecordMarker && r.Index < 2147483647u / 300) {
-                expected.Samples.push_back({static_cast<std::int32_t>(r.Index * 300), r.Channel1, r.Channel2,
-                                            static_cast<std::int16_t>(r.TemperatureByte - ADFTemperatureBias)});
+                expected.Samples.push_back(
+                    {static_cast<std::int32_t>(r.Index * 300), r.Channel1, r.Channel2,
+                     static_cast<std::int16_t>(r.TemperatureByte - ADFTemperatureBias)});
             }
         }
         expected.SortSamples();

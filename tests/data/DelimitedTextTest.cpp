@@ -64,8 +64,8 @@ TEST(DelimitedText, TimeCellsInEveryForm) {
 TEST(DelimitedText, RefusesTimeCellsThatAreNotTimes) {
     for (const char* cell : {"", "NA", "2011-05-03X06:30", "2011-13-03 06:30", "2011-02-29 06:30",
                              "2011-05-03 24:00", "2011-05-03 06:60", "2011-05-03 06:30:61", "03.05.11 06:30",
-                             "13/32/2011 06:30", "5/3/2011 13:05 PM", "2011-05-03T06:30:15+2", "11-05-03 06:30",
-                             "2011-05-03 06:30 x", "12:30", "1e9", "abc"}) {
+                             "13/32/2011 06:30", "5/3/2011 13:05 PM", "2011-05-03T06:30:15+2",
+                             "11-05-03 06:30", "2011-05-03 06:30 x", "12:30", "1e9", "abc"}) {
         TCellTime time;
         EXPECT_FALSE(ParseTimeCell(cell, time)) << cell;
     }
@@ -73,12 +73,23 @@ TEST(DelimitedText, RefusesTimeCellsThatAreNotTimes) {
 
 TEST(DelimitedText, ColumnReaderRemembersTheDateButReadsAsOneCellAlone) {
     // Cells sharing the start of a date with the one before, and some that only look alike.
-    const char* const cells[] = {"2011-05-03 06:30",    "2011-05-03 06:31:15",  "2011-05-03T06:32Z",
-                                 "2011-05-03",          "2011-05-031 06:30",    "2011-05-03 25:00",
-                                 "2011-05-04 00:00",    "1304404215",           "2011-05-04 00:01",
-                                 "3.5.2011 6:30",       "3.5.2011 6:31 PM",     "3.5.20110 6:30",
-                                 "3.5.2011",            "03.05.2011 06:30",     "5/3/2011 6:30 PM",
-                                 "5/3/2011 x",          "2011-05-03 06:30+01:00"};
+    const char* const cells[] = {"2011-05-03 06:30",
+                                 "2011-05-03 06:31:15",
+                                 "2011-05-03T06:32Z",
+                                 "2011-05-03",
+                                 "2011-05-031 06:30",
+                                 "2011-05-03 25:00",
+                                 "2011-05-04 00:00",
+                                 "1304404215",
+                                 "2011-05-04 00:01",
+                                 "3.5.2011 6:30",
+                                 "3.5.2011 6:31 PM",
+                                 "3.5.20110 6:30",
+                                 "3.5.2011",
+                                 "03.05.2011 06:30",
+                                 "5/3/2011 6:30 PM",
+                                 "5/3/2011 x",
+                                 "2011-05-03 06:30+01:00"};
     TTimeCellReader reader;
     for (const char* cell : cells) {
         TCellTime alone;
@@ -111,12 +122,14 @@ TEST(DelimitedText, DecimalsAreReadExactly) {
         int Decimals;
     };
     const Case cases[] = {
-        {"42", false, true, 42, 0},       {"-7", false, true, -7, 0},      {"+7", false, true, 7, 0},
-        {"0.125", false, true, 125, 3},   {"1.50", false, true, 15, 1},    {"3.000", false, true, 3, 0},
-        {".5", false, true, 5, 1},        {"2.", false, true, 2, 0},       {"0,25", true, true, 25, 2},
-        {"0,25", false, false, 0, 0},     {"1.2.3", false, false, 0, 0},   {"1 000", false, false, 0, 0},
-        {"-", false, false, 0, 0},        {"1e3", false, false, 0, 0},     {"", false, false, 0, 0},
-        {"1234567890123456789", false, false, 0, 0},
+        {"42", false, true, 42, 0},    {"-7", false, true, -7, 0},
+        {"+7", false, true, 7, 0},     {"0.125", false, true, 125, 3},
+        {"1.50", false, true, 15, 1},  {"3.000", false, true, 3, 0},
+        {".5", false, true, 5, 1},     {"2.", false, true, 2, 0},
+        {"0,25", true, true, 25, 2},   {"0,25", false, false, 0, 0},
+        {"1.2.3", false, false, 0, 0}, {"1 000", false, false, 0, 0},
+        {"-", false, false, 0, 0},     {"1e3", false, false, 0, 0},
+        {"", false, false, 0, 0},      {"1234567890123456789", false, false, 0, 0},
     };
     for (const Case& c : cases) {
         TDecimal number;

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -88,35 +88,59 @@ TEST_F(TextRecording, EveryTimeFormSeparatorEncodingQuotingAndHeaderGivesTheSame
     TTextImportSettings germanNames;
     germanNames.Columns.Time = "Zeit";
     germanNames.Columns.Values[0] = "Aktivit\xC3\xA4t";
-    const std::string germanRows =
-        FourMinutes("", [](int k) { return "03.05.2011 00:" + Minute(k); }, ';').substr(1);
+    const std::string germanRows = FourMinutes(
+                                       "", [](int k) { return "03.05.2011 00:" + Minute(k); }, ';')
+                                       .substr(1);
     const Case cases[] = {
-        {"ISO with T and Z", FourMinutes("timestamp,activity", [](int k) { return "2011-05-03T00:" + Minute(k) + ":00Z"; }),
-         {}, ','},
+        {"ISO with T and Z",
+         FourMinutes("timestamp,activity", [](int k) { return "2011-05-03T00:" + Minute(k) + ":00Z"; }),
+         {},
+         ','},
         {"ISO with a blank, no offset, semicolons",
-         FourMinutes("time;activity", [](int k) { return "2011-05-03 00:" + Minute(k) + ":00"; }, ';'), {}, ';'},
+         FourMinutes(
+             "time;activity", [](int k) { return "2011-05-03 00:" + Minute(k) + ":00"; }, ';'),
+         {},
+         ';'},
         {"ISO with its own offset",
-         FourMinutes("datetime,counts", [](int k) { return "2011-05-03T02:" + Minute(k) + ":00+02:00"; }), {}, ','},
+         FourMinutes("datetime,counts", [](int k) { return "2011-05-03T02:" + Minute(k) + ":00+02:00"; }),
+         {},
+         ','},
         {"local times and the UTC offset given",
-         FourMinutes("timestamp,activity", [](int k) { return "2011-05-03 02:" + Minute(k); }), twoHoursEast, ','},
+         FourMinutes("timestamp,activity", [](int k) { return "2011-05-03 02:" + Minute(k); }), twoHoursEast,
+         ','},
         {"day.month.year, tabs, CR LF",
-         FourMinutes("Time\tActivity", [](int k) { return "03.05.2011 00:" + Minute(k); }, '\t', "\r\n"), {}, '\t'},
+         FourMinutes(
+             "Time\tActivity", [](int k) { return "03.05.2011 00:" + Minute(k); }, '\t', "\r\n"),
+         {},
+         '\t'},
         {"month/day/year with AM",
-         FourMinutes("timestamp,activity", [](int k) { return "05/03/2011 12:" + Minute(k) + ":00 AM"; }), {}, ','},
+         FourMinutes("timestamp,activity", [](int k) { return "05/03/2011 12:" + Minute(k) + ":00 AM"; }),
+         {},
+         ','},
         {"Unix seconds",
-         FourMinutes("timestamp,activity", [](int k) { return std::to_string(UnixOf2000 + May3 + 60 * k); }), {}, ','},
+         FourMinutes("timestamp,activity", [](int k) { return std::to_string(UnixOf2000 + May3 + 60 * k); }),
+         {},
+         ','},
         {"a date column and a time column",
-         FourMinutes("date;time;activity", [](int k) { return "2011-05-03;00:" + Minute(k) + ":00"; }, ';'), {}, ';'},
+         FourMinutes(
+             "date;time;activity", [](int k) { return "2011-05-03;00:" + Minute(k) + ":00"; }, ';'),
+         {},
+         ';'},
         {"UTF-8 byte-order mark, capitals",
-         FourMinutes("\xEF\xBB\xBFTimestamp,Activity", [](int k) { return "2011-05-03 00:" + Minute(k); }), {}, ','},
+         FourMinutes("\xEF\xBB\xBFTimestamp,Activity", [](int k) { return "2011-05-03 00:" + Minute(k); }),
+         {},
+         ','},
         {"quoted fields with separators inside",
          FourMinutes("\"note\",\"timestamp\",\"activity\"",
                      [](int k) { return "\"a, \"\"b\"\"\",\"2011-05-03 00:" + Minute(k) + "\""; }),
-         {}, ','},
+         {},
+         ','},
         {"notes before the header, names with units and underscores",
-         FourMinutes("Logger 17\nStart: 03.05.2011\n\nTime_Stamp;Activity count (n)",
-                     [](int k) { return "2011-05-03 00:" + Minute(k); }, ';'),
-         {}, ';'},
+         FourMinutes(
+             "Logger 17\nStart: 03.05.2011\n\nTime_Stamp;Activity count (n)",
+             [](int k) { return "2011-05-03 00:" + Minute(k); }, ';'),
+         {},
+         ';'},
         {"no header row", FourMinutes("", [](int k) { return "2011-05-03 00:" + Minute(k); }), {}, ','},
         {"Windows-1252 header named explicitly", "Zeit;Aktivit\xE4t\n" + germanRows, germanNames, ';',
          TTextEncoding::Windows1252},
@@ -127,7 +151,10 @@ TEST_F(TextRecording, EveryTimeFormSeparatorEncodingQuotingAndHeaderGivesTheSame
                          const char* const times[] = {"00:00:00", "00:01:00.3", "00:02:00.4", "00:03:00"};
                          return std::string("2011-05-03 ") + times[k];
                      }),
-         {}, ',', TTextEncoding::Utf8, 2},
+         {},
+         ',',
+         TTextEncoding::Utf8,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -178,7 +205,8 @@ TEST_F(TextRecording, RepositoryExportWithTwoIndividuals) {
     EXPECT_EQ(Times(she), (std::vector<std::int32_t>{May3, May3 + 300, May3 + 600}));
     EXPECT_EQ(Values(she, 0), (std::vector<std::int16_t>{5, 6, 7}));
     // As in ADF data, each sample closes its interval: the first begins the day before.
-    EXPECT_EQ(she.DateText(), "02.05.2011\xE2\x80\x93" "03.05.2011");
+    EXPECT_EQ(she.DateText(), "02.05.2011\xE2\x80\x93"
+                              "03.05.2011");
     EXPECT_NE(she.ID(), wolf.ID());
 }
 
@@ -193,8 +221,11 @@ TEST_F(TextRecording, DecimalValuesTakeTheScaleTheirColumnNeeds) {
     EXPECT_EQ(Values(*dataset.Data, 0), (std::vector<std::int16_t>{12, 500, -250}));
     EXPECT_EQ(Values(*dataset.Data, 1), (std::vector<std::int16_t>{0, 0, 0}));
     EXPECT_EQ(Values(*dataset.Data, 2), (std::vector<std::int16_t>{215, 220, -35}));
-    EXPECT_EQ(dataset.ChannelNames,
-              (std::array<std::string, ChannelCount>{"enmo \xC3\x97" "1000", "", "temperature \xC3\x97" "10"}));
+    EXPECT_EQ(dataset.ChannelNames, (std::array<std::string, ChannelCount>{"enmo \xC3\x97"
+                                                                           "1000",
+                                                                           "",
+                                                                           "temperature \xC3\x97"
+                                                                           "10"}));
     EXPECT_EQ(detected.Recording.Settings.Scales, (std::array<int, ChannelCount>{1000, 0, 10}));
 
     TTextImportSettings chosen;
@@ -209,21 +240,23 @@ TEST_F(TextRecording, DecimalValuesTakeTheScaleTheirColumnNeeds) {
     ASSERT_FALSE(rounded.Read);
     EXPECT_EQ(rounded.Error.Line, 2u);
     EXPECT_EQ(rounded.Error.Column, "enmo");
-    EXPECT_NE(rounded.Error.Message.find("more decimals than a scale of \xC3\x97" "100"), std::string::npos)
+    EXPECT_NE(rounded.Error.Message.find("more decimals than a scale of \xC3\x97"
+                                         "100"),
+              std::string::npos)
         << rounded.Error.Message;
 }
 
 TEST_F(TextRecording, GapsDuplicatesAndUnsortedRowsEndAsTheADFReaderLeavesThem) {
     // The same records, in the same order, as a text file and as an ADF image (mode 1: 300 s).
     const std::vector<TTestRecord> records = {
-        {1192320, 5, 1},  {1192322, 7, 2},  {1192321, 6, 3},  {1192321, 9, 4},
-        {1192330, 8, 5},  {1192323, 3, 6},  {1192350, 4, 7},  {1192323, 2, 8},
+        {1192320, 5, 1}, {1192322, 7, 2}, {1192321, 6, 3}, {1192321, 9, 4},
+        {1192330, 8, 5}, {1192323, 3, 6}, {1192350, 4, 7}, {1192323, 2, 8},
     };
     std::string text = "timestamp,activity-x,activity-y\n";
     for (std::size_t k = 0; k < records.size(); ++k) {
         const TTestRecord& r = records[k];
-        text += std::to_string(UnixOf2000 + std::int64_t{r.Index} * 300) + "," + std::to_string(r.Channel1) + "," +
-                std::to_string(r.Channel2) + "\n";
+        text += std::to_string(UnixOf2000 + std::int64_t{r.Index} * 300) + "," + std::to_string(r.Channel1) +
+                "," + std::to_string(r.Channel2) + "\n";
         if (k == 4) {
             text += std::to_string(UnixOf2000 + std::int64_t{1192331} * 300) + ",NA,3\n";
         }
@@ -279,43 +312,113 @@ TEST_F(TextRecording, EveryRefusalNamesItsPlaceAndLoadsNothing) {
         {"no time column", "a,b\n1,2\n", {}, "no time column", 1, ""},
         {"no activity column", "timestamp,foo\n2011-05-03 00:00,1\n", {}, "no activity column", 1, ""},
         {"times that do not parse",
-         header + "2011-05-03 00:00,1\n2011-05-03 00:0x,2\n2011-05-03 00:02,3\nyesterday,4\n", {},
-         "\"rec.csv\": 2 rows refused, nothing imported.\nline 3, column \"timestamp\": \"2011-05-03 00:0x\" is "
+         header + "2011-05-03 00:00,1\n2011-05-03 00:0x,2\n2011-05-03 00:02,3\nyesterday,4\n",
+         {},
+         "\"rec.csv\": 2 rows refused, nothing imported.\nline 3, column \"timestamp\": \"2011-05-03 00:0x\" "
+         "is "
          "not a time.\nline 5, column \"timestamp\": \"yesterday\" is not a time.",
-         3, "timestamp", 2},
-        {"a value that does not parse", header + "2011-05-03 00:00,1\n2011-05-03 00:01,abc\n", {},
-         "line 3, column \"activity\": \"abc\" is not a number.", 3, "activity", 1},
-        {"a value out of range", header + "2011-05-03 00:00,32767\n2011-05-03 00:01,32768\n", {},
-         "line 3, column \"activity\": \"32768\" lies outside -32768 to 32767.", 3, "activity", 1},
-        {"a decimal value out of range once scaled", header + "2011-05-03 00:00,40.125\n2011-05-03 00:01,1\n", {},
-         "line 2, column \"activity\": \"40.125\" \xC3\x97" "1000 lies outside", 2, "activity", 1},
-        {"more decimals than any scale keeps", header + "2011-05-03 00:00,0.0001\n2011-05-03 00:01,1\n", {},
-         "more decimals than a scale of \xC3\x97" "1000 keeps", 2, "activity", 1},
+         3,
+         "timestamp",
+         2},
+        {"a value that does not parse",
+         header + "2011-05-03 00:00,1\n2011-05-03 00:01,abc\n",
+         {},
+         "line 3, column \"activity\": \"abc\" is not a number.",
+         3,
+         "activity",
+         1},
+        {"a value out of range",
+         header + "2011-05-03 00:00,32767\n2011-05-03 00:01,32768\n",
+         {},
+         "line 3, column \"activity\": \"32768\" lies outside -32768 to 32767.",
+         3,
+         "activity",
+         1},
+        {"a decimal value out of range once scaled",
+         header + "2011-05-03 00:00,40.125\n2011-05-03 00:01,1\n",
+         {},
+         "line 2, column \"activity\": \"40.125\" \xC3\x97"
+         "1000 lies outside",
+         2,
+         "activity",
+         1},
+        {"more decimals than any scale keeps",
+         header + "2011-05-03 00:00,0.0001\n2011-05-03 00:01,1\n",
+         {},
+         "more decimals than a scale of \xC3\x97"
+         "1000 keeps",
+         2,
+         "activity",
+         1},
         {"an irregular time",
          header + "2011-05-03 00:00,1\n2011-05-03 00:01,1\n2011-05-03 00:02:30,1\n2011-05-03 00:03,1\n"
                   "2011-05-03 00:04,1\n",
-         {}, "\"rec.csv\", line 4, column \"timestamp\": the time lies half an interval (60 s) or more off the grid",
-         4, "timestamp", 1},
-        {"a zero byte", header + "2011-05-03 00:00,1\n2011-05-03\0 00:01,1\n"s, {},
-         "\"rec.csv\", line 3: a zero byte: not a text file.", 3, ""},
-        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {}, "a zero byte: not a text file.", 3, ""},
+         {},
+         "\"rec.csv\", line 4, column \"timestamp\": the time lies half an interval (60 s) or more off the "
+         "grid",
+         4,
+         "timestamp",
+         1},
+        {"a zero byte",
+         header + "2011-05-03 00:00,1\n2011-05-03\0 00:01,1\n"s,
+         {},
+         "\"rec.csv\", line 3: a zero byte: not a text file.",
+         3,
+         ""},
+        {"a picture",
+         std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+         {},
+         "a zero byte: not a text file.",
+         3,
+         ""},
         {"UTF-16", std::string("\xFF\xFEt\0i\0m\0e\0", 10), {}, "a zero byte: not a text file.", 1, ""},
         {"a named column missing", header + "2011-05-03 00:00,1\n", namedCounts,
          "\"rec.csv\", line 1: no header row names the column \"counts\".", 1, ""},
-        {"too few fields", "timestamp,x,activity\n2011-05-03 00:00,1\n", {},
-         "line 2: has 2 fields, too few for the columns read.", 2, "", 1},
-        {"a quote not closed", header + "\"2011-05-03 00:00,1\n", {}, "line 2: a quote is not closed.", 2, "", 1},
-        {"a time before 2000", header + "1999-12-31 23:00,1\n1999-12-31 23:01,1\n", {},
-         "\"1999-12-31 23:00\" lies outside 2000-01-01 to 2068-01-19 (UTC).", 2, "timestamp", 2},
+        {"too few fields",
+         "timestamp,x,activity\n2011-05-03 00:00,1\n",
+         {},
+         "line 2: has 2 fields, too few for the columns read.",
+         2,
+         "",
+         1},
+        {"a quote not closed",
+         header + "\"2011-05-03 00:00,1\n",
+         {},
+         "line 2: a quote is not closed.",
+         2,
+         "",
+         1},
+        {"a time before 2000",
+         header + "1999-12-31 23:00,1\n1999-12-31 23:01,1\n",
+         {},
+         "\"1999-12-31 23:00\" lies outside 2000-01-01 to 2068-01-19 (UTC).",
+         2,
+         "timestamp",
+         2},
         {"one time only", header + "2011-05-03 00:00,1\n", {}, "no interval can be told", 0, ""},
-        {"steps over a day", header + "2011-05-03 00:00,1\n2011-05-05 00:00,1\n", {}, "longer than a day", 0, ""},
-        {"no value at all", header + "2011-05-03 00:00,NA\n2011-05-03 00:01,\n", {}, "no row has a value.", 0, ""},
-        {"an individual not named", "timestamp,activity,individual\n2011-05-03 00:00,1,A\n2011-05-03 00:01,1,\n",
-         {}, "line 3, column \"individual\": no individual is named.", 3, "individual", 1},
+        {"steps over a day",
+         header + "2011-05-03 00:00,1\n2011-05-05 00:00,1\n",
+         {},
+         "longer than a day",
+         0,
+         ""},
+        {"no value at all",
+         header + "2011-05-03 00:00,NA\n2011-05-03 00:01,\n",
+         {},
+         "no row has a value.",
+         0,
+         ""},
+        {"an individual not named",
+         "timestamp,activity,individual\n2011-05-03 00:00,1,A\n2011-05-03 00:01,1,\n",
+         {},
+         "line 3, column \"individual\": no individual is named.",
+         3,
+         "individual",
+         1},
         {"named columns without a time", header + "2011-05-03 00:00,1\n", onlyIndividual,
          "named columns must include the time and channel 1.", 0, ""},
-        {"a scale that is none", header + "2011-05-03 00:00,1\n", oddScale, "the scale must be 1, 10, 100 or 1000.",
-         0, ""},
+        {"a scale that is none", header + "2011-05-03 00:00,1\n", oddScale,
+         "the scale must be 1, 10, 100 or 1000.", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -360,7 +463,8 @@ TEST_F(TextRecording, FileWithoutLineBreaksIsRefusedWithoutReadingItWhole) {
     TTextRecording recording;
     TTextImportError error;
     ASSERT_FALSE(ReadTextRecordingFile(path, {}, recording, error));
-    EXPECT_EQ(error.Message, "\"huge.csv\", line 1: no line break within 1048576 bytes: not a text recording.");
+    EXPECT_EQ(error.Message,
+              "\"huge.csv\", line 1: no line break within 1048576 bytes: not a text recording.");
     EXPECT_EQ(error.Line, 1u);
 
     EXPECT_FALSE(ReadTextRecordingFile(folder.File("absent.csv"), {}, recording, error));
@@ -411,8 +515,10 @@ TEST_F(TextRecording, LargeFileReadInTwoHalvesGivesWhatOneReadingGives) {
     WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()));
     ASSERT_FALSE(ReadTextRecordingFile(path, {}, halves, error));
     EXPECT_EQ(error.RefusedRows, 2u);
-    const std::string lateLine = "line " + std::to_string(lines - std::count(text.begin() + late, text.end(), '\n') + 1);
-    EXPECT_NE(error.Message.find("\"early\" is not a time.\n" + lateLine + ", column \"timestamp\": \"late\""),
-              std::string::npos)
+    const std::string lateLine =
+        "line " + std::to_string(lines - std::count(text.begin() + late, text.end(), '\n') + 1);
+    EXPECT_NE(
+        error.Message.find("\"early\" is not a time.\n" + lateLine + ", column \"timestamp\": \"late\""),
+        std::string::npos)
         << error.Message;
 }

@@ -1,9 +1,9 @@
 #include "platform/Bitmap.h"
 #include "platform/ScriptedDialogs.h"
 #include "render/FileTargets.h"
-#include "support/PngImage.h"
 #include "render/RTPNGWriter.h"
 #include "render/TestCard.h"
+#include "support/PngImage.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -32,8 +32,8 @@ inline std::vector<double> LiteralSpectrumPowers(std::span<const double> bins) {
     for (std::size_t h = 1; h <= powers.size(); ++h) {
         double power = autocorrelation[0] / 2;
         for (std::size_t k = 1; k < count; ++k) {
-            power += autocorrelation[k] * std::cos(2 * std::numbers::pi * static_cast<double>(h * k) /
-                                                   static_cast<double>(count));
+            power += autocorrelation[k] *
+                     std::cos(2 * std::numbers::pi * static_cast<double>(h * k) / static_cast<double>(count));
         }
         powers[h - 1] = power;
         total += power;

@@ -142,7 +142,8 @@ TEST_F(DatabaseDialogsTest, ARequestIsBuiltFromTheServersAnimalsAndDownloadedInT
     window.Form().CommitLoadDataset(dialog.DeletedRecords(), dialog.NewRequests(), dialog.SelectedEntries());
     ASSERT_EQ(window.Form().Datasets().Count(), 1);
     EXPECT_EQ(window.Form().Datasets()[0].State, TDatasetState::Loading);
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.Form().Datasets()[0].State != TDatasetState::Loading; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&window] { return window.Form().Datasets()[0].State != TDatasetState::Loading; }, 30000));
     EXPECT_EQ(window.Form().Datasets()[0].State, TDatasetState::Loaded);
     EXPECT_EQ(window.Form().Datasets()[0].SampleCount(), 288);
     EXPECT_EQ(window.DatasetListBox()->model()->rowCount(), 1);

@@ -233,7 +233,8 @@ TEST_F(SettingsDialogTest, ChangedDatasetsRefreshTheDatasetChoice) {
     auto* data = Frame<TDataSettingsFrm>("Data");
     EXPECT_EQ(Control<QComboBox>(data, "DatasetBox")->count(), 1);
     EXPECT_EQ(NodeText("Data"), "Data*");
-    TTestDataset second(RecordingStart, 3, 300, [](int, int) { return 5; }, &Recording.Datasets);
+    TTestDataset second(
+        RecordingStart, 3, 300, [](int, int) { return 5; }, &Recording.Datasets);
     second.Dataset->SetTitle("Another fox");
     BroadcastDatasetsChanged();
     QCoreApplication::processEvents();

@@ -348,10 +348,10 @@ void TLoadDatasetForm::Load() {
         ConnectionBox->currentIndex() > 0 ? ConnectionBox->currentText().toStdString() : "";
     // The request carries the password encrypted, which fails only without random bytes or a cipher.
     try {
-        Requests.push_back(DownloadRequestText(connection, Fields->Parameters(),
-                                               Animals[static_cast<std::size_t>(animal)],
-                                               Modes[static_cast<std::size_t>(mode)],
-                                               DayNumber(StartDatePicker->date()), DayNumber(EndDatePicker->date())));
+        Requests.push_back(
+            DownloadRequestText(connection, Fields->Parameters(), Animals[static_cast<std::size_t>(animal)],
+                                Modes[static_cast<std::size_t>(mode)], DayNumber(StartDatePicker->date()),
+                                DayNumber(EndDatePicker->date())));
     } catch (const std::exception& error) {
         UserDialogs().ShowMessage(error.what(), Caption, TMessageKind::Error);
         return;

@@ -352,7 +352,8 @@ void TDataSeriesFrm::RefreshDatasets() {
 }
 
 const TActivityData* TDataSeriesFrm::Dataset() const {
-    return DatasetBox->currentIndex() < 0 ? nullptr : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
+    return DatasetBox->currentIndex() < 0 ? nullptr
+                                          : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
 void TDataSeriesFrm::ChooseDataset(bool byUser) {

@@ -165,7 +165,8 @@ TDataSettingsFrm::TDataSettingsFrm(QWidget* parent) : TSettingsFrame(parent) {
 }
 
 TActivityData* TDataSettingsFrm::Dataset() const {
-    return DatasetBox->currentIndex() < 0 ? nullptr : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
+    return DatasetBox->currentIndex() < 0 ? nullptr
+                                          : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
 void TDataSettingsFrm::RefreshDatasets() {
