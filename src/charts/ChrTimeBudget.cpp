@@ -20,8 +20,11 @@ std::string TimeBudgetDefaults() {
             .String(Keys::Interval::Position, position)
             .Object();
     };
+    // Appended piece by piece: a literal in front of a temporary string trips GCC's -Wrestrict.
+    std::string intervals = "[";
+    intervals.append(interval("Day", "R")).append(",").append(interval("Night", "S")).append("]");
     return TSettingsFragment()
-        .Json(Keys::Data::Intervals, "[" + interval("Day", "R") + "," + interval("Night", "S") + "]")
+        .Json(Keys::Data::Intervals, intervals)
         .Number(Keys::Data::DayNightRatio::Day, 0)
         .Number(Keys::Data::DayNightRatio::Night, 1)
         .Object();
