@@ -227,15 +227,16 @@ inline constexpr TNumberKey FontColor{"Legend.FontColor", MinColor, MaxColor};
 namespace Overlay {
 inline constexpr TBooleanKey DayGridVisible{"Overlay.DayGridVisible"};
 inline constexpr TNumberKey DayGridColor{"Overlay.DayGridColor", MinColor, MaxColor};
-inline constexpr TNumberKey DayGridOpacity{"Overlay.DayGridOpacity", 0, 100};
+// Line thickness × 100, as the overlays draw it: stored files hold values above 100 (150 is 1.5 pixels).
+inline constexpr TNumberKey DayGridOpacity{"Overlay.DayGridOpacity", 0, 10000};
 inline constexpr TTextKey DayGridData{"Overlay.DayGridData"};
 inline constexpr TBooleanKey HourGridVisible{"Overlay.HourGridVisible"};
 inline constexpr TNumberKey HourGridColor{"Overlay.HourGridColor", MinColor, MaxColor};
-inline constexpr TNumberKey HourGridOpacity{"Overlay.HourGridOpacity", 0, 100};
+inline constexpr TNumberKey HourGridOpacity{"Overlay.HourGridOpacity", 0, 10000};
 inline constexpr TTextKey HourGridData{"Overlay.HourGridData"};
 inline constexpr TBooleanKey SunLinesVisible{"Overlay.SunLinesVisible"};
 inline constexpr TNumberKey SunLinesColor{"Overlay.SunLinesColor", MinColor, MaxColor};
-inline constexpr TNumberKey SunLinesOpacity{"Overlay.SunLinesOpacity", 0, 100};
+inline constexpr TNumberKey SunLinesOpacity{"Overlay.SunLinesOpacity", 0, 10000};
 inline constexpr TTextKey SunLinesData{"Overlay.SunLinesData"};
 } // namespace Overlay
 
