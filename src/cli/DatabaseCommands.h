@@ -11,6 +11,9 @@
 // Reads "default.cfg" when it exists; false (with a message) when it exists but cannot be read, so that
 // a damaged file is never overwritten.
 bool LoadApplicationSettings(TSettings& settings);
+// LoadApplicationSettings, and false (with a message naming the file and the entry) when the stored
+// connections are damaged, so that no command reads them differently or writes over them.
+bool LoadConnectionSettings(TSettings& settings);
 // All of standard input without one trailing line break; nothing (with a message) when it goes on beyond
 // what a password can be.
 std::optional<std::string> ReadStandardInput();
