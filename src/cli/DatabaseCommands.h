@@ -18,7 +18,8 @@ bool LoadConnectionSettings(TSettings& settings);
 // what a password can be.
 std::optional<std::string> ReadStandardInput();
 // Reads "default.cfg" into `settings` and returns its connection of that name; tells the user and returns
-// nothing when the file cannot be read, there is no such connection or its password does not decrypt.
+// nothing when the file cannot be read, its connections are damaged, there is no such connection or its
+// password does not decrypt.
 std::optional<TConnectionRecord> LoadStoredConnection(TSettings& settings, const std::string& name);
 // Shows the message on standard error and returns the exit code of a refused command.
 int RefuseCommand(const std::string& message);

@@ -147,7 +147,7 @@ std::string Utf8JSONToWindows1252(const std::string& json) {
     for (std::size_t i = 0; i < json.size();) {
         char32_t code = static_cast<std::uint8_t>(json[i]);
         const std::size_t length = code < 0x80 ? 1 : DecodeUtf8(json, i, code);
-        if (length == 0) {
+        if (length == 0 || code > 0x10FFFF) {
             out += json[i];
             ++i;
             continue;

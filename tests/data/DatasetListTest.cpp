@@ -141,14 +141,18 @@ TEST_F(DatasetListLoading, FileNamesNeverSetTheIdentity) {
     const int first = List.LoadFile(WriteImage("fox.adf"), "");
     ASSERT_GE(first, 0);
     const std::string taken = List[first].ID();
+    // Given as it is, without a folder in front, as a command line may give it.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path());
     for (const std::string& name : {taken + "\nevil.adf", taken + "\r\nevil\r\n01.01.2011\r\nmode"}) {
         const std::string path = WriteImage(name);
-        const int added = List.LoadFile(path, "");
+        const int added = List.LoadFile(name, "");
         ASSERT_GE(added, 0) << name;
         EXPECT_EQ(List[added].Title(), name);
         EXPECT_NE(List[added].ID(), taken);
         EXPECT_EQ(List.IndexOfFile(path), added);
     }
+    std::filesystem::current_path(previous);
     EXPECT_EQ(List[List.IndexOfID(taken)].Title(), "fox.adf");
 }
 
