@@ -1,6 +1,6 @@
-// Settings text with one object of 200,000 members (a hostile `--settings`, template or default.cfg):
-// parsing it and merging it into a tree. The goal: well under a second each, where member lookup by
-// scanning took minutes.
+// Settings text with one object of 10,000, 40,000 and 200,000 members (a hostile `--settings`, template or
+// default.cfg): parsing it and merging it into a tree. The goal: well under a second each at 200,000, where
+// member lookup by scanning took 1.8 s at 10,000, 22 s at 40,000 and minutes beyond.
 
 #include "settings/SettingsManager.h"
 
@@ -26,7 +26,7 @@ void ParseManyMembers(benchmark::State& state) {
         benchmark::DoNotOptimize(settings.LoadFromText(text));
     }
 }
-BENCHMARK(ParseManyMembers)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseManyMembers)->Arg(10000)->Arg(40000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void MergeManyMembers(benchmark::State& state) {
     const std::string text = ManyMembers(static_cast<int>(state.range(0)));
@@ -35,7 +35,7 @@ void MergeManyMembers(benchmark::State& state) {
         benchmark::DoNotOptimize(handle.Count());
     }
 }
-BENCHMARK(MergeManyMembers)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeManyMembers)->Arg(10000)->Arg(40000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -159,7 +159,7 @@ void TMainForm::LoadOne(const std::string& path) {
     TActivityDataList& datasets = Document.Datasets();
     const std::string link = datasets.ADFLink(path);
     for (int i = 0; i < datasets.Count(); ++i) {
-        if (datasets[i].Link == link) {
+        if (datasets.IsADFLinkOf(datasets[i].Link, path)) {
             UserDialogs().ShowMessage("Dataset \"" + path + "\" already loaded as \"" + datasets[i].Title() +
                                           "\"",
                                       ProductName, TMessageKind::Information);

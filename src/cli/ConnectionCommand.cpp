@@ -21,7 +21,7 @@ struct TConnectionArguments {
 
 int RunAdd(const TConnectionArguments& arguments) {
     TSettings settings;
-    if (!LoadApplicationSettings(settings)) {
+    if (!LoadConnectionSettings(settings)) {
         return ExitRejected;
     }
     TConnectionList connections(settings);
@@ -49,7 +49,7 @@ int RunAdd(const TConnectionArguments& arguments) {
 
 int RunList() {
     TSettings settings;
-    if (!LoadApplicationSettings(settings)) {
+    if (!LoadConnectionSettings(settings)) {
         return ExitRejected;
     }
     TConnectionList connections(settings);
@@ -84,7 +84,7 @@ int RunTest(const std::string& name) {
 
 int RunDelete(const std::string& name) {
     TSettings settings;
-    if (!LoadApplicationSettings(settings)) {
+    if (!LoadConnectionSettings(settings)) {
         return ExitRejected;
     }
     TConnectionList connections(settings);

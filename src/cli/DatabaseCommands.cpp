@@ -24,6 +24,17 @@ bool LoadApplicationSettings(TSettings& settings) {
     return true;
 }
 
+bool LoadConnectionSettings(TSettings& settings) {
+    if (!LoadApplicationSettings(settings)) {
+        return false;
+    }
+    if (const std::string fault = ConnectionsFault(settings); !fault.empty()) {
+        RefuseCommand("The connections in \"" + SettingsFilePath() + "\" are damaged: " + fault + ".");
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> ReadStandardInput() {
     // A password is short; a stream without end (/dev/zero) must not grow memory until it fails.
     constexpr std::size_t limit = 1 << 20;
@@ -51,7 +62,7 @@ int RefuseCommand(const std::string& message) {
 }
 
 std::optional<TConnectionRecord> LoadStoredConnection(TSettings& settings, const std::string& name) {
-    if (!LoadApplicationSettings(settings)) {
+    if (!LoadConnectionSettings(settings)) {
         return std::nullopt;
     }
     TConnectionList connections(settings);

@@ -2,6 +2,7 @@
 
 #include "data/ADFReader.h"
 #include "data/DateTimeFormats.h"
+#include "data/JSONText.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
 
@@ -352,8 +353,12 @@ TActivityData* TActivityDataList::DatasetOfIdentity(int identity) const {
 }
 
 std::string TActivityDataList::ADFLink(const std::string& path) const {
-    // The path goes in unescaped, as IndexOfFile expects to find it.
-    return "{\"ADF\":{\"ID\":\"" + ListID + "\",\"Filename\":\"" + path + "\"}}";
+    return "{\"ADF\":{\"ID\":" + QuoteJSON(ListID) + ",\"Filename\":" + QuoteJSON(path) + "}}";
+}
+
+bool TActivityDataList::IsADFLinkOf(const std::string& link, const std::string& path) const {
+    return link == ADFLink(path) ||
+           link == "{\"ADF\":{\"ID\":\"" + ListID + "\",\"Filename\":\"" + path + "\"}}";
 }
 
 int TActivityDataList::LoadStream(TByteStream& stream, const std::string& name, const std::string& link,
@@ -363,29 +368,11 @@ int TActivityDataList::LoadStream(TByteStream& stream, const std::string& name, 
         return -1;
     }
     std::string fileName = name;
-    if (name.find('\n') == std::string::npos) {
-        std::error_code error;
-        if (std::filesystem::exists(name, error)) {
-            fileName = std::filesystem::absolute(name, error).lexically_normal().string();
-        }
-        dataset->SetTitle(std::filesystem::path(fileName).filename().string());
-    } else {
-        // A restored dataset keeps its ID and texts, so that its charts find it again.
-        std::size_t begin = 0;
-        for (std::string& text : dataset->Strings) {
-            if (begin > name.size()) {
-                break;
-            }
-            std::size_t end = name.find('\n', begin);
-            end = end == std::string::npos ? name.size() : end;
-            std::size_t length = end - begin;
-            if (length > 0 && name[begin + length - 1] == '\r') {
-                --length;
-            }
-            text = name.substr(begin, length);
-            begin = end + 1;
-        }
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) {
+        fileName = std::filesystem::absolute(name, error).lexically_normal().string();
     }
+    dataset->SetTitle(std::filesystem::path(fileName).filename().string());
     return Add(std::move(dataset), link.empty() ? ADFLink(fileName) : link);
 }
 
@@ -423,9 +410,11 @@ int TActivityDataList::IndexOfID(const std::string& id) const {
 }
 
 int TActivityDataList::IndexOfFile(const std::string& path) const {
-    const std::string ending = "\"Filename\":\"" + path + "\"}";
+    const std::string ending = "\"Filename\":" + QuoteJSON(path) + "}";
+    const std::string unescapedEnding = "\"Filename\":\"" + path + "\"}";
     for (int i = 0; i < Count(); ++i) {
-        if (Items[static_cast<std::size_t>(i)].Dataset->Link.find(ending) != std::string::npos) {
+        const std::string& link = Items[static_cast<std::size_t>(i)].Dataset->Link;
+        if (link.find(ending) != std::string::npos || link.find(unescapedEnding) != std::string::npos) {
             return i;
         }
     }

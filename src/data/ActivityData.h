@@ -206,9 +206,9 @@ public:
 
     // Sets the dataset's link and inserts it in title order; returns its index.
     int Add(std::unique_ptr<TActivityData> dataset, const std::string& link);
-    // Decodes an ADF image into a new dataset and adds it; -1 when the image was rejected. `name` is a
-    // file name, or the four strings (ID, title, date text, mode text) on lines ended by CR LF. An empty
-    // link becomes the ADF form naming the file.
+    // Decodes an ADF image into a new dataset and adds it; -1 when the image was rejected. `name` is the
+    // file's name, which gives the title and nothing else, whatever characters it holds: the dataset keeps
+    // its fresh ID. An empty link becomes the ADF form naming the file.
     int LoadStream(TByteStream& stream, const std::string& name, const std::string& link, std::size_t size);
     int LoadFile(const std::string& path, const std::string& link);
     // Frees the dataset at `index`.
@@ -217,12 +217,18 @@ public:
     void Clear();
 
     int IndexOfID(const std::string& id) const;
+    // The first dataset whose link names the file, in the ADF form or in the unescaped form of links
+    // written before paths were escaped.
     int IndexOfFile(const std::string& path) const;
     // Gives the dataset at `index` a new title, numbered "Title (n)" when asked, and moves it to its place.
     void Retitle(int index, const std::string& title, bool numbered);
 
-    // The link text of a dataset loaded from the ADF file at `path`.
+    // The link text of a dataset loaded from the ADF file at `path`: JSON, its strings quoted as the settings
+    // text form quotes them.
     std::string ADFLink(const std::string& path) const;
+    // Whether `link` is this list's link of that file, as ADFLink writes it or as workspaces written before
+    // paths were escaped hold it.
+    bool IsADFLinkOf(const std::string& link, const std::string& path) const;
 
     std::string ListID;
     // How often each numbered title was handed out.

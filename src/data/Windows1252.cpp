@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -35,11 +36,42 @@ void AppendUtf8(std::string& out, char32_t code) {
     } else if (code < 0x800) {
         out += static_cast<char>(0xC0 | (code >> 6));
         out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
+    } else if (code < 0x10000) {
         out += static_cast<char>(0xE0 | (code >> 12));
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+void AppendEscape(std::string& out, char32_t unit) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
+    out += escape;
+}
+
+// The code unit of the escape "\uXXXX" at `i`, or nothing when there is none.
+std::optional<char32_t> EscapeAt(const std::string& text, std::size_t i) {
+    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') {
+        return std::nullopt;
+    }
+    char32_t unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const char c = text[k];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        unit = unit << 4 | static_cast<char32_t>(digit);
+    }
+    return unit;
 }
 
 // The length of the UTF-8 sequence starting at `i` and its code point; 0 when it is malformed.
@@ -105,6 +137,61 @@ std::string Windows1252ToUtf8(const std::string& text) {
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
         AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? HighControls[byte - 0x80] : char32_t{byte});
+    }
+    return out;
+}
+
+std::string Utf8JSONToWindows1252(const std::string& json) {
+    std::string out;
+    out.reserve(json.size());
+    for (std::size_t i = 0; i < json.size();) {
+        char32_t code = static_cast<std::uint8_t>(json[i]);
+        const std::size_t length = code < 0x80 ? 1 : DecodeUtf8(json, i, code);
+        if (length == 0 || code > 0x10FFFF) {
+            out += json[i];
+            ++i;
+            continue;
+        }
+        if (const std::optional<char> byte = EncodeExactly(code)) {
+            out += *byte;
+        } else if (code < 0x10000) {
+            AppendEscape(out, code);
+        } else {
+            AppendEscape(out, 0xD800 + ((code - 0x10000) >> 10));
+            AppendEscape(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string Windows1252JSONToUtf8(const std::string& stored) {
+    const std::string text = Windows1252ToUtf8(stored);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\\') {
+            out += text[i++];
+            continue;
+        }
+        std::optional<char32_t> code = EscapeAt(text, i);
+        std::size_t length = 6;
+        if (code && *code >= 0xD800 && *code < 0xDC00) {
+            const std::optional<char32_t> low = EscapeAt(text, i + 6);
+            code = low && *low >= 0xDC00 && *low < 0xE000
+                       ? std::optional<char32_t>(0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00))
+                       : std::nullopt;
+            length = 12;
+        }
+        if (code && !(*code >= 0xD800 && *code < 0xE000) && !EncodeExactly(*code)) {
+            AppendUtf8(out, *code);
+            i += length;
+        } else {
+            // Any other escape, "\\" among them, is kept whole, so that its second character is not
+            // taken for the start of one.
+            out.append(text, i, std::min<std::size_t>(2, text.size() - i));
+            i += 2;
+        }
     }
     return out;
 }

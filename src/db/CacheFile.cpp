@@ -65,7 +65,11 @@ TCacheImage::TCacheImage(const TDownloadRequest& request) : Interval(request.Int
 
 void TCacheImage::AddRow(const std::string& acquisitionTime, long activity1, long activity2) {
     const double index = std::nearbyint(TimestampSeconds(acquisitionTime) / Interval);
-    if (!(index >= 0 && index <= ADFMaxSampleIndex)) {
+    if (index < 0) {
+        throw TCacheFileError("The sample of " + acquisitionTime +
+                              " lies before 2000-01-01, the first time a cache file can hold.");
+    }
+    if (!(index <= ADFMaxSampleIndex)) {
         throw TCacheFileError("The sample of " + acquisitionTime +
                               " lies outside the times a cache file can hold at this interval.");
     }

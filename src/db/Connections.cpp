@@ -45,6 +45,27 @@ std::string ConnectionRecordText(const TConnectionRecord& record) {
         .Object();
 }
 
+std::string ConnectionsFault(TSettings& settings, const std::string& key) {
+    const TSettingsHandle handle(settings);
+    if (!handle.Exists(key)) {
+        return "";
+    }
+    if (!handle.IsList(key)) {
+        return "\"" + key + "\" is not a list";
+    }
+    for (int i = 0; i < handle.CountOf(key); ++i) {
+        const std::string entry = key + "." + std::to_string(i);
+        const std::string number = "entry " + std::to_string(i + 1);
+        if (!handle.IsObject(entry)) {
+            return number + " is not an object";
+        }
+        if (!handle.IsString(entry + "." + Keys::Connection::Name.Path())) {
+            return number + " has no name";
+        }
+    }
+    return "";
+}
+
 TConnectionList::TConnectionList(TSettings& settings, std::string key)
     : Settings(settings), Key(std::move(key)) {
     TSettingsHandle handle(Settings);

@@ -24,6 +24,12 @@ std::optional<int> ParsePort(const std::string& text);
 // The record's JSON text, the password encrypted with a fresh salt.
 std::string ConnectionRecordText(const TConnectionRecord& record);
 
+// Why the connection array at `key` cannot be used as it is, or "" when it is missing or a list of objects
+// that each have a name: "\"Connections\" is not a list", "entry 2 is not an object", "entry 2 has no
+// name". Every command that reads or changes the connections refuses the same entries.
+std::string ConnectionsFault(TSettings& settings,
+                             const std::string& key = Keys::Application::Connections.Path());
+
 // The connection array at the root key `key` of a settings tree, addressed by index.
 class TConnectionList {
 public:

@@ -135,7 +135,9 @@ TDBLoaderMessage RunDownloadJob(const std::string& jobText, const std::string& c
     } catch (const std::exception& error) {
         running(nullptr);
         connection.Disconnect();
-        return Failure(DatabaseProblem + std::string(error.what()), id);
+        // A row the cache file cannot hold came from a database that answered well.
+        const bool unstorable = dynamic_cast<const TCacheFileError*>(&error) != nullptr;
+        return Failure((unstorable ? "Error: " : DatabaseProblem) + std::string(error.what()), id);
     }
     running(nullptr);
     connection.Disconnect();

@@ -2,6 +2,8 @@
 // The node tree under TSettings, its JSON parser (nlohmann/json's SAX interface, so member order and
 // all six kinds survive) and its printer, which writes the settings text form.
 
+#include "data/JSONText.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -65,8 +67,6 @@ std::unique_ptr<TSettingsNode> ParseSettingsText(const std::string& text);
 std::string SettingsNodeText(const TSettingsNode& node);
 // General decimal notation with up to 15 significant digits and the given decimal separator.
 std::string FormatGeneralNumber(double value, char decimalSeparator);
-// The JSON string literal of text, quoted and escaped as in the settings text form.
-std::string QuoteJSON(const std::string& text);
 
 // Leaf values are equal when kind and value are; containers compare by kind only.
 bool LeafValuesEqual(const TSettingsNode& a, const TSettingsNode& b);

@@ -3,6 +3,7 @@
 #include "charts/ChartRegistry.h"
 #include "charts/Palette.h"
 #include "data/ADFReader.h"
+#include "data/Tools.h"
 #include "platform/SafeFile.h"
 #include "platform/UserDialogs.h"
 #include "workspace/WorkspaceArchive.h"
@@ -40,6 +41,8 @@ std::string ReadIndex(const std::string& path, TWorkspaceIndex& index) {
     switch (ReadWorkspaceArchive(path, bytes)) {
     case TArchiveRead::CannotOpen:
         return "Selected file could not be opened. Another application may be blocking it.";
+    case TArchiveRead::NotAFile:
+        return "Could not open " + path + ": it is not a regular file.";
     case TArchiveRead::NoIndexEntry:
         return "Unexpected file structure";
     case TArchiveRead::Corrupted:
@@ -196,6 +199,7 @@ void TWorkspace::Replace(TWorkspaceContent content, const std::function<void(TAc
         UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
     }
     for (std::size_t i = 0; i < content.Datasets.size(); ++i) {
+        KeepIdentityUnique(*content.Datasets[i]);
         DatasetItems.Add(std::move(content.Datasets[i]), content.Links[i]);
     }
     PaletteList().ResetToBuiltIn();
@@ -224,6 +228,22 @@ void TWorkspace::Replace(TWorkspaceContent content, const std::function<void(TAc
             UserDialogs().ShowMessage(error.what(), MessageCaption, TMessageKind::Warning);
         }
     }
+}
+
+void TWorkspace::KeepIdentityUnique(TActivityData& dataset) {
+    const int holder = DatasetItems.IndexOfID(dataset.ID());
+    if (holder < 0) {
+        return;
+    }
+    const std::string shared = dataset.ID();
+    while (DatasetItems.IndexOfID(dataset.ID()) >= 0) {
+        dataset.SetID(RandomID(8));
+    }
+    const std::string kept = DatasetItems[holder].Title();
+    UserDialogs().ShowMessage("Dataset \"" + dataset.Title() + "\" has the ID \"" + shared +
+                                  "\" of dataset \"" + kept +
+                                  "\" and was given a new one; the charts of that ID show \"" + kept + "\".",
+                              MessageCaption, TMessageKind::Warning);
 }
 
 bool TWorkspace::Open(const std::string& path, const std::function<void(TActivityChart&)>& prepare) {

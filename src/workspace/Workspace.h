@@ -72,6 +72,9 @@ public:
     bool Open(const std::string& path, const std::function<void(TActivityChart&)>& prepare);
 
 private:
+    // Charts name their dataset by ID: a stored dataset whose ID an earlier one has (a damaged or doctored
+    // file) gets a new one, and the user is told which dataset those charts show.
+    void KeepIdentityUnique(TActivityData& dataset);
     // Throws TWorkspaceTextTooLong.
     void AddRecords(TWorkspaceIndexWriter& writer) const;
 

@@ -2,9 +2,11 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -22,15 +24,37 @@ struct TFileClose {
 };
 using TSource = std::unique_ptr<zip_source_t, TSourceFree>;
 
+struct TDescriptor {
+    explicit TDescriptor(int value) : Value(value) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() {
+        if (Value >= 0) {
+            close(Value);
+        }
+    }
+    const int Value;
+};
+
 } // namespace
 
 TArchiveRead ReadWorkspaceArchive(const std::string& path, std::vector<std::uint8_t>& index) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Opened without waiting: a FIFO given as the file would otherwise block until something writes to it.
+    const TDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat status {};
+    if (file.Value < 0 || fstat(file.Value, &status) != 0) {
         return TArchiveRead::CannotOpen;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
+    if (!S_ISREG(status.st_mode)) {
+        return TArchiveRead::NotAFile;
+    }
+    std::string bytes;
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = read(file.Value, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (count < 0) {
         return TArchiveRead::CannotOpen;
     }
     zip_error_t error;

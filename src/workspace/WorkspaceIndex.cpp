@@ -78,13 +78,13 @@ public:
         Position += count;
         return true;
     }
-    bool Text(std::string& value) {
+    bool Text(std::string& value, std::string (*decode)(const std::string&) = Windows1252ToUtf8) {
         std::uint16_t length = 0;
         std::span<const std::uint8_t> bytes;
         if (!UInt16(length) || !Span(length, bytes)) {
             return false;
         }
-        value = Windows1252ToUtf8(std::string(bytes.begin(), bytes.end()));
+        value = decode(std::string(bytes.begin(), bytes.end()));
         return true;
     }
     std::size_t At() const { return Position; }
@@ -104,7 +104,7 @@ bool ParseDataset(std::span<const std::uint8_t> bytes, std::size_t offset, int v
     const std::size_t end = reader.At() + length;
     record.Version = version;
     record.Record = bytes.subspan(offset, end - offset);
-    if (version == 2 && !reader.Text(record.Link)) {
+    if (version == 2 && !reader.Text(record.Link, Windows1252JSONToUtf8)) {
         return false;
     }
     if (!reader.Text(record.Strings) || reader.At() > end) {
@@ -179,7 +179,7 @@ std::string ParseWorkspaceIndex(std::vector<std::uint8_t> bytes, TWorkspaceIndex
 
 void TWorkspaceIndexWriter::AddDataset(const TActivityData& dataset) {
     const std::string link =
-        Checked(Utf8ToWindows1252(dataset.Link), "the link of dataset \"" + dataset.Title() + "\"");
+        Checked(Utf8JSONToWindows1252(dataset.Link), "the link of dataset \"" + dataset.Title() + "\"");
     std::string strings;
     for (const std::string& text : dataset.Strings) {
         strings += text + "\r\n";

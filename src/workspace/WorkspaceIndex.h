@@ -1,7 +1,8 @@
 #pragma once
 // "index.dat", the one entry of a workspace file: magic "LMRF", 0x1A, the version, a checksum, an index
 // of (kind, offset) entries, then the dataset records and the chart records. Texts of the records are
-// Windows-1252 on disk (UTF-8 here); chart settings are JSON in UTF-8.
+// Windows-1252 on disk (UTF-8 here), the links with \u escapes for what Windows-1252 cannot hold; chart
+// settings are JSON in UTF-8.
 
 #include "data/ActivityData.h"
 

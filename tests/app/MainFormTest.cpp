@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/DatasetListEntry.h"
+#include "data/Tools.h"
 #include "settings/SettingsFiles.h"
 
 #include "AppTestSupport.h"
@@ -178,8 +179,8 @@ TEST_F(MainFormTest, LoadADFRemembersTheFolderAndReportsDuplicates) {
     EXPECT_EQ(request.InitialFolder, "");
     EXPECT_THAT(Titles(form.Datasets()), ElementsAre("badger.adf", "fox.adf"));
     EXPECT_EQ(Environment.Dialogs.LastMessage(), "Dataset \"" + fox + "\" already loaded as \"fox.adf\"");
-    EXPECT_EQ(form.Datasets()[1].Link,
-              "{\"ADF\":{\"ID\":\"" + form.InstallationID() + "\",\"Filename\":\"" + fox + "\"}}");
+    EXPECT_EQ(form.Datasets()[1].Link, "{\"ADF\":{\"ID\":\"" + form.InstallationID() + "\",\"Filename\":\"" +
+                                           ReplaceText(fox, "/", "\\/", true) + "\"}}");
     EXPECT_TRUE(form.IsModified());
     EXPECT_EQ(View.Caption, "New workspace* \u2013 Lumeroc");
     EXPECT_GT(View.DatasetListChanges, 0);

@@ -117,6 +117,24 @@ TEST_F(WorkspaceFileTest, SaveAndOpenRestoreEverything) {
     EXPECT_NE(bytes.find("(auto)"), std::string::npos);
 }
 
+// Workspaces written before links were escaped hold the path as it is: opened and saved again they keep
+// that link, and loading the file again still finds it loaded.
+TEST_F(WorkspaceFileTest, OlderUnescapedLinksStayAndStillNameTheirFile) {
+    MakeWorkspace();
+    const std::string older =
+        "{\"ADF\":{\"ID\":\"" + Form.InstallationID() + "\",\"Filename\":\"" + Fox + "\"}}";
+    Form.Datasets()[Form.Datasets().IndexOfFile(Fox)].Link = older;
+    const std::string path = Save("older.lmr");
+    ASSERT_TRUE(Form.OpenWorkspace(path));
+    const int fox = Form.Datasets().IndexOfFile(Fox);
+    ASSERT_GE(fox, 0);
+    EXPECT_EQ(Form.Datasets()[fox].Link, older);
+    const int count = Form.Datasets().Count();
+    Form.OpenFiles({Fox});
+    EXPECT_EQ(Form.Datasets().Count(), count);
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Dataset \"" + Fox + "\" already loaded as \"fox.adf\"");
+}
+
 TEST_F(WorkspaceFileTest, ExcludedDatasetLeavesAnEmptyWorkspaceFile) {
     Form.OpenFiles({Fox});
     Environment.Dialogs.Answers = {TAnswer::Yes};

@@ -1,5 +1,6 @@
 #include "ADFTestImages.h"
 
+#include "data/Tools.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -88,6 +89,12 @@ protected:
     TTempFolder Folder;
     TActivityDataList List;
     const std::vector<std::uint8_t> Image = MakeADFImage({{1, 1, 1, 110}, {2, 2, 2, 110}});
+
+    std::string WriteImage(const std::string& name) {
+        const std::string path = Folder.File(name);
+        WriteBinaryFile(path, Image);
+        return path;
+    }
 };
 
 TEST_F(DatasetListLoading, LoadFileTitlesAndLinksTheFile) {
@@ -97,7 +104,9 @@ TEST_F(DatasetListLoading, LoadFileTitlesAndLinksTheFile) {
     ASSERT_EQ(index, 0);
     EXPECT_EQ(List[0].Title(), "badger.adf");
     EXPECT_EQ(List[0].SampleCount(), 2);
-    EXPECT_EQ(List[0].Link, "{\"ADF\":{\"ID\":\"" + List.ListID + "\",\"Filename\":\"" + path + "\"}}");
+    // JSON as the settings text form writes it: the slashes escaped.
+    EXPECT_EQ(List[0].Link, "{\"ADF\":{\"ID\":\"" + List.ListID + "\",\"Filename\":\"" +
+                                ReplaceText(path, "/", "\\/", true) + "\"}}");
     EXPECT_EQ(List.IndexOfFile(path), 0);
     EXPECT_EQ(List.IndexOfFile(Folder.File("badger")), -1);
     EXPECT_EQ(List.IndexOfFile(Folder.File("BADGER.adf")), -1);
@@ -123,20 +132,41 @@ TEST_F(DatasetListLoading, LoadStreamNameForms) {
     EXPECT_EQ(List[named].Title(), "wolf.adf");
     EXPECT_EQ(List[named].Link, "{\"Custom\":1}");
 
-    // Four lines restore the strings, the ID among them.
-    const int restored = List.LoadStream(stream,
-                                         "Ab3dEf7h\r\nRestored\r\n01.01.2011\xE2\x80\x93"
-                                         "02.01.2011\r\nMode text",
-                                         "", Image.size());
-    ASSERT_GE(restored, 0);
-    EXPECT_EQ(List[restored].ID(), "Ab3dEf7h");
-    EXPECT_EQ(List[restored].Title(), "Restored");
-    EXPECT_EQ(List[restored].DateText(), "01.01.2011\xE2\x80\x93"
-                                         "02.01.2011");
-    EXPECT_EQ(List[restored].ModeText(), "Mode text");
-    EXPECT_EQ(List.IndexOfID("Ab3dEf7h"), restored);
-    EXPECT_EQ(List.IndexOfID("ab3def7h"), -1);
-    EXPECT_EQ(List.Count(), 3);
+    EXPECT_EQ(List.Count(), 2);
+}
+
+// A name with line breaks once replaced the new dataset's texts, its ID among them: a file named after
+// another dataset's ID took that ID, and charts of the one drew the other.
+TEST_F(DatasetListLoading, FileNamesNeverSetTheIdentity) {
+    const int first = List.LoadFile(WriteImage("fox.adf"), "");
+    ASSERT_GE(first, 0);
+    const std::string taken = List[first].ID();
+    // Given as it is, without a folder in front, as a command line may give it.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path());
+    for (const std::string& name : {taken + "\nevil.adf", taken + "\r\nevil\r\n01.01.2011\r\nmode"}) {
+        const std::string path = WriteImage(name);
+        const int added = List.LoadFile(name, "");
+        ASSERT_GE(added, 0) << name;
+        EXPECT_EQ(List[added].Title(), name);
+        EXPECT_NE(List[added].ID(), taken);
+        EXPECT_EQ(List.IndexOfFile(path), added);
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(List[List.IndexOfID(taken)].Title(), "fox.adf");
+}
+
+// Links of workspaces written before paths were escaped hold them as they are.
+TEST_F(DatasetListLoading, FilesAreFoundByEscapedAndUnescapedLinks) {
+    const std::string path = "/data/\"quoted\"\\back.adf";
+    auto dataset = std::make_unique<TActivityData>();
+    const std::string older = "{\"ADF\":{\"ID\":\"" + List.ListID + "\",\"Filename\":\"" + path + "\"}}";
+    List.Add(std::move(dataset), older);
+    EXPECT_EQ(List.IndexOfFile(path), 0);
+    EXPECT_TRUE(List.IsADFLinkOf(older, path));
+    EXPECT_TRUE(List.IsADFLinkOf(List.ADFLink(path), path));
+    EXPECT_FALSE(List.IsADFLinkOf(List.ADFLink(path + "x"), path));
+    EXPECT_NE(List.ADFLink(path).find(R"(\"quoted\"\\back.adf)"), std::string::npos) << List.ADFLink(path);
 }
 
 TEST_F(DatasetListLoading, RejectedImagesLeaveTheListUnchanged) {

@@ -3,6 +3,7 @@
 #include "app/AppTestSupport.h"
 #include "db/Crypto.h"
 #include "db/PostgresServer.h"
+#include "settings/SettingsFiles.h"
 #include "settings/SettingsManager.h"
 #include "support/CliRunner.h"
 
@@ -97,6 +98,37 @@ TEST_F(DatabaseCommandsTest, ConnectionsAreAddedListedTestedAndDeleted) {
     EXPECT_EQ(Run("connection list").Out.find("Wrong"), std::string::npos);
 }
 
+// "connection add" appended to a list "connection list" refused, and replaced a "Connections" that was no
+// list. Every connection command now refuses the same damage, naming the file, and leaves it as it was.
+TEST_F(DatabaseCommandsTest, DamagedConnectionsAreRefusedAlikeAndKept) {
+    const struct {
+        const char* Connections;
+        const char* Fault;
+    } cases[] = {
+        {"5", "\"Connections\" is not a list"},       {R"({"Name":"a"})", "\"Connections\" is not a list"},
+        {"[5]", "entry 1 is not an object"},          {R"([{"Name":"a"},null])", "entry 2 is not an object"},
+        {R"([{"Host":"h"}])", "entry 1 has no name"}, {R"([{"Name":"a"},{"Name":3}])", "entry 2 has no name"},
+    };
+    const std::string file = Environment.SettingsFile();
+    for (const auto& c : cases) {
+        TSettings settings;
+        ASSERT_TRUE(settings.LoadFromText(std::string(R"({"Connections":)") + c.Connections + "}"));
+        ASSERT_TRUE(WriteSettingsFile(file, settings));
+        const std::vector<unsigned char> before = ReadBinaryFile(file);
+        for (const char* command :
+             {"connection list", "connection add --name b --host h --database d --user u",
+              "connection delete --name a", "connection test --name a"}) {
+            const TCliResult result = Run(command, "password\n");
+            EXPECT_EQ(result.ExitCode, 1) << c.Connections << ": " << command;
+            EXPECT_EQ(result.Out, "") << c.Connections << ": " << command;
+            EXPECT_EQ(result.Err,
+                      "lumeroc-cli: The connections in \"" + file + "\" are damaged: " + c.Fault + ".\n")
+                << command;
+        }
+        EXPECT_EQ(ReadBinaryFile(file), before) << c.Connections;
+    }
+}
+
 TEST_F(DatabaseCommandsTest, AnimalsListTheirModesFromTheLowestCollar) {
     AddReader();
     const TCliResult animals = Run("animals --connection Reader");
@@ -130,6 +162,12 @@ TEST_F(DatabaseCommandsTest, DownloadRecordsTheFileOrRefusesWithoutOne) {
     EXPECT_EQ(refused.ExitCode, 1);
     EXPECT_EQ(refused.Err,
               "lumeroc-cli: Error: Activity mode 9 with an interval of 300 s can not be processed.\n");
+    // The database answered; what it sent cannot be stored, and that is the reason given.
+    const TCliResult early =
+        Run("download --connection Reader --animal 3 --code 1 --dt 300 --from 1999-12-31 --to 1999-12-31");
+    EXPECT_EQ(early.ExitCode, 1);
+    EXPECT_EQ(early.Err, "lumeroc-cli: Error: The sample of 1999-12-31 23:05:00 lies before 2000-01-01, the "
+                         "first time a cache file can hold.\n");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(CacheFolder())) {
         ++files;

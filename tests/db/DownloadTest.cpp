@@ -131,13 +131,13 @@ TEST_P(DownloadTest, FailuresGiveTheMessageAndLeaveTheCacheAsItWas) {
          {2, "Chamois (C07)"},
          {4, 8, 21},
          38353,
-         problem + "The sample of 2005-01-01 00:00:08 lies outside"},
+         "Error: The sample of 2005-01-01 00:00:08 lies outside"},
         {"before 2000",
          ReaderParameters(),
          {3, "Badger (B02)"},
          {1, 300, 31},
          36525,
-         problem + "The sample of 1999-12-31 23:05:00 lies outside"},
+         "Error: The sample of 1999-12-31 23:05:00 lies before 2000-01-01"},
     };
     StartForm();
     for (const auto& entry : cases) {

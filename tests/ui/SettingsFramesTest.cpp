@@ -259,6 +259,19 @@ TEST_F(SettingsFramesTest, LegendWidthInPercentShowsItsPixels) {
     EXPECT_EQ(pixelsUpDown->maximum(), 400);
 }
 
+// Legend widths are text, which the settings ranges do not check: a huge one overflowed the conversion to
+// the spin boxes' integers.
+TEST_F(SettingsFramesTest, AHugeLegendWidthShowsAsTheSpinBoxesLimits) {
+    Chart->MergeSettings(R"({"Legend":{"Width":"1)" + std::string(300, '0') + R"(%"}})");
+    ChooseRecording();
+    Open();
+    auto* legend = Frame<TLegendSettingsFrm>("Legend");
+    auto* pixels = Control<TSpinBox>(legend, "PixelsUpDown");
+    auto* percent = Control<TSpinBox>(legend, "PercentUpDown");
+    EXPECT_EQ(pixels->value(), pixels->maximum());
+    EXPECT_EQ(percent->value(), percent->maximum());
+}
+
 TEST_F(SettingsFramesTest, AnOpacitySliderFollowsItsEditAndShowsWhileEitherHasTheFocus) {
     Open();
     Show("Overlays");

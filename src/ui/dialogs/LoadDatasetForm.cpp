@@ -4,6 +4,7 @@
 
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ int DayNumber(const QDate& date) {
 }
 
 QDate DateOf(double dayNumber) {
-    return DayZero.addDays(static_cast<qint64>(std::floor(dayNumber)));
+    return DayZero.addDays(CheckedInteger<qint64>(std::floor(dayNumber)));
 }
 
 template <typename TWidget> TWidget* Named(TWidget* widget, const char* name) {

@@ -2,6 +2,7 @@
 
 #include "app/editing/OverlayTexts.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 
 #include <QDateEdit>
 #include <QRadioButton>
@@ -53,7 +54,7 @@ QString TDayGridDialog::RowText(int position) const {
 }
 
 int TDayGridDialog::NewPosition() const {
-    return static_cast<int>(std::floor(FirstDay));
+    return CheckedInteger(std::floor(FirstDay));
 }
 
 QWidget* TDayGridDialog::CreatePicker(int position) {

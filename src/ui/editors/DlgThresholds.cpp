@@ -1,4 +1,5 @@
 #include "ui/editors/DlgThresholds.h"
+#include "data/Tools.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -168,7 +169,7 @@ void TThresholdsDialog::UpdateShares() {
 
 void TThresholdsDialog::HistogramMouse(QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const int value = HistogramValueAt(static_cast<int>(mouse->position().x()), ValueOffset);
+    const int value = HistogramValueAt(CheckedInteger(mouse->position().x()), ValueOffset);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         Anchor = value;

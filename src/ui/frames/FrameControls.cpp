@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
+#include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "ui/QtColor.h"
 
@@ -70,7 +71,8 @@ void TFontControls::Read(const TSettingsHandle& settings) {
     SizeUpDown->setValue(settings.Get(Key("FontSize")).AsInteger());
     const int style = StyleBox->findText(QString::fromStdString(settings.Get(Key("FontStyle")).AsString()));
     StyleBox->setCurrentIndex(style < 0 ? 0 : style);
-    ColorPanel->SetColor(static_cast<TColor>(settings.Get(Key("FontColor")).AsDouble()));
+    ColorPanel->SetColor(
+        static_cast<TColor>(CheckedInteger<std::int64_t>(settings.Get(Key("FontColor")).AsDouble())));
 }
 
 void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {

@@ -1,12 +1,14 @@
 #pragma once
 // Date-time values (days since 1899-12-30) as the dates of date pickers and back.
 
+#include "data/Tools.h"
+
 #include <QDate>
 
 #include <cmath>
 
 inline QDate DateOfValue(double value) {
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value)));
+    return QDate(1899, 12, 30).addDays(CheckedInteger<qint64>(std::floor(value)));
 }
 
 inline double ValueOfDate(const QDate& date) {

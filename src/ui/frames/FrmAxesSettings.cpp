@@ -1,6 +1,7 @@
 #include "ui/frames/FrmAxesSettings.h"
 
 #include "charts/ChrActivity.h"
+#include "data/Tools.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
 
@@ -101,8 +102,7 @@ TSettingsFragment TAxesSettingsFrm::GetFragment() {
 void TAxesSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     Font.Read(settings);
     for (int i = 0; i < 4; ++i) {
-        MarginUpDowns[i]->setValue(
-            static_cast<int>(std::lround(settings.Get(MarginKeys[i]).AsDouble() * 100)));
+        MarginUpDowns[i]->setValue(CheckedInteger(std::round(settings.Get(MarginKeys[i]).AsDouble() * 100)));
     }
     const bool custom = settings.Get(Keys::Axes::CustomDates).AsBoolean();
     const QSignalBlocker from(FromDate);

@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "data/DateTimeFormats.h"
+#include "data/Tools.h"
 #include "settings/SettingsNode.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrameDates.h"
@@ -97,7 +98,7 @@ public:
         } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
             date->setDate(DateOfValue(position));
         } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
-            time->setTime(QTime(0, 0).addSecs(static_cast<int>(position)));
+            time->setTime(QTime(0, 0).addSecs(CheckedInteger(position)));
         }
     }
 
@@ -336,7 +337,7 @@ QString TAxisSettingsFrm::MarkerText(double position) const {
     if (DateKind) {
         return QString::fromStdString(FormatShortDate(position));
     }
-    return QTime(0, 0).addSecs(static_cast<int>(position)).toString(QStringLiteral("HH:mm:ss"));
+    return QTime(0, 0).addSecs(CheckedInteger(position)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 void TAxisSettingsFrm::ShowMarkers() {
@@ -473,8 +474,8 @@ void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
         } else if (custom && DateKind) {
             r.Date->setDate(DateOfValue(settings.Get(name).AsDouble() + SettingsDayBase));
         } else if (custom && r.Time) {
-            r.Time->setTime(QTime(0, 0).addSecs(
-                static_cast<int>(std::lround(settings.Get(name).AsDouble() * DaySeconds))));
+            r.Time->setTime(
+                QTime(0, 0).addSecs(CheckedInteger(std::round(settings.Get(name).AsDouble() * DaySeconds))));
         }
         (custom ? r.Custom : r.Auto)->setChecked(true);
     }

@@ -1,5 +1,6 @@
 #include "ui/frames/FrmBackgroundSettings.h"
 
+#include "data/Tools.h"
 #include "ui/frames/FrameControls.h"
 
 #include <QFormLayout>
@@ -16,5 +17,6 @@ TSettingsFragment TBackgroundSettingsFrm::GetFragment() {
 }
 
 void TBackgroundSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    FillColorPanel->SetColor(static_cast<TColor>(settings.Get(Keys::Axes::BackgroundColor).AsDouble()));
+    FillColorPanel->SetColor(static_cast<TColor>(
+        CheckedInteger<std::int64_t>(settings.Get(Keys::Axes::BackgroundColor).AsDouble())));
 }

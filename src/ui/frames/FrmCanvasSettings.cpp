@@ -1,5 +1,6 @@
 #include "ui/frames/FrmCanvasSettings.h"
 
+#include "data/Tools.h"
 #include "ui/frames/FrameControls.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ void TCanvasSettingsFrm::SizeTyped(TSpinBox* edit) {
     TSpinBox* other = edit == WidthEdit ? HeightEdit : WidthEdit;
     const double size = edit == WidthEdit ? typed / Ratio : typed * Ratio;
     const QSignalBlocker blocker(other);
-    other->setValue(std::clamp(static_cast<int>(std::lround(size)), 1, MaxCanvasSize));
+    other->setValue(std::clamp(CheckedInteger(std::round(size)), 1, MaxCanvasSize));
 }
 
 void TCanvasSettingsFrm::SizeCommitted(TSpinBox* edit) {

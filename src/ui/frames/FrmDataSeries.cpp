@@ -397,8 +397,8 @@ TSeriesEntry TDataSeriesFrm::Entry() const {
     entry.Dataset = Dataset();
     entry.Channel = std::max(0, ChannelBox->currentIndex());
     if (OwnRangeRadio->isChecked()) {
-        entry.StartDay = static_cast<int>(ValueOfDate(FromDate->date()) - SettingsDayBase);
-        entry.EndDay = static_cast<int>(ValueOfDate(ToDate->date()) - SettingsDayBase);
+        entry.StartDay = CheckedInteger(ValueOfDate(FromDate->date()) - SettingsDayBase);
+        entry.EndDay = CheckedInteger(ValueOfDate(ToDate->date()) - SettingsDayBase);
     }
     entry.UTCDelta = UTCDeltaEdit->text().toStdString();
     entry.Analysis = AnalysisBox->currentText().toStdString();

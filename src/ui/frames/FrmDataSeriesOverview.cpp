@@ -3,6 +3,7 @@
 #include "app/editing/SeriesList.h"
 #include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
+#include "data/Tools.h"
 #include "ui/QtColor.h"
 #include "ui/frames/FrameDates.h"
 
@@ -367,7 +368,7 @@ void TDataSeriesOverviewFrm::ReadSettings(TSettingsHandle& settings) {
         const double start = settings.Get(Keys::Data::Grouping::Start).AsDouble();
         PeriodStartDate->setDate(std::max(DateOfValue(start), FirstPickerDate()));
         PeriodStartTime->setTime(
-            QTime(0, 0).addMSecs(static_cast<int>(std::lround((start - std::floor(start)) * 86400000))));
+            QTime(0, 0).addMSecs(CheckedInteger(std::round((start - std::floor(start)) * 86400000))));
     } else if (type == "Time") {
         GroupingMode = "time";
         GroupStartTime->setTime(QTime(0, 0).addSecs(settings.Get(Keys::Data::Grouping::Start).AsInteger()));

@@ -1,5 +1,6 @@
 #include "ui/frames/FrmLegendSettings.h"
 
+#include "data/Tools.h"
 #include "ui/frames/FrameControls.h"
 
 #include <QCheckBox>
@@ -79,12 +80,12 @@ void TLegendSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     }
     const double value = StrToFloatTolerant(width);
     if (percent) {
-        PercentUpDown->setValue(static_cast<int>(std::lround(value)));
-        PixelsUpDown->setValue(static_cast<int>(std::floor(pictureWidth * value / 100)));
+        PercentUpDown->setValue(CheckedInteger(std::round(value)));
+        PixelsUpDown->setValue(CheckedInteger(std::floor(pictureWidth * value / 100)));
         PercentRadio->setChecked(true);
     } else {
-        PixelsUpDown->setValue(static_cast<int>(std::lround(value)));
-        PercentUpDown->setValue(static_cast<int>(std::lround(value / pictureWidth * 100)));
+        PixelsUpDown->setValue(CheckedInteger(std::round(value)));
+        PercentUpDown->setValue(CheckedInteger(std::round(value / pictureWidth * 100)));
         PixelsRadio->setChecked(true);
     }
 }

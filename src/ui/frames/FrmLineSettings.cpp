@@ -1,5 +1,6 @@
 #include "ui/frames/FrmLineSettings.h"
 
+#include "data/Tools.h"
 #include "ui/frames/FrameControls.h"
 
 #include <QFormLayout>
@@ -68,8 +69,10 @@ void TLineSettingsFrm::ReadSettings(TSettingsHandle& settings) {
     AxisWidthUpDown->setValue(settings.Get(Keys::Axes::LineWidth).AsInteger());
     LimitFrameWidth();
     FrameWidthUpDown->setValue(settings.Get(Keys::Axes::FrameWidth).AsInteger());
-    AxisColorPanel->SetColor(static_cast<TColor>(settings.Get(Keys::Axes::LineColor).AsDouble()));
-    FrameColorPanel->SetColor(static_cast<TColor>(settings.Get(Keys::Axes::FrameColor).AsDouble()));
+    AxisColorPanel->SetColor(
+        static_cast<TColor>(CheckedInteger<std::int64_t>(settings.Get(Keys::Axes::LineColor).AsDouble())));
+    FrameColorPanel->SetColor(
+        static_cast<TColor>(CheckedInteger<std::int64_t>(settings.Get(Keys::Axes::FrameColor).AsDouble())));
 }
 
 void TLineSettingsFrm::ShowFrameLines(bool shown) {

@@ -1,6 +1,7 @@
 #include "ui/frames/FrmOverlaySettings.h"
 
 #include "data/ActivityData.h"
+#include "data/Tools.h"
 #include "ui/editors/DlgDayGrid.h"
 #include "ui/editors/DlgHourGrid.h"
 #include "ui/editors/DlgSunOverlay.h"
@@ -188,7 +189,8 @@ void TOverlaySettingsFrm::ReadSettings(TSettingsHandle& settings) {
     for (int i = 0; i < 3; ++i) {
         TOverlayControls& o = Overlays[i];
         o.Check->setChecked(settings.Get(OverlayKey(i, "Visible")).AsBoolean());
-        o.Color->SetColor(static_cast<TColor>(settings.Get(OverlayKey(i, "Color")).AsDouble()));
+        o.Color->SetColor(static_cast<TColor>(
+            CheckedInteger<std::int64_t>(settings.Get(OverlayKey(i, "Color")).AsDouble())));
         o.Opacity->setValue(settings.Get(OverlayKey(i, "Opacity")).AsInteger());
         const QSignalBlocker blocker(o.Slider);
         o.Slider->setValue(o.Opacity->value());
