@@ -65,14 +65,14 @@ void TMainForm::StartUp(const std::string& sectionLayout, const std::vector<std:
     PaletteList().ResetToBuiltIn();
 
     TSettingsHandle settings(ApplicationSettings);
-    Guarantee(settings, "Application", SettingsObject, "{}");
-    Guarantee(settings, "Dialogs", SettingsObject, "{}");
+    Guarantee(settings, Keys::Application::Application::Object.Path(), SettingsObject, "{}");
+    Guarantee(settings, Keys::Application::Dialogs.Path(), SettingsObject, "{}");
     Guarantee(settings, Keys::Application::Connections.Path(), SettingsList, "[]");
     Guarantee(settings, Keys::Application::DataCache.Path(), SettingsList, "[]");
-    if (!settings.IsString("ID") || settings.Get("ID").AsString().empty()) {
-        settings.Set("ID", QuoteJSON(RandomID(8)));
+    if (!settings.IsString(Keys::Application::ID) || settings.Get(Keys::Application::ID).AsString().empty()) {
+        settings.Set(Keys::Application::ID, QuoteJSON(RandomID(8)));
     }
-    ID = settings.Get("ID").AsString();
+    ID = settings.Get(Keys::Application::ID).AsString();
     Document.Datasets().ListID = ID;
 
     if (layout.empty()) {
@@ -139,14 +139,14 @@ void TMainForm::LoadADF() {
     request.Filter = ADFFilter;
     request.DefaultExtension = "adf";
     request.MultiSelect = true;
-    if (settings.Exists("Application.LoadADFPath")) {
-        request.InitialFolder = settings.Get("Application.LoadADFPath").AsString();
+    if (settings.Exists(Keys::Application::Application::LoadADFPath)) {
+        request.InitialFolder = settings.Get(Keys::Application::Application::LoadADFPath).AsString();
     }
     const std::vector<std::string> files = UserDialogs().AskOpenFileNames(request);
     if (files.empty()) {
         return;
     }
-    settings.Set("Application.LoadADFPath",
+    settings.Set(Keys::Application::Application::LoadADFPath,
                  QuoteJSON(std::filesystem::path(files.front()).parent_path().string()));
     for (const std::string& file : files) {
         LoadOne(file);

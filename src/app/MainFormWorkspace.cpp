@@ -105,13 +105,13 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
     }
     std::string target = path;
     if (!IsExistingFile(target)) {
-        const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(
-            WorkspaceFileRequest(ApplicationSettings, "Save workspace", "Application.SaveWorkspacePath"));
+        const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(WorkspaceFileRequest(
+            ApplicationSettings, "Save workspace", Keys::Application::Application::SaveWorkspacePath.Path()));
         if (!chosen) {
             return false;
         }
         target = *chosen;
-        RememberFolder(ApplicationSettings, "Application.SaveWorkspacePath", target);
+        RememberFolder(ApplicationSettings, Keys::Application::Application::SaveWorkspacePath.Path(), target);
     }
 
     TBusyCursor busy;
@@ -143,8 +143,8 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
     }
     std::string source = path;
     if (source.empty()) {
-        const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(
-            WorkspaceFileRequest(ApplicationSettings, "Open workspace", "Application.OpenWorkspacePath"));
+        const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(WorkspaceFileRequest(
+            ApplicationSettings, "Open workspace", Keys::Application::Application::OpenWorkspacePath.Path()));
         if (chosen.empty()) {
             return false;
         }
@@ -153,7 +153,7 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
     if (!IsExistingFile(source)) {
         return false;
     }
-    RememberFolder(ApplicationSettings, "Application.OpenWorkspacePath", source);
+    RememberFolder(ApplicationSettings, Keys::Application::Application::OpenWorkspacePath.Path(), source);
 
     TBusyCursor busy;
     TWorkspaceContent content;

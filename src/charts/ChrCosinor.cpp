@@ -108,11 +108,12 @@ void TCosinorChart::LoadSettings(TSettingsHandle& fragment) {
     };
     const int start = day(Keys::Data::Dates::StartDate);
     const int end = day(Keys::Data::Dates::EndDate);
-    TSettingsHandle entries(seriesSource.Exists(Keys::Data::Series)
-                                ? "{\"Series\":" + seriesSource.Get(Keys::Data::Series).AsString() + "}"
-                                : std::string("{}"));
-    for (int i = 0; i < entries.CountOf("Series"); ++i) {
-        entries.Enter("Series." + std::to_string(i));
+    TSettingsHandle entries(std::string("{}"));
+    if (seriesSource.Exists(Keys::Data::Series)) {
+        entries.Set(Keys::Data::Series, seriesSource.Get(Keys::Data::Series).AsString());
+    }
+    for (int i = 0; i < entries.CountOf(Keys::Data::Series); ++i) {
+        entries.Enter(ElementPath(Keys::Data::Series, i));
         const int ownStart = entries.TypeOf(Keys::SeriesEntry::StartDate) == SettingsNumber
                                  ? entries.Get(Keys::SeriesEntry::StartDate).AsInteger()
                                  : -1;

@@ -348,14 +348,15 @@ void TSeriesChart::RestoreSettingsText(const std::string& json) {
 
 void TSeriesChart::RebuildSeries(const TSettingsHandle& source, int startDay, int endDay) {
     // A copy of the entries: adding a series may write into the chart's own tree.
-    TSettingsHandle entries(source.Exists(Keys::Data::Series)
-                                ? "{\"Series\":" + source.Get(Keys::Data::Series).AsString() + "}"
-                                : std::string("{}"));
+    TSettingsHandle entries(std::string("{}"));
+    if (source.Exists(Keys::Data::Series)) {
+        entries.Set(Keys::Data::Series, source.Get(Keys::Data::Series).AsString());
+    }
     for (int i = static_cast<int>(Series.size()) - 1; i >= 0; --i) {
         DeleteSeries(i);
     }
-    for (int i = 0; i < entries.CountOf("Series"); ++i) {
-        entries.Enter("Series." + std::to_string(i));
+    for (int i = 0; i < entries.CountOf(Keys::Data::Series); ++i) {
+        entries.Enter(ElementPath(Keys::Data::Series, i));
         AddSeries(entries, startDay, i, endDay);
         entries.Leave();
     }

@@ -27,9 +27,10 @@ void CheckRestActivityGrouping(const TSettingsHandle& source, const TGrouping& g
     if (grouping.Kind != GroupingTime) {
         return;
     }
-    for (int i = 0; i < source.CountOf("Data.Series"); ++i) {
+    for (int i = 0; i < source.CountOf(Keys::Data::Series); ++i) {
         TStatChartSeries series;
-        series.ParseAnalysis(source.Get("Data.Series." + std::to_string(i) + ".Analysis").AsString());
+        series.ParseAnalysis(
+            source.Get(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Analysis)).AsString());
         if (series.RestActivity) {
             throw TChartSettingsError(
                 "The analysis " + std::string(FindRestActivityAnalysis(series.FirstItem())->Name) +

@@ -35,33 +35,6 @@ int LayerSize(double size) {
     return static_cast<int>(std::min(rounded, LargestLayer));
 }
 
-cairo_line_cap_t CairoCap(std::uint8_t cap) {
-    switch (cap) {
-    case CapButt:
-        return CAIRO_LINE_CAP_BUTT;
-    case CapRound:
-        return CAIRO_LINE_CAP_ROUND;
-    default:
-        return CAIRO_LINE_CAP_SQUARE;
-    }
-}
-
-cairo_line_join_t CairoJoin(std::uint8_t join) {
-    switch (join) {
-    case JoinMiter:
-        return CAIRO_LINE_JOIN_MITER;
-    case JoinRound:
-        return CAIRO_LINE_JOIN_ROUND;
-    default:
-        return CAIRO_LINE_JOIN_BEVEL;
-    }
-}
-
-// An opaque pixel of the surfaces from red, green and blue bytes.
-std::uint32_t OpaquePixel(const std::uint8_t* rgb) {
-    return 0xFF000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-}
-
 } // namespace
 
 // One cairo context on one image surface. The transform is kept here as well as in cairo, because cairo
@@ -148,6 +121,16 @@ bool TRTAGG::InitSized(int, int, int, int) {
     return false;
 }
 
+cairo_t* TRTAGG::PathContext() const {
+    const TSurface* surface = Current();
+    return surface ? surface->Context : nullptr;
+}
+
+bool TRTAGG::SingularTransform() const {
+    const TSurface* surface = Current();
+    return surface && surface->Singular;
+}
+
 void TRTAGG::ApplyTransform() {
     TSurface* surface = Current();
     cairo_matrix_t inverse = surface->Transform;
@@ -226,24 +209,6 @@ void TRTAGG::SetStrokeColor(std::uint32_t color) {
     }
 }
 
-void TRTAGG::SetLineWidth(double width) {
-    if (TSurface* surface = Current()) {
-        cairo_set_line_width(surface->Context, std::isfinite(width) && width > 0 ? width : 0);
-    }
-}
-
-void TRTAGG::SetLineCap(std::uint8_t cap) {
-    if (cap <= CapSquare) {
-        PendingCap = CairoCap(cap);
-    }
-}
-
-void TRTAGG::SetLineJoin(std::uint8_t join) {
-    if (join <= JoinBevel) {
-        PendingJoin = CairoJoin(join);
-    }
-}
-
 int TRTAGG::CeilFontSize(double size) {
     if (!(size > 0)) {
         return 0;
@@ -270,7 +235,6 @@ void TRTAGG::UseColor(const TRGBA& color) {
     surface->SourceValid = true;
 }
 
-// A fully transparent colour stands for "no fill" or "no stroke".
 void TRTAGG::PaintPath(bool fill, bool stroke) {
     TSurface* surface = Current();
     if (fill && surface->Fill.A > 0) {
@@ -281,18 +245,6 @@ void TRTAGG::PaintPath(bool fill, bool stroke) {
         UseColor(surface->Stroke);
         cairo_stroke_preserve(surface->Context);
     }
-}
-
-void TRTAGG::FillPath() {
-    TSurface* surface = Current();
-    if (surface && !surface->Singular) {
-        PaintPath(true, false);
-    }
-}
-
-void TRTAGG::FillPathWith(double r, double g, double b, double a) {
-    SetFillColorRGBA(r, g, b, a);
-    FillPath();
 }
 
 void TRTAGG::Clear(double r, double g, double b, double a) {
@@ -329,156 +281,6 @@ void TRTAGG::DrawText(const std::string& text, double x, double y, double alignX
         DrawOutline(*outline);
     }
     RestoreState();
-}
-
-void TRTAGG::MoveTo(double x, double y) {
-    TSurface* surface = Current();
-    if (surface && !surface->Singular) {
-        cairo_move_to(surface->Context, x, y);
-    }
-}
-
-void TRTAGG::LineTo(double x, double y) {
-    TSurface* surface = Current();
-    if (surface && !surface->Singular) {
-        cairo_line_to(surface->Context, x, y);
-    }
-}
-
-void TRTAGG::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-    TSurface* surface = Current();
-    if (surface && !surface->Singular) {
-        cairo_curve_to(surface->Context, x1, y1, x2, y2, x3, y3);
-    }
-}
-
-void TRTAGG::NewPath() {
-    if (TSurface* surface = Current()) {
-        cairo_new_path(surface->Context);
-    }
-}
-
-void TRTAGG::ClosePath() {
-    TSurface* surface = Current();
-    if (surface && !surface->Singular) {
-        cairo_close_path(surface->Context);
-    }
-}
-
-void TRTAGG::StrokePath() {
-    TSurface* surface = Current();
-    if (!surface || surface->Singular) {
-        return;
-    }
-    cairo_set_line_cap(surface->Context, static_cast<cairo_line_cap_t>(PendingCap));
-    cairo_set_line_join(surface->Context, static_cast<cairo_line_join_t>(PendingJoin));
-    PaintPath(false, true);
-}
-
-void TRTAGG::Line(double x1, double y1, double x2, double y2) {
-    TSurface* surface = Current();
-    if (!surface || surface->Singular) {
-        return;
-    }
-    cairo_new_path(surface->Context);
-    cairo_move_to(surface->Context, x1, y1);
-    cairo_line_to(surface->Context, x2, y2);
-    PaintPath(false, true);
-}
-
-// Without the value array of DrawShape: the actogram fills a million of these.
-void TRTAGG::Rectangle(std::uint8_t mode, double x, double y, double w, double h) {
-    TSurface* surface = Current();
-    if (!surface || surface->Singular) {
-        return;
-    }
-    cairo_new_path(surface->Context);
-    cairo_rectangle(surface->Context, x, y, w, h);
-    PaintPath(mode != DrawOutlineOnly, mode != DrawFill);
-}
-
-void TRTAGG::DrawShape(std::uint8_t kind, std::uint8_t mode, const std::vector<double>& values) {
-    static constexpr std::size_t ValueCounts[] = {4, 3, 5, 0, 6, 5};
-    TSurface* surface = Current();
-    if (!surface || surface->Singular || kind >= std::size(ValueCounts) || ValueCounts[kind] == 0 ||
-        values.size() < ValueCounts[kind]) {
-        return;
-    }
-    cairo_t* context = surface->Context;
-    const bool fill = mode != DrawOutlineOnly;
-    const bool stroke = mode != DrawFill;
-    cairo_new_path(context);
-    switch (kind) {
-    case ShapeRectangle:
-        cairo_rectangle(context, values[0], values[1], values[2] - values[0], values[3] - values[1]);
-        break;
-    case ShapeCircle:
-        cairo_arc(context, values[0], values[1], std::abs(values[2]), 0, 2 * Pi);
-        cairo_close_path(context);
-        break;
-    case ShapeEllipse:
-        SaveState();
-        Translate(values[0], values[1]);
-        Rotate(values[4]);
-        EllipsePath(values[2], values[3]);
-        ClosePath();
-        if (!Current()->Singular) {
-            PaintPath(fill, stroke);
-        }
-        RestoreState();
-        return;
-    case ShapeStar:
-        VerticesPath(
-            StarVertices(values[0], values[1], values[2], values[3], values[4], static_cast<int>(values[5])));
-        cairo_close_path(context);
-        break;
-    case ShapePolygon:
-        VerticesPath(
-            PolygonVertices(values[0], values[1], values[2], values[3], static_cast<int>(values[4])));
-        cairo_close_path(context);
-        break;
-    }
-    PaintPath(fill, stroke);
-}
-
-void TRTAGG::Circle(std::uint8_t mode, double x, double y, double r) {
-    DrawShape(ShapeCircle, mode, {x, y, r});
-}
-
-void TRTAGG::Ellipse(std::uint8_t mode, double x, double y, double rx, double ry, double angle) {
-    DrawShape(ShapeEllipse, mode, {x, y, rx, ry, angle});
-}
-
-void TRTAGG::Arc(std::uint8_t mode, double x, double y, double r, double start, double sweep) {
-    TSurface* surface = Current();
-    if (!surface) {
-        return;
-    }
-    cairo_new_path(surface->Context);
-    if (mode == DrawFill || surface->Singular) {
-        return;
-    }
-    if (sweep >= 0) {
-        cairo_arc(surface->Context, x, y, std::abs(r), start, start + sweep);
-    } else {
-        cairo_arc_negative(surface->Context, x, y, std::abs(r), start, start + sweep);
-    }
-    PaintPath(false, true);
-}
-
-void TRTAGG::Star(int n, std::uint8_t mode, double x, double y, double r1, double r2, double angle) {
-    DrawShape(ShapeStar, mode, {x, y, r1, r2, DegreesToRadians(angle), static_cast<double>(n)});
-}
-
-void TRTAGG::Polygon(int n, std::uint8_t mode, double x, double y, double r, double angle) {
-    TSurface* surface = Current();
-    if (!surface || surface->Singular) {
-        return;
-    }
-    NewPath();
-    VerticesPath(PolygonVertices(x, y, r, DegreesToRadians(angle), n));
-    ClosePath();
-    PaintPath(mode == DrawFill || mode == DrawFillAndOutline, mode != DrawFill);
 }
 
 void TRTAGG::BeginViewport(double x, double y, double w, double h) {
@@ -602,21 +404,10 @@ bool TRTAGG::WritePixels(double x, double y, double w, double h, const TPixelBlo
 }
 
 void TRTAGG::CompositePixels(double x, double y, double w, double h, const TPixelBlock& pixels) {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.Width, pixels.Height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    cairo_surface_t* image = PixelImage(pixels);
+    if (!image) {
         return;
     }
-    std::uint8_t* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    for (int row = 0; row < pixels.Height; ++row) {
-        const std::uint8_t* rgb = &pixels.RGB[(static_cast<std::size_t>(row) * pixels.Width) * 3];
-        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
-        for (int column = 0; column < pixels.Width; ++column) {
-            out[column] = OpaquePixel(rgb + 3 * column);
-        }
-    }
-    cairo_surface_mark_dirty(image);
     TSurface* surface = Current();
     cairo_t* context = surface->Context;
     cairo_save(context);

@@ -3,7 +3,7 @@
 // TBitmap (the chart on screen); viewports draw into layers of their own that are composited onto the
 // enclosing surface when they close.
 
-#include "render/RenderTargets.h"
+#include "render/CairoTarget.h"
 
 #include <array>
 #include <memory>
@@ -15,12 +15,11 @@ enum class TBlendMode {
     Additive, // source and destination summed per channel, saturating
 };
 
-class TRTAGG : public TRenderTarget {
+class TRTAGG : public TCairoTarget {
 public:
     TRTAGG();
     ~TRTAGG() override;
 
-    void DrawShape(std::uint8_t kind, std::uint8_t mode, const std::vector<double>& values) override;
     // The bitmap must keep its size and stay alive while the target draws into it.
     bool Attach(TBitmap& bitmap) override;
     bool Init(int width, int height) override;
@@ -37,29 +36,10 @@ public:
     void SetFillColor(std::uint32_t color) override;
     void SetStrokeColorRGBA(double r, double g, double b, double a) override;
     void SetStrokeColor(std::uint32_t color) override;
-    void SetLineWidth(double width) override;
-    // Cap and join take effect at the next StrokePath.
-    void SetLineCap(std::uint8_t cap) override;
-    void SetLineJoin(std::uint8_t join) override;
     void SetFont(const std::string& name, bool bold, bool italic, double size) override;
-    void FillPath() override;
-    void FillPathWith(double r, double g, double b, double a) override;
     void Clear(double r, double g, double b, double a) override;
     void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
                   double angle) override;
-    void MoveTo(double x, double y) override;
-    void LineTo(double x, double y) override;
-    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) override;
-    void NewPath() override;
-    void ClosePath() override;
-    void StrokePath() override;
-    void Line(double x1, double y1, double x2, double y2) override;
-    void Rectangle(std::uint8_t mode, double x, double y, double w, double h) override;
-    void Circle(std::uint8_t mode, double x, double y, double r) override;
-    void Ellipse(std::uint8_t mode, double x, double y, double rx, double ry, double angle) override;
-    void Arc(std::uint8_t mode, double x, double y, double r, double start, double sweep) override;
-    void Star(int n, std::uint8_t mode, double x, double y, double r1, double r2, double angle) override;
-    void Polygon(int n, std::uint8_t mode, double x, double y, double r, double angle) override;
     // A negative position throws std::range_error.
     void BeginViewport(double x, double y, double w, double h) override;
     void EndViewport() override;
@@ -73,6 +53,10 @@ public:
     void SetBlendMode(TBlendMode mode);
 
 protected:
+    _cairo* PathContext() const override;
+    bool SingularTransform() const override;
+    void PaintPath(bool fill, bool stroke) override;
+
     // Binds a fresh drawing surface to the bitmap, dropping every state, viewport and path; nothing
     // else of the target's settings changes.
     bool AttachSurface(TBitmap& bitmap);
@@ -101,7 +85,6 @@ private:
     static TRGBA ToRGBA(double r, double g, double b, double a);
     std::unique_ptr<TSurface> NewSurface(_cairo_surface* surface) const;
     void ApplyTransform();
-    void PaintPath(bool fill, bool stroke);
     void UseColor(const TRGBA& color);
     // False when the block does not map onto whole device pixels at its own size.
     bool WritePixels(double x, double y, double w, double h, const TPixelBlock& pixels);
@@ -111,8 +94,6 @@ private:
     std::vector<std::unique_ptr<TSurface>> Surfaces;
     std::vector<TViewport> Viewports;
     std::vector<std::array<double, 6>> States;
-    int PendingCap = 0;  // cairo's numbering
-    int PendingJoin = 0; // cairo's numbering
 
     // The surfaces' own text engine: glyph outlines of a 2048-unit em, scaled to the font height.
     TTextRender RasterFont;

@@ -199,28 +199,6 @@ void TRTCairoDocument::SetStrokeColor(std::uint32_t color) {
     Stroke = {ColorRed(color) / 255.0, ColorGreen(color) / 255.0, ColorBlue(color) / 255.0, 1};
 }
 
-void TRTCairoDocument::SetLineWidth(double width) {
-    if (Context) {
-        cairo_set_line_width(Context, std::isfinite(width) && width > 0 ? width : 0);
-    }
-}
-
-void TRTCairoDocument::SetLineCap(std::uint8_t cap) {
-    static constexpr cairo_line_cap_t Caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
-                                                CAIRO_LINE_CAP_SQUARE};
-    if (cap <= CapSquare) {
-        PendingCap = Caps[cap];
-    }
-}
-
-void TRTCairoDocument::SetLineJoin(std::uint8_t join) {
-    static constexpr cairo_line_join_t Joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
-                                                  CAIRO_LINE_JOIN_BEVEL};
-    if (join <= JoinBevel) {
-        PendingJoin = Joins[join];
-    }
-}
-
 void TRTCairoDocument::SetFont(const std::string& name, bool bold, bool italic, double size) {
     TRenderTarget::SetFont(name, bold, italic, size);
     Text.SetFont(name, CeilFontSize(size), false, italic, bold);
@@ -230,7 +208,6 @@ void TRTCairoDocument::UseColor(const TColorRGBA& color) {
     cairo_set_source_rgba(Context, color.R, color.G, color.B, color.A);
 }
 
-// A fully transparent colour stands for "no fill" or "no stroke".
 void TRTCairoDocument::PaintPath(bool fill, bool stroke) {
     if (fill && Fill.A > 0) {
         UseColor(Fill);
@@ -240,17 +217,6 @@ void TRTCairoDocument::PaintPath(bool fill, bool stroke) {
         UseColor(Stroke);
         cairo_stroke_preserve(Context);
     }
-}
-
-void TRTCairoDocument::FillPath() {
-    if (Drawing()) {
-        PaintPath(true, false);
-    }
-}
-
-void TRTCairoDocument::FillPathWith(double r, double g, double b, double a) {
-    SetFillColorRGBA(r, g, b, a);
-    FillPath();
 }
 
 void TRTCairoDocument::Clear(double r, double g, double b, double a) {
@@ -339,145 +305,6 @@ void TRTCairoDocument::DrawText(const std::string& text, double x, double y, dou
     RestoreState();
 }
 
-void TRTCairoDocument::MoveTo(double x, double y) {
-    if (Drawing()) {
-        cairo_move_to(Context, x, y);
-    }
-}
-
-void TRTCairoDocument::LineTo(double x, double y) {
-    if (Drawing()) {
-        cairo_line_to(Context, x, y);
-    }
-}
-
-void TRTCairoDocument::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (Drawing()) {
-        cairo_curve_to(Context, x1, y1, x2, y2, x3, y3);
-    }
-}
-
-void TRTCairoDocument::NewPath() {
-    if (Context) {
-        cairo_new_path(Context);
-    }
-}
-
-void TRTCairoDocument::ClosePath() {
-    if (Drawing()) {
-        cairo_close_path(Context);
-    }
-}
-
-void TRTCairoDocument::StrokePath() {
-    if (!Drawing()) {
-        return;
-    }
-    cairo_set_line_cap(Context, PendingCap);
-    cairo_set_line_join(Context, PendingJoin);
-    PaintPath(false, true);
-}
-
-void TRTCairoDocument::Line(double x1, double y1, double x2, double y2) {
-    if (!Drawing()) {
-        return;
-    }
-    cairo_new_path(Context);
-    cairo_move_to(Context, x1, y1);
-    cairo_line_to(Context, x2, y2);
-    PaintPath(false, true);
-}
-
-void TRTCairoDocument::Rectangle(std::uint8_t mode, double x, double y, double w, double h) {
-    if (!Drawing()) {
-        return;
-    }
-    cairo_new_path(Context);
-    cairo_rectangle(Context, x, y, w, h);
-    PaintPath(mode != DrawOutlineOnly, mode != DrawFill);
-}
-
-void TRTCairoDocument::DrawShape(std::uint8_t kind, std::uint8_t mode, const std::vector<double>& values) {
-    static constexpr std::size_t ValueCounts[] = {4, 3, 5, 0, 6, 5};
-    if (!Drawing() || kind >= std::size(ValueCounts) || ValueCounts[kind] == 0 ||
-        values.size() < ValueCounts[kind]) {
-        return;
-    }
-    const bool fill = mode != DrawOutlineOnly;
-    const bool stroke = mode != DrawFill;
-    cairo_new_path(Context);
-    switch (kind) {
-    case ShapeRectangle:
-        cairo_rectangle(Context, values[0], values[1], values[2] - values[0], values[3] - values[1]);
-        break;
-    case ShapeCircle:
-        cairo_arc(Context, values[0], values[1], std::abs(values[2]), 0, 2 * Pi);
-        cairo_close_path(Context);
-        break;
-    case ShapeEllipse:
-        SaveState();
-        Translate(values[0], values[1]);
-        Rotate(values[4]);
-        EllipsePath(values[2], values[3]);
-        ClosePath();
-        if (Drawing()) {
-            PaintPath(fill, stroke);
-        }
-        RestoreState();
-        return;
-    case ShapeStar:
-        VerticesPath(
-            StarVertices(values[0], values[1], values[2], values[3], values[4], static_cast<int>(values[5])));
-        cairo_close_path(Context);
-        break;
-    case ShapePolygon:
-        VerticesPath(
-            PolygonVertices(values[0], values[1], values[2], values[3], static_cast<int>(values[4])));
-        cairo_close_path(Context);
-        break;
-    }
-    PaintPath(fill, stroke);
-}
-
-void TRTCairoDocument::Circle(std::uint8_t mode, double x, double y, double r) {
-    DrawShape(ShapeCircle, mode, {x, y, r});
-}
-
-void TRTCairoDocument::Ellipse(std::uint8_t mode, double x, double y, double rx, double ry, double angle) {
-    DrawShape(ShapeEllipse, mode, {x, y, rx, ry, angle});
-}
-
-void TRTCairoDocument::Arc(std::uint8_t mode, double x, double y, double r, double start, double sweep) {
-    if (!Context) {
-        return;
-    }
-    cairo_new_path(Context);
-    if (mode == DrawFill || Singular) {
-        return;
-    }
-    if (sweep >= 0) {
-        cairo_arc(Context, x, y, std::abs(r), start, start + sweep);
-    } else {
-        cairo_arc_negative(Context, x, y, std::abs(r), start, start + sweep);
-    }
-    PaintPath(false, true);
-}
-
-void TRTCairoDocument::Star(int n, std::uint8_t mode, double x, double y, double r1, double r2,
-                            double angle) {
-    DrawShape(ShapeStar, mode, {x, y, r1, r2, DegreesToRadians(angle), static_cast<double>(n)});
-}
-
-void TRTCairoDocument::Polygon(int n, std::uint8_t mode, double x, double y, double r, double angle) {
-    if (!Drawing()) {
-        return;
-    }
-    NewPath();
-    VerticesPath(PolygonVertices(x, y, r, DegreesToRadians(angle), n));
-    ClosePath();
-    PaintPath(mode == DrawFill || mode == DrawFillAndOutline, mode != DrawFill);
-}
-
 // The screen rounds viewports onto whole pixels; a document keeps them where they are.
 void TRTCairoDocument::BeginViewport(double x, double y, double w, double h) {
     if (!Context) {
@@ -510,22 +337,10 @@ void TRTCairoDocument::DrawPixels(double x, double y, double w, double h, const 
         pixels.RGB.size() < static_cast<std::size_t>(pixels.Width) * pixels.Height * 3) {
         return;
     }
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.Width, pixels.Height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    cairo_surface_t* image = PixelImage(pixels);
+    if (!image) {
         return;
     }
-    std::uint8_t* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    for (int row = 0; row < pixels.Height; ++row) {
-        const std::uint8_t* rgb = &pixels.RGB[(static_cast<std::size_t>(row) * pixels.Width) * 3];
-        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
-        for (int column = 0; column < pixels.Width; ++column) {
-            out[column] = 0xFF000000u | std::uint32_t{rgb[3 * column]} << 16 |
-                          std::uint32_t{rgb[3 * column + 1]} << 8 | rgb[3 * column + 2];
-        }
-    }
-    cairo_surface_mark_dirty(image);
     cairo_save(Context);
     cairo_translate(Context, x, y);
     cairo_scale(Context, w / pixels.Width, h / pixels.Height);

@@ -6,7 +6,7 @@
 // embedded image and everything else as vectors. Destroying an initialised target asks for a file name
 // and saves the document through a temporary file.
 
-#include "render/RenderTargets.h"
+#include "render/CairoTarget.h"
 #include "render/TextRender.h"
 
 #include <cairo.h>
@@ -17,12 +17,11 @@
 
 enum class TDocumentFormat { PDF, SVG };
 
-class TRTCairoDocument : public TRenderTarget {
+class TRTCairoDocument : public TCairoTarget {
 public:
     explicit TRTCairoDocument(TDocumentFormat format);
     ~TRTCairoDocument() override;
 
-    void DrawShape(std::uint8_t kind, std::uint8_t mode, const std::vector<double>& values) override;
     bool Attach(TBitmap& bitmap) override;
     bool Init(int width, int height) override;
     bool InitForBitmap(const TBitmap& bitmap, int outWidth, int outHeight) override;
@@ -38,30 +37,11 @@ public:
     void SetFillColor(std::uint32_t color) override;
     void SetStrokeColorRGBA(double r, double g, double b, double a) override;
     void SetStrokeColor(std::uint32_t color) override;
-    void SetLineWidth(double width) override;
-    // Cap and join take effect at the next StrokePath, as on the screen.
-    void SetLineCap(std::uint8_t cap) override;
-    void SetLineJoin(std::uint8_t join) override;
     void SetFont(const std::string& name, bool bold, bool italic, double size) override;
-    void FillPath() override;
-    void FillPathWith(double r, double g, double b, double a) override;
     // Paints the current viewport (or the page) with the colour; a transparent colour leaves it as it is.
     void Clear(double r, double g, double b, double a) override;
     void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
                   double angle) override;
-    void MoveTo(double x, double y) override;
-    void LineTo(double x, double y) override;
-    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) override;
-    void NewPath() override;
-    void ClosePath() override;
-    void StrokePath() override;
-    void Line(double x1, double y1, double x2, double y2) override;
-    void Rectangle(std::uint8_t mode, double x, double y, double w, double h) override;
-    void Circle(std::uint8_t mode, double x, double y, double r) override;
-    void Ellipse(std::uint8_t mode, double x, double y, double rx, double ry, double angle) override;
-    void Arc(std::uint8_t mode, double x, double y, double r, double start, double sweep) override;
-    void Star(int n, std::uint8_t mode, double x, double y, double r1, double r2, double angle) override;
-    void Polygon(int n, std::uint8_t mode, double x, double y, double r, double angle) override;
     void BeginViewport(double x, double y, double w, double h) override;
     void EndViewport() override;
     double TextWidth(const std::string& text) override;
@@ -76,6 +56,11 @@ public:
     // SVG only, set before the initialisation: width and height in pixels rather than points.
     bool PixelUnits = false;
 
+protected:
+    _cairo* PathContext() const override { return Context; }
+    bool SingularTransform() const override { return Singular; }
+    void PaintPath(bool fill, bool stroke) override;
+
 private:
     struct TColorRGBA {
         double R = 0, G = 0, B = 0, A = 1;
@@ -87,7 +72,6 @@ private:
 
     bool Drawing() const { return Context && !Singular; }
     void ApplyTransform();
-    void PaintPath(bool fill, bool stroke);
     void UseColor(const TColorRGBA& color);
     // Writes the finished document; empty when nothing was drawn.
     std::string Finish();
@@ -100,16 +84,13 @@ private:
     std::string Document;
     double ScaleX = 1;
     double ScaleY = 1;
-    // Kept beside cairo's, because cairo refuses a singular matrix for good; while it is singular
-    // everything drawn collapses, so nothing is drawn.
+    // Kept beside cairo's (see SingularTransform).
     cairo_matrix_t Transform{};
     bool Singular = false;
     std::vector<TState> States;
     int OpenViewports = 0;
     TColorRGBA Fill;
     TColorRGBA Stroke;
-    cairo_line_cap_t PendingCap = CAIRO_LINE_CAP_BUTT;
-    cairo_line_join_t PendingJoin = CAIRO_LINE_JOIN_MITER;
     // The text's layout in output-independent units, as the PNG writer lays it out.
     TTextRender Text;
 };

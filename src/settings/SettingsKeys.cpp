@@ -1,5 +1,7 @@
 #include "settings/SettingsKeys.h"
 
+#include <set>
+
 std::string_view TSettingsKey::Section() const {
     const std::string_view path(PathText);
     const std::size_t dot = path.find('.');
@@ -22,6 +24,18 @@ std::string ElementPath(const TListKey& list, int index, const TSettingsKey& mem
 
 std::string MemberPath(const TObjectKey& object, const std::string& name) {
     return std::string(object.Path()) + "." + name;
+}
+
+std::string MemberPath(const std::string& object, const TSettingsKey& member) {
+    return object + "." + member.Path();
+}
+
+bool IsRelativeKey(const TSettingsKeyEntry& entry) {
+    static const std::set<std::string_view> relative{
+        "SeriesEntry",    "Interval",    "Marker",      "AxisMember", "GroupingMember", "DatesMember",
+        "DayNightMember", "LayoutGroup", "Application", "DialogSize", "Connection",     "CacheRecord"};
+    const std::string_view name(entry.CodeName);
+    return relative.contains(name.substr(0, name.find("::")));
 }
 
 // The code name comes from the same token as the key, so the two cannot disagree.
@@ -90,6 +104,7 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(AxisLabel::FontSize),
         KEY_ENTRY(AxisLabel::FontStyle),
         KEY_ENTRY(AxisLabel::FontColor),
+        KEY_ENTRY(AxisBottom::Object),
         KEY_ENTRY(AxisBottom::Visible),
         KEY_ENTRY(AxisBottom::TextAngle),
         KEY_ENTRY(AxisBottom::DataFormat),
@@ -100,6 +115,7 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(AxisBottom::Min),
         KEY_ENTRY(AxisBottom::Max),
         KEY_ENTRY(AxisBottom::Markers),
+        KEY_ENTRY(AxisLeft::Object),
         KEY_ENTRY(AxisLeft::Visible),
         KEY_ENTRY(AxisLeft::TextAngle),
         KEY_ENTRY(AxisLeft::DataFormat),
@@ -110,6 +126,7 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(AxisLeft::Min),
         KEY_ENTRY(AxisLeft::Max),
         KEY_ENTRY(AxisLeft::Markers),
+        KEY_ENTRY(AxisTop::Object),
         KEY_ENTRY(AxisTop::Visible),
         KEY_ENTRY(AxisTop::TextAngle),
         KEY_ENTRY(AxisTop::DataFormat),
@@ -118,6 +135,7 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(AxisTop::Start),
         KEY_ENTRY(AxisTop::Step),
         KEY_ENTRY(AxisTop::Max),
+        KEY_ENTRY(AxisRight::Object),
         KEY_ENTRY(AxisRight::Visible),
         KEY_ENTRY(AxisRight::TextAngle),
         KEY_ENTRY(AxisRight::DataFormat),
@@ -128,6 +146,14 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(AxisRight::Min),
         KEY_ENTRY(AxisRight::Max),
         KEY_ENTRY(AxisRight::Markers),
+        KEY_ENTRY(AxisMember::Visible),
+        KEY_ENTRY(AxisMember::TextAngle),
+        KEY_ENTRY(AxisMember::DataFormat),
+        KEY_ENTRY(AxisMember::Start),
+        KEY_ENTRY(AxisMember::Step),
+        KEY_ENTRY(AxisMember::Min),
+        KEY_ENTRY(AxisMember::Max),
+        KEY_ENTRY(AxisMember::Markers),
         KEY_ENTRY(Legend::Object),
         KEY_ENTRY(Legend::Visible),
         KEY_ENTRY(Legend::Width),
@@ -147,6 +173,14 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(Overlay::SunLinesColor),
         KEY_ENTRY(Overlay::SunLinesOpacity),
         KEY_ENTRY(Overlay::SunLinesData),
+        KEY_ENTRY(GroupingMember::Type),
+        KEY_ENTRY(GroupingMember::Start),
+        KEY_ENTRY(GroupingMember::Step),
+        KEY_ENTRY(GroupingMember::Overlap),
+        KEY_ENTRY(DatesMember::StartDate),
+        KEY_ENTRY(DatesMember::EndDate),
+        KEY_ENTRY(DayNightMember::Day),
+        KEY_ENTRY(DayNightMember::Night),
         KEY_ENTRY(SeriesEntry::Dataset),
         KEY_ENTRY(SeriesEntry::Channel),
         KEY_ENTRY(SeriesEntry::UTCDelta),
@@ -168,10 +202,18 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(Interval::Name),
         KEY_ENTRY(Interval::Position),
         KEY_ENTRY(Marker::Position),
+        KEY_ENTRY(Application::ID),
         KEY_ENTRY(Application::Charts),
         KEY_ENTRY(Application::Sections),
+        KEY_ENTRY(Application::Dialogs),
         KEY_ENTRY(Application::Connections),
         KEY_ENTRY(Application::DataCache),
+        KEY_ENTRY(Application::Application::Object),
+        KEY_ENTRY(Application::Application::LoadADFPath),
+        KEY_ENTRY(Application::Application::SaveWorkspacePath),
+        KEY_ENTRY(Application::Application::OpenWorkspacePath),
+        KEY_ENTRY(DialogSize::Width),
+        KEY_ENTRY(DialogSize::Height),
         KEY_ENTRY(LayoutGroup::StyleOnly),
         KEY_ENTRY(LayoutGroup::Values),
         KEY_ENTRY(Connection::Name),

@@ -73,6 +73,8 @@ std::string ElementPath(const TListKey& list, int index, const TSettingsKey& mem
 std::string ElementPath(const TListKey& list, int index);
 // A member of an object key whose member names are data ("Sections.Actogram", "Charts.Cosinor").
 std::string MemberPath(const TObjectKey& object, const std::string& name);
+// A member key of an object at a path ("Dialogs.Actogram.Width", "AxisLeft.Min").
+std::string MemberPath(const std::string& object, const TSettingsKey& member);
 
 namespace Keys {
 
@@ -167,6 +169,7 @@ inline constexpr TNumberKey FontColor{"AxisLabel.FontColor", MinColor, MaxColor}
 // One section per axis. Start and Step place the ticks (Step is text: "2", "6h", "1m"), Min and Max widen
 // the value range, Markers are dashed lines at {"Position":…} entries.
 namespace AxisBottom {
+inline constexpr TObjectKey Object{"AxisBottom"};
 inline constexpr TBooleanKey Visible{"AxisBottom.Visible"};
 inline constexpr TNumberKey TextAngle{"AxisBottom.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisBottom.DataFormat"};
@@ -179,6 +182,7 @@ inline constexpr TNumberKey Max{"AxisBottom.Max", -MaxAxisValue, MaxAxisValue};
 inline constexpr TListKey Markers{"AxisBottom.Markers"};
 } // namespace AxisBottom
 namespace AxisLeft {
+inline constexpr TObjectKey Object{"AxisLeft"};
 inline constexpr TBooleanKey Visible{"AxisLeft.Visible"};
 inline constexpr TNumberKey TextAngle{"AxisLeft.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisLeft.DataFormat"};
@@ -191,6 +195,7 @@ inline constexpr TNumberKey Max{"AxisLeft.Max", -MaxAxisValue, MaxAxisValue};
 inline constexpr TListKey Markers{"AxisLeft.Markers"};
 } // namespace AxisLeft
 namespace AxisTop {
+inline constexpr TObjectKey Object{"AxisTop"};
 inline constexpr TBooleanKey Visible{"AxisTop.Visible"};
 inline constexpr TNumberKey TextAngle{"AxisTop.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisTop.DataFormat"};
@@ -201,6 +206,7 @@ inline constexpr TTextKey Step{"AxisTop.Step"};
 inline constexpr TNumberKey Max{"AxisTop.Max", -MaxAxisValue, MaxAxisValue};
 } // namespace AxisTop
 namespace AxisRight {
+inline constexpr TObjectKey Object{"AxisRight"};
 inline constexpr TBooleanKey Visible{"AxisRight.Visible"};
 inline constexpr TNumberKey TextAngle{"AxisRight.TextAngle", -360, 360};
 inline constexpr TTextKey DataFormat{"AxisRight.DataFormat"};
@@ -212,6 +218,19 @@ inline constexpr TNumberKey Min{"AxisRight.Min", -MaxAxisValue, MaxAxisValue};
 inline constexpr TNumberKey Max{"AxisRight.Max", -MaxAxisValue, MaxAxisValue};
 inline constexpr TListKey Markers{"AxisRight.Markers"};
 } // namespace AxisRight
+
+// The members of an axis section ("AxisBottom", …), which its settings section reads and writes as one
+// object.
+namespace AxisMember {
+inline constexpr TBooleanKey Visible{"Visible"};
+inline constexpr TNumberKey TextAngle{"TextAngle", -360, 360};
+inline constexpr TTextKey DataFormat{"DataFormat"};
+inline constexpr TNumberKey Start{"Start", -MaxAxisValue, MaxAxisValue};
+inline constexpr TTextKey Step{"Step"};
+inline constexpr TNumberKey Min{"Min", -MaxAxisValue, MaxAxisValue};
+inline constexpr TNumberKey Max{"Max", -MaxAxisValue, MaxAxisValue};
+inline constexpr TListKey Markers{"Markers"};
+} // namespace AxisMember
 
 namespace Legend {
 inline constexpr TObjectKey Object{"Legend"};
@@ -239,6 +258,23 @@ inline constexpr TNumberKey SunLinesColor{"Overlay.SunLinesColor", MinColor, Max
 inline constexpr TNumberKey SunLinesOpacity{"Overlay.SunLinesOpacity", 0, 10000};
 inline constexpr TTextKey SunLinesData{"Overlay.SunLinesData"};
 } // namespace Overlay
+
+// The members of "Data.Grouping", "Data.Dates" and "Data.DayNightRatio", which the series sections write as
+// one object each.
+namespace GroupingMember {
+inline constexpr TTextKey Type{"Type"};
+inline constexpr TNumberKey Start{"Start", -MaxDateTime, MaxDateTime};
+inline constexpr TTextKey Step{"Step"};
+inline constexpr TBooleanKey Overlap{"Overlap"};
+} // namespace GroupingMember
+namespace DatesMember {
+inline constexpr TNumberKey StartDate{"StartDate", FirstSettingsDay, LastSettingsDay};
+inline constexpr TNumberKey EndDate{"EndDate", FirstSettingsDay, LastSettingsDay};
+} // namespace DatesMember
+namespace DayNightMember {
+inline constexpr TNumberKey Day{"Day", -1, 100};
+inline constexpr TNumberKey Night{"Night", -1, 100};
+} // namespace DayNightMember
 
 // The members of a "Data.Series" entry.
 namespace SeriesEntry {
@@ -273,11 +309,28 @@ inline constexpr TNumberKey Position{"Position", -MaxAxisValue, MaxAxisValue};
 
 // The application's settings ("default.cfg").
 namespace Application {
+// The identity of the installation, which names its dataset list.
+inline constexpr TTextKey ID{"ID"};
 inline constexpr TObjectKey Charts{"Charts"};
 inline constexpr TObjectKey Sections{"Sections"};
+// One member per chart kind (DialogSize).
+inline constexpr TObjectKey Dialogs{"Dialogs"};
 inline constexpr TListKey Connections{"Connections"};
 inline constexpr TListKey DataCache{"DataCache"};
+// The folders the file dialogs last chose.
+namespace Application {
+inline constexpr TObjectKey Object{"Application"};
+inline constexpr TTextKey LoadADFPath{"Application.LoadADFPath"};
+inline constexpr TTextKey SaveWorkspacePath{"Application.SaveWorkspacePath"};
+inline constexpr TTextKey OpenWorkspacePath{"Application.OpenWorkspacePath"};
 } // namespace Application
+} // namespace Application
+
+// The members of a chart kind's entry in "Dialogs": the size the user gave its settings dialog, in pixels.
+namespace DialogSize {
+inline constexpr TNumberKey Width{"Width", 0, MaxCanvasSide};
+inline constexpr TNumberKey Height{"Height", 0, MaxCanvasSide};
+} // namespace DialogSize
 
 // The members of a chart kind's group in "Sections" (the template layout).
 namespace LayoutGroup {
@@ -330,6 +383,14 @@ struct TAxisKeys {
     const TTextKey& Label;
 };
 
+// The font keys of one section, for the controls that edit them.
+struct TFontKeys {
+    const TTextKey& Name;
+    const TNumberKey& Size;
+    const TTextKey& Style;
+    const TNumberKey& Color;
+};
+
 // Every key of the table with the name it has in the code ("Data::StartDate"), for checking the table; a
 // key added above is added to it in SettingsKeys.cpp.
 struct TSettingsKeyEntry {
@@ -337,3 +398,6 @@ struct TSettingsKeyEntry {
     const char* CodeName;
 };
 const std::vector<TSettingsKeyEntry>& SettingsKeyTable();
+// Whether the key's path is relative to a list entry (SeriesEntry::Color), to an object written as a whole
+// (AxisMember::Min) or to the application's settings, rather than a path in a chart's settings.
+bool IsRelativeKey(const TSettingsKeyEntry& entry);

@@ -483,7 +483,8 @@ std::optional<std::string> SettingsRangeError(const TSettingsHandle& settings) {
     std::vector<const TListKey*> markerLists;
     for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
         const std::string_view name = entry.CodeName;
-        if (entry.Key.ValueType() == TSettingsKeyType::List && name.ends_with("::Markers")) {
+        if (entry.Key.ValueType() == TSettingsKeyType::List && name.ends_with("::Markers") &&
+            !IsRelativeKey(entry)) {
             markerLists.push_back(static_cast<const TListKey*>(&entry.Key));
         }
         if (entry.Key.ValueType() != TSettingsKeyType::Number) {
@@ -492,8 +493,7 @@ std::optional<std::string> SettingsRangeError(const TSettingsHandle& settings) {
         const auto& key = static_cast<const TNumberKey&>(entry.Key);
         if (StartsWith(name, "SeriesEntry::")) {
             entryKeys.push_back(&key);
-        } else if (!StartsWith(name, "Marker::") && !StartsWith(name, "Connection::") &&
-                   !StartsWith(name, "CacheRecord::")) {
+        } else if (!IsRelativeKey(entry)) {
             if (auto error = NumberRangeError(settings, key.Path(), key)) {
                 return error;
             }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -123,8 +125,9 @@ TEST(SettingsKeys, EveryTableKeyIsNamedByTheLayoutOrUsedByTheCode) {
 TEST(SettingsKeys, ConstantsAreNamedAfterTheirPath) {
     // Members of list entries and layout groups, and the application's settings, are relative to their
     // entry, group or the root.
-    const std::set<std::string> relative{"SeriesEntry", "Interval",   "Marker",     "LayoutGroup",
-                                         "Application", "Connection", "CacheRecord"};
+    const std::set<std::string> relative{"SeriesEntry",    "Interval",    "Marker",         "AxisMember",
+                                         "GroupingMember", "DatesMember", "DayNightMember", "LayoutGroup",
+                                         "Application",    "DialogSize",  "Connection",     "CacheRecord"};
     for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
         std::string expected = Dotted(entry.CodeName);
         const std::string first = expected.substr(0, expected.find('.'));
@@ -136,6 +139,66 @@ TEST(SettingsKeys, ConstantsAreNamedAfterTheirPath) {
         }
         EXPECT_EQ(entry.Key.Path(), expected) << entry.CodeName;
     }
+}
+
+// A section writes the members of an object (an axis, the grouping) relative to it, and the charts read them
+// by their full paths: both names must agree on the kind of value and its range, or a value one side takes
+// the other refuses.
+TEST(SettingsKeys, MemberKeysAgreeWithTheFullKeysOfTheirObjects) {
+    struct TCase {
+        const char* Members;
+        std::vector<const TObjectKey*> Objects;
+    };
+    const TCase cases[] = {
+        {"AxisMember::",
+         {&Keys::AxisBottom::Object, &Keys::AxisLeft::Object, &Keys::AxisTop::Object,
+          &Keys::AxisRight::Object}},
+        {"GroupingMember::", {&Keys::Data::Grouping::Object}},
+        {"DatesMember::", {&Keys::Data::Dates::Object}},
+        {"DayNightMember::", {&Keys::Data::DayNightRatio::Object}},
+    };
+    std::map<std::string, const TSettingsKey*> byPath;
+    for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+        byPath.emplace(entry.Key.Path(), &entry.Key);
+    }
+    for (const TCase& c : cases) {
+        int members = 0;
+        for (const TSettingsKeyEntry& entry : SettingsKeyTable()) {
+            if (!std::string_view(entry.CodeName).starts_with(c.Members)) {
+                continue;
+            }
+            ++members;
+            EXPECT_TRUE(IsRelativeKey(entry)) << entry.CodeName;
+            int counterparts = 0;
+            for (const TObjectKey* object : c.Objects) {
+                const auto found = byPath.find(MemberPath(object->Path(), entry.Key));
+                if (found == byPath.end()) {
+                    continue;
+                }
+                ++counterparts;
+                const TSettingsKey& full = *found->second;
+                ASSERT_EQ(full.ValueType(), entry.Key.ValueType()) << full.Path();
+                if (full.ValueType() == TSettingsKeyType::Number) {
+                    EXPECT_EQ(static_cast<const TNumberKey&>(full).Minimum,
+                              static_cast<const TNumberKey&>(entry.Key).Minimum)
+                        << full.Path();
+                    EXPECT_EQ(static_cast<const TNumberKey&>(full).Maximum,
+                              static_cast<const TNumberKey&>(entry.Key).Maximum)
+                        << full.Path();
+                }
+            }
+            EXPECT_GT(counterparts, 0) << entry.CodeName << " is a member of none of its objects";
+        }
+        EXPECT_GT(members, 0) << c.Members;
+    }
+}
+
+// Member keys are not paths of a chart's settings: a top-level member of the same name is no setting and is
+// not checked against the member's range.
+TEST(SettingsKeys, MemberKeysAreCheckedOnlyWhereTheyBelong) {
+    EXPECT_FALSE(SettingsRangeError(TSettingsHandle(R"({"Min":1e300,"Day":500,"Width":-1})")));
+    EXPECT_TRUE(SettingsRangeError(TSettingsHandle(R"({"AxisLeft":{"Min":1e300}})")));
+    EXPECT_TRUE(SettingsRangeError(TSettingsHandle(R"({"Data":{"DayNightRatio":{"Day":500}}})")));
 }
 
 TEST(SettingsKeys, SectionIsThePartBeforeTheFirstDot) {

@@ -2,21 +2,13 @@
 // control that applies, start the log on a section, leave values alone under a passing wheel, and the
 // palette editor's size field builds on Enter without closing the editor.
 
-#include "app/AppTestSupport.h"
-#include "charts/ChrStatistical.h"
-#include "charts/TestDataset.h"
-#include "data/DateTimeFormats.h"
-#include "platform/ScriptedDialogs.h"
+#include "ui/SeriesDialogSupport.h"
 #include "ui/SettingsDialogSupport.h"
-#include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/editors/DlgPalette.h"
-#include "ui/frames/FrmDataSeries.h"
-#include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmDataSettings.h"
 #include "ui/frames/FrmLog.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,29 +23,8 @@
 
 namespace {
 
-class DialogFitTest : public ::testing::Test {
+class DialogFitTest : public SeriesDialogFixture {
 protected:
-    DialogFitTest() { Recording.Dataset->SetTitle("fox.adf"); }
-    ~DialogFitTest() override {
-        Dialog.reset();
-        Chart.reset();
-    }
-    void Open(const std::string& variant) {
-        Dialog.reset();
-        Chart = std::make_unique<TStatisticalChart>(variant);
-        Recording.Adopt(*Chart);
-        Chart->AttachImage(&Image);
-        Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
-        Dialog->show();
-    }
-    TDataSeriesFrm* AddSeries() {
-        TDataSeriesFrm* series = Dialog->AddSeries();
-        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
-        return series;
-    }
-    TDataSeriesOverviewFrm* Overview() const {
-        return Section<TDataSeriesOverviewFrm>(*Dialog, "Data series");
-    }
     void ShowSection(const char* name) {
         Dialog->ShowFrame(Dialog->FindFrame(QString::fromLatin1(name)));
         QApplication::processEvents();
@@ -65,16 +36,6 @@ protected:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(control, &wheel);
     }
-
-    TAppEnvironment Environment;
-    TScopedScriptedDialogs Dialogs;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300,
-                           [](int day, int second) { return day + second / 3600; }};
-    TOffscreenImage Image;
-    std::unique_ptr<TStatisticalChart> Chart;
-    TSettings AppSettings;
-    TReportReceiver Receiver;
-    std::unique_ptr<TStatChartSettingsDialog> Dialog;
 };
 
 TEST_F(DialogFitTest, EveryPageFitsAcrossAndTheRememberedSizeNeverShrinksBelow) {

@@ -1,56 +1,24 @@
-#include "app/AppTestSupport.h"
-#include "charts/ChrStatistical.h"
-#include "charts/TestDataset.h"
-#include "data/DateTimeFormats.h"
-#include "platform/ScriptedDialogs.h"
-#include "ui/FindControl.h"
-#include "ui/SettingsDialogSupport.h"
-#include "ui/dialogs/DlgStatChartSettings.h"
-#include "ui/frames/FrmDataSeries.h"
-#include "ui/frames/FrmDataSeriesOverview.h"
+#include "ui/SeriesDialogSupport.h"
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 const QStringList Metrics{QStringLiteral("IS"), QStringLiteral("IV"), QStringLiteral("RA"),
                           QStringLiteral("L5"), QStringLiteral("M10")};
 
-class RestActivityEditorTest : public ::testing::Test {
+class RestActivityEditorTest : public SeriesDialogFixture {
 protected:
-    RestActivityEditorTest() { Recording.Dataset->SetTitle("fox.adf"); }
-    ~RestActivityEditorTest() override {
-        Dialog.reset();
-        Chart.reset();
-    }
+    RestActivityEditorTest() : SeriesDialogFixture([](int, int second) { return second / 3600; }) {}
     TDataSeriesFrm* OpenWithSeries(const std::string& variant) {
-        Dialog.reset();
-        Chart = std::make_unique<TStatisticalChart>(variant);
-        Recording.Adopt(*Chart);
-        Chart->AttachImage(&Image);
-        Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
-        Dialog->show();
-        TDataSeriesFrm* series = Dialog->AddSeries();
-        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
-        return series;
+        Open(variant);
+        return AddSeries();
     }
 
     static QComboBox* Analysis(TDataSeriesFrm* series) { return Control<QComboBox>(series, "AnalysisBox"); }
-
-    TAppEnvironment Environment;
-    TScopedScriptedDialogs Dialogs;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300, [](int, int second) { return second / 3600; }};
-    TOffscreenImage Image;
-    std::unique_ptr<TStatisticalChart> Chart;
-    TSettings AppSettings;
-    TReportReceiver Receiver;
-    std::unique_ptr<TStatChartSettingsDialog> Dialog;
 };
 
 TEST_F(RestActivityEditorTest, DateAndRhythmSeriesOfferTheMetricsWithAnExplanation) {
@@ -78,8 +46,7 @@ TEST_F(RestActivityEditorTest, DateAndRhythmSeriesOfferTheMetricsWithAnExplanati
     Dialog->OKButton()->click();
     ASSERT_EQ(Chart->Series.size(), 1u);
     EXPECT_TRUE(Chart->Series[0]->RestActivity);
-    Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
-    Dialog->show();
+    OpenDialog();
     ASSERT_EQ(Dialog->SeriesCount(), 1);
     EXPECT_EQ(Analysis(Dialog->GetSeries(0))->currentText(), "L5");
     EXPECT_TRUE(Dialog->GetSeries(0)->CustomDescription().empty());

@@ -1,20 +1,12 @@
 #include "ui/MainWindow.h"
 
-#include "app/AppTestSupport.h"
 #include "charts/ChrCosinor.h"
-#include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
-#include "charts/TestDataset.h"
-#include "data/DateTimeFormats.h"
-#include "platform/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/SettingsDialogSupport.h"
+#include "ui/SeriesDialogSupport.h"
 #include "ui/dialogs/DlgCosinorSettings.h"
-#include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "ui/frames/FrmAxisSettings.h"
-#include "ui/frames/FrmDataSeries.h"
-#include "ui/frames/FrmDataSeriesOverview.h"
 #include "ui/frames/FrmIntervalSettings.h"
 #include "ui/frames/FrmLabelSettings.h"
 #include "ui/frames/FrmLog.h"
@@ -22,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,31 +31,14 @@
 
 namespace {
 
-class SeriesDialogTest : public ::testing::Test {
+class SeriesDialogTest : public SeriesDialogFixture {
 protected:
-    SeriesDialogTest() {
-        Recording.Dataset->SetTitle("fox.adf");
-        Chart = std::make_unique<TStatisticalChart>("Date");
-        Recording.Adopt(*Chart);
-        Chart->AttachImage(&Image);
-    }
-    ~SeriesDialogTest() override {
-        Dialog.reset();
-        Chart.reset();
-    }
-    void Open() {
-        Dialog = std::make_unique<TStatChartSettingsDialog>(*Chart, AppSettings);
-        Dialog->show();
-    }
-    // Adds a series and gives it the recording.
+    SeriesDialogTest() { NewChart("Date"); }
+    // Adds a series with the recording against the left (0) or right (1) axis.
     TDataSeriesFrm* AddSeries(int axis = 0) {
-        TDataSeriesFrm* series = Dialog->AddSeries();
-        Choose(Control<QComboBox>(series, "DatasetBox"), 0);
+        TDataSeriesFrm* series = SeriesDialogFixture::AddSeries();
         Choose(Control<QComboBox>(series, "YAxisBox"), axis);
         return series;
-    }
-    TDataSeriesOverviewFrm* Overview() const {
-        return Section<TDataSeriesOverviewFrm>(*Dialog, "Data series");
     }
     TSettingsHandle Written() const { return TSettingsHandle(Overview()->GetFragment().Object()); }
     QStringList SeriesNodes() const {
@@ -75,20 +49,10 @@ protected:
         }
         return names;
     }
-
-    TAppEnvironment Environment;
-    TScopedScriptedDialogs Dialogs;
-    TTestDataset Recording{EncodeDate(2011, 5, 3), 6, 300,
-                           [](int day, int second) { return day + second / 3600; }};
-    TOffscreenImage Image;
-    std::unique_ptr<TStatisticalChart> Chart;
-    TSettings AppSettings;
-    TReportReceiver Receiver;
-    std::unique_ptr<TStatChartSettingsDialog> Dialog;
 };
 
 TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
-    Open();
+    OpenDialog();
     EXPECT_EQ(Dialog->windowTitle(), "Statistical chart settings");
     EXPECT_EQ(Dialog->FindNode("Data series")->text(0), "Data series*")
         << "a dialog without series is invalid";
@@ -116,7 +80,7 @@ TEST_F(SeriesDialogTest, ANewDateSeriesWritesItsEntry) {
 }
 
 TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
-    Open();
+    OpenDialog();
     TDataSeriesOverviewFrm* overview = Overview();
     auto* downBtn = Control<QPushButton>(overview, "DownBtn");
     auto* upBtn = Control<QPushButton>(overview, "UpBtn");
@@ -153,7 +117,7 @@ TEST_F(SeriesDialogTest, SeriesAreDeletedAndMovedOnlyWithASelection) {
 }
 
 TEST_F(SeriesDialogTest, ValueAxisSectionsFollowTheSeries) {
-    Open();
+    OpenDialog();
     const auto axes = [this] {
         QStringList names;
         QTreeWidgetItem* node = Dialog->FindNode("Axes");
@@ -174,10 +138,7 @@ TEST_F(SeriesDialogTest, ValueAxisSectionsFollowTheSeries) {
 }
 
 TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
-    Chart = std::make_unique<TStatisticalChart>("Time");
-    Recording.Adopt(*Chart);
-    Chart->AttachImage(&Image);
-    Open();
+    Open("Time");
     AddSeries();
     QComboBox* minutes = Control<QComboBox>(Overview(), "MinutesPicker");
     EXPECT_TRUE(minutes->isVisibleTo(Overview()));
@@ -200,7 +161,7 @@ TEST_F(SeriesDialogTest, GroupingMinutesAreWholeFrom1To1440) {
 }
 
 TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
-    Open();
+    OpenDialog();
     AddSeries();
     TLogFrm* log = Section<TLogFrm>(*Dialog, "Log");
     auto* sections = Control<QComboBox>(log, "SectionBox");
@@ -247,14 +208,14 @@ TEST_F(SeriesDialogTest, TheLogFollowsEveryChangeAndIsCopiedAndSaved) {
 }
 
 TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
-    Open();
+    OpenDialog();
     TDataSeriesFrm* series = AddSeries(1);
     Control<QComboBox>(series, "AnalysisBox")->setCurrentText("Median");
     Control<QComboBox>(series, "ErrorBarsBox")->setCurrentText("Std. deviation");
     Control<QComboBox>(series, "FactorBox")->setCurrentText("1.960");
     Dialog->OKButton()->click();
     Dialog.reset();
-    Open();
+    OpenDialog();
     ASSERT_EQ(Dialog->SeriesCount(), 1);
     // Filling the frames again, as after importing a template, must not add the series a second time.
     Dialog->ReloadFrames();
@@ -279,7 +240,7 @@ TEST_F(SeriesDialogTest, ReopeningShowsTheStoredSeries) {
 }
 
 TEST_F(SeriesDialogTest, ValueAxesTakeNumbersAndCancelledMarkersGo) {
-    Open();
+    OpenDialog();
     AddSeries();
     auto* left = qobject_cast<TAxisSettingsFrm*>(Dialog->FindFrame("Left"));
     ASSERT_NE(left, nullptr);

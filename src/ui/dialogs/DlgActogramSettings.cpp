@@ -43,9 +43,13 @@ TActogramSettingsDialog::TActogramSettingsDialog(TActivityChart& chart, TSetting
     AddSection(canvas, new TLabelSettingsFrm, QStringLiteral("Labels"));
     AddSection(canvas, new TLineSettingsFrm, QStringLiteral("Lines"));
     QTreeWidgetItem* axes = AddSection(nullptr, new TAxesSettingsFrm, QStringLiteral("Axes"));
-    for (const char* side : {"Bottom", "Left", "Top", "Right"}) {
+    for (const auto& [side, section] :
+         {std::pair<const char*, const TObjectKey&>{"Bottom", Keys::AxisBottom::Object},
+          {"Left", Keys::AxisLeft::Object},
+          {"Top", Keys::AxisTop::Object},
+          {"Right", Keys::AxisRight::Object}}) {
         const QString name = QString::fromLatin1(side);
-        auto* axis = new TAxisSettingsFrm(QStringLiteral("Axis") + name);
+        auto* axis = new TAxisSettingsFrm(section);
         const bool time = name == QLatin1String("Bottom") || name == QLatin1String("Top");
         axis->SetAxisKind(time ? QStringLiteral("Time") : QStringLiteral("Date"));
         axis->SetFormats(time ? TimeFormats : DateFormats);

@@ -21,7 +21,7 @@ TCosinorSettingsDialog::TCosinorSettingsDialog(TActivityChart& chart, TSettings&
     axes->ShowMargins(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
     // The radius is kept under the key prefix of the top axis.
-    auto* radius = new TAxisSettingsFrm(QStringLiteral("AxisTop"));
+    auto* radius = new TAxisSettingsFrm(Keys::AxisTop::Object);
     radius->SetAxisKind(QStringLiteral("cosinor"));
     AddSection(AxesNode, radius, QStringLiteral("Radius"));
     AddSection(nullptr, new TBackgroundSettingsFrm, QStringLiteral("Background"));

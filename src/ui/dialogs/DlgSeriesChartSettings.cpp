@@ -201,7 +201,8 @@ void TSeriesChartSettingsDialog::UpdateValueAxes() {
 }
 
 void TSeriesChartSettingsDialog::AddValueAxis(const QString& side, int position) {
-    auto* axis = new TAxisSettingsFrm(QStringLiteral("Axis") + side);
+    auto* axis = new TAxisSettingsFrm(side == QLatin1String("Left") ? Keys::AxisLeft::Object
+                                                                    : Keys::AxisRight::Object);
     axis->SetAxisKind(QStringLiteral("real"));
     axis->ShowVisibility(true);
     QTreeWidgetItem* node = AddSection(AxesNode, axis, side);

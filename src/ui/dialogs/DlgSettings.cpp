@@ -205,14 +205,14 @@ void TSettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void TSettingsDialog::FormShow() {
-    if (!AppSettings.IsObject("Dialogs")) {
-        AppSettings.Set("Dialogs", "{}");
+    if (!AppSettings.IsObject(Keys::Application::Dialogs)) {
+        AppSettings.Set(Keys::Application::Dialogs, "{}");
     }
-    const std::string sizeKey = "Dialogs." + Chart.KindName;
+    const std::string sizeKey = MemberPath(Keys::Application::Dialogs, Chart.KindName);
     if (!AppSettings.IsObject(sizeKey)) {
         AppSettings.Set(sizeKey, "{}");
     }
-    const std::string defaultsKey = "Charts." + Chart.KindName;
+    const std::string defaultsKey = MemberPath(Keys::Application::Charts, Chart.KindName);
     if (!Chart.CanDraw() && AppSettings.IsObject(defaultsKey)) {
         // Defaults come from default.cfg, which may have been edited: refused ones leave the chart's own.
         const std::string defaults = AppSettings.Get(defaultsKey).AsString();
@@ -227,9 +227,10 @@ void TSettingsDialog::FormShow() {
     const QSize fitting = FittingSize();
     setMinimumWidth(fitting.width());
     QSize size = fitting;
-    if (AppSettings.Exists(sizeKey + ".Height") && AppSettings.Exists(sizeKey + ".Width")) {
-        size = QSize(AppSettings.Get(sizeKey + ".Width").AsInteger(),
-                     AppSettings.Get(sizeKey + ".Height").AsInteger())
+    if (AppSettings.Exists(MemberPath(sizeKey, Keys::DialogSize::Height)) &&
+        AppSettings.Exists(MemberPath(sizeKey, Keys::DialogSize::Width))) {
+        size = QSize(AppSettings.Get(MemberPath(sizeKey, Keys::DialogSize::Width)).AsInteger(),
+                     AppSettings.Get(MemberPath(sizeKey, Keys::DialogSize::Height)).AsInteger())
                    .expandedTo(fitting);
     }
     resize(size);
@@ -333,10 +334,10 @@ void TSettingsDialog::reject() {
 }
 
 void TSettingsDialog::StoreSize() {
-    const std::string key = "Dialogs." + Chart.KindName;
+    const std::string key = MemberPath(Keys::Application::Dialogs, Chart.KindName);
     if (AppSettings.IsObject(key)) {
-        AppSettings.Set(key + ".Height", std::to_string(height()));
-        AppSettings.Set(key + ".Width", std::to_string(width()));
+        AppSettings.Set(MemberPath(key, Keys::DialogSize::Height), std::to_string(height()));
+        AppSettings.Set(MemberPath(key, Keys::DialogSize::Width), std::to_string(width()));
     }
 }
 

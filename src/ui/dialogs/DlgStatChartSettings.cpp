@@ -19,7 +19,7 @@ TStatChartSettingsDialog::TStatChartSettingsDialog(TActivityChart& chart, TSetti
     auto* axes = new TAxesSettingsFrm;
     axes->ShowScale(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
-    auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
+    auto* bottom = new TAxisSettingsFrm(Keys::AxisBottom::Object);
     bottom->SetAxisKind(QString::fromStdString(SeriesType));
     if (SeriesType == "Time") {
         bottom->ShowScaleAndMarkers(false);

@@ -25,7 +25,7 @@ TTimeBudgetSettingsDialog::TTimeBudgetSettingsDialog(TActivityChart& chart, TSet
     auto* axes = new TAxesSettingsFrm;
     axes->ShowScale(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
-    auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
+    auto* bottom = new TAxisSettingsFrm(Keys::AxisBottom::Object);
     bottom->SetAxisKind(QStringLiteral("date"));
     // The categories are the series, not dates: only start and step apply.
     bottom->HideMinimumAndMaximum();

@@ -49,8 +49,8 @@ TFontStyleBox::TFontStyleBox(QWidget* parent) : QComboBox(parent) {
               QStringLiteral("Bold Italic")});
 }
 
-TFontControls::TFontControls(const std::string& prefix, int minimumSize, int maximumSize, int size)
-    : Prefix(prefix), NameBox(new TFontNameBox), StyleBox(new TFontStyleBox),
+TFontControls::TFontControls(const TFontKeys& keys, int minimumSize, int maximumSize, int size)
+    : FontKeys(keys), NameBox(new TFontNameBox), StyleBox(new TFontStyleBox),
       SizeUpDown(new TSpinBox(minimumSize, maximumSize, size)), ColorPanel(new TColorPanel) {
     NameBox->setObjectName(QStringLiteral("FontNameBox"));
     NameBox->SelectName(QStringLiteral("Arial"));
@@ -67,18 +67,18 @@ void TFontControls::AddRows(QFormLayout& form) const {
 }
 
 void TFontControls::Read(const TSettingsHandle& settings) {
-    NameBox->SelectName(QString::fromStdString(settings.Get(Key("FontName")).AsString()));
-    SizeUpDown->setValue(settings.Get(Key("FontSize")).AsInteger());
-    const int style = StyleBox->findText(QString::fromStdString(settings.Get(Key("FontStyle")).AsString()));
+    NameBox->SelectName(QString::fromStdString(settings.Get(FontKeys.Name).AsString()));
+    SizeUpDown->setValue(settings.Get(FontKeys.Size).AsInteger());
+    const int style = StyleBox->findText(QString::fromStdString(settings.Get(FontKeys.Style).AsString()));
     StyleBox->setCurrentIndex(style < 0 ? 0 : style);
     ColorPanel->SetColor(
-        static_cast<TColor>(CheckedInteger<std::int64_t>(settings.Get(Key("FontColor")).AsDouble())));
+        static_cast<TColor>(CheckedInteger<std::int64_t>(settings.Get(FontKeys.Color).AsDouble())));
 }
 
 void TFontControls::WriteNameSizeStyle(TSettingsFragment& fragment) const {
-    fragment.String(Key("FontName"), NameBox->currentText().toStdString())
-        .Number(Key("FontSize"), SizeUpDown->value())
-        .String(Key("FontStyle"), StyleBox->currentText().toStdString());
+    fragment.String(FontKeys.Name, NameBox->currentText().toStdString())
+        .Number(FontKeys.Size, SizeUpDown->value())
+        .String(FontKeys.Style, StyleBox->currentText().toStdString());
 }
 
 void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets) {

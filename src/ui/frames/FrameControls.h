@@ -49,17 +49,15 @@ public:
     explicit TFontStyleBox(QWidget* parent = nullptr);
 };
 
-// The font rows of the title and tick-label sections: name, style, size and colour under one key prefix
-// ("AxisLabel", "Axes").
+// The font rows of the title, tick-label and legend sections: name, style, size and colour of one section.
 struct TFontControls {
-    TFontControls(const std::string& prefix, int minimumSize, int maximumSize, int size);
+    TFontControls(const TFontKeys& keys, int minimumSize, int maximumSize, int size);
     void AddRows(QFormLayout& form) const;
     void Read(const TSettingsHandle& settings);
     // Name, size and style; each section writes the colour where its key order puts it.
     void WriteNameSizeStyle(TSettingsFragment& fragment) const;
-    std::string Key(const char* property) const { return Prefix + "." + property; }
 
-    std::string Prefix;
+    TFontKeys FontKeys;
     TFontNameBox* NameBox;
     TFontStyleBox* StyleBox;
     TSpinBox* SizeUpDown;

@@ -21,7 +21,11 @@ public:
     void ShowMargins(bool shown);
 
 private:
-    TFontControls Font{"Axes", 6, 96, 12};
+    TFontControls Font{
+        {Keys::Axes::FontName, Keys::Axes::FontSize, Keys::Axes::FontStyle, Keys::Axes::FontColor},
+        6,
+        96,
+        12};
     QGroupBox* ScalePanel = nullptr;
     QRadioButton* AutomaticRadio = nullptr;
     QRadioButton* CustomRadio = nullptr;

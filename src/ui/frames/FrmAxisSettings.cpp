@@ -33,6 +33,8 @@ namespace {
 
 enum { RowMin, RowMax, RowStart, RowStep };
 const std::array<const char*, 4> RowNames{"Min", "Max", "Start", "Step"};
+const std::array<const TSettingsKey*, 4> RowKeys{&Keys::AxisMember::Min, &Keys::AxisMember::Max,
+                                                 &Keys::AxisMember::Start, &Keys::AxisMember::Step};
 constexpr double DaySeconds = 86400;
 
 double RoundedDayFraction(double seconds) {
@@ -126,8 +128,9 @@ private:
     TAxisSettingsFrm* Frame;
 };
 
-TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : TSettingsFrame(parent) {
-    setObjectName(keyPrefix);
+TAxisSettingsFrm::TAxisSettingsFrm(const TObjectKey& section, QWidget* parent)
+    : TSettingsFrame(parent), Section(section) {
+    setObjectName(QString::fromLatin1(section.Path()));
     VisibleCheck = new QCheckBox(QStringLiteral("Visible"));
     VisibleCheck->setObjectName(QStringLiteral("VisibleCheck"));
     VisibleCheck->hide();
@@ -235,7 +238,7 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
     layout->addStretch(1);
 
     connect(VisibleCheck, &QCheckBox::clicked, this, [this](bool checked) {
-        SendPreview(TSettingsFragment().Boolean(Key("Visible").toStdString(), checked));
+        SendPreview(TSettingsFragment().Boolean(Key(Keys::AxisMember::Visible), checked));
     });
     connect(AngleSlider, &QSlider::valueChanged, this, [this](int value) {
         const QSignalBlocker blocker(AngleEdit);
@@ -248,7 +251,7 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
         PreviewAngle(value);
     });
     const auto previewFormat = [this] {
-        SendPreview(TSettingsFragment().String(Key("DataFormat").toStdString(),
+        SendPreview(TSettingsFragment().String(Key(Keys::AxisMember::DataFormat),
                                                FormatBox->currentText().toStdString()));
     };
     connect(FormatBox, &QComboBox::activated, this, previewFormat);
@@ -264,13 +267,13 @@ TAxisSettingsFrm::TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent) : 
     SetAxisKind(QStringLiteral("time"));
 }
 
-QString TAxisSettingsFrm::Key(const char* property) const {
-    return objectName() + '.' + QString::fromLatin1(property);
+std::string TAxisSettingsFrm::Key(const TSettingsKey& member) const {
+    return MemberPath(Section.Path(), member);
 }
 
 void TAxisSettingsFrm::PreviewAngle(int angle) {
     SendPreview(
-        TSettingsFragment().Number(Key("TextAngle").toStdString(), angle).String(Keys::StopAt, "Axes"));
+        TSettingsFragment().Number(Key(Keys::AxisMember::TextAngle), angle).String(Keys::StopAt, "Axes"));
 }
 
 void TAxisSettingsFrm::SetAxisKind(const QString& kind) {
@@ -411,48 +414,50 @@ double TAxisSettingsFrm::RowTime(int row) const {
 
 TSettingsFragment TAxisSettingsFrm::GetFragment() {
     TSettingsFragment axis;
-    axis.Number("TextAngle", AngleSlider->value())
-        .String("DataFormat", FormatBox->currentText().toStdString())
-        .Boolean("Visible", VisibleCheck->isChecked());
+    axis.Number(Keys::AxisMember::TextAngle, AngleSlider->value())
+        .String(Keys::AxisMember::DataFormat, FormatBox->currentText().toStdString())
+        .Boolean(Keys::AxisMember::Visible, VisibleCheck->isChecked());
     if (RealKind) {
-        axis.Number("Min", CosinorKind ? NoBound : RowNumber(RowMin))
-            .Number("Max", RowNumber(RowMax))
-            .Number("Start", RowNumber(RowStart));
+        axis.Number(Keys::AxisMember::Min, CosinorKind ? NoBound : RowNumber(RowMin))
+            .Number(Keys::AxisMember::Max, RowNumber(RowMax))
+            .Number(Keys::AxisMember::Start, RowNumber(RowStart));
         const double step = RowNumber(RowStep);
         if (std::isnan(step)) {
-            axis.Null("Step");
+            axis.Null(Keys::AxisMember::Step);
         } else {
-            axis.String("Step", ScaleRows[RowStep].Number->text().replace(',', '.').toStdString());
+            axis.String(Keys::AxisMember::Step,
+                        ScaleRows[RowStep].Number->text().replace(',', '.').toStdString());
         }
-        axis.Json("Markers", MarkersJson());
-        return TSettingsFragment().Json(objectName().toStdString(), axis.Object());
+        axis.Json(Keys::AxisMember::Markers, MarkersJson());
+        return TSettingsFragment().Json(Section, axis.Object());
     }
     const double min = DateKind ? RowDay(RowMin) : NoBound;
     const double start = DateKind ? RowDay(RowStart) : RowTime(RowStart);
-    axis.Number("Min", min).Number("Max", DateKind ? RowDay(RowMax) : NoBound);
-    axis.Number("Start", std::isnan(start) ? min : start);
+    axis.Number(Keys::AxisMember::Min, min)
+        .Number(Keys::AxisMember::Max, DateKind ? RowDay(RowMax) : NoBound);
+    axis.Number(Keys::AxisMember::Start, std::isnan(start) ? min : start);
     if (!ScaleRows[RowStep].Custom->isChecked()) {
-        axis.Null("Step");
+        axis.Null(Keys::AxisMember::Step);
     } else if (DateKind) {
-        axis.String("Step", StepBox->currentText().toStdString());
+        axis.String(Keys::AxisMember::Step, StepBox->currentText().toStdString());
     } else {
-        axis.String("Step", StepText(QTime(0, 0).secsTo(ScaleRows[RowStep].Time->time())));
+        axis.String(Keys::AxisMember::Step, StepText(QTime(0, 0).secsTo(ScaleRows[RowStep].Time->time())));
     }
-    axis.Json("Markers", MarkersJson());
-    return TSettingsFragment().Json(objectName().toStdString(), axis.Object());
+    axis.Json(Keys::AxisMember::Markers, MarkersJson());
+    return TSettingsFragment().Json(Section, axis.Object());
 }
 
 void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
-    if (!settings.Enter(objectName().toStdString())) {
+    if (!settings.Enter(Section)) {
         return;
     }
-    const int angle = std::clamp(settings.Get("TextAngle").AsInteger(), -90, 90);
+    const int angle = std::clamp(settings.Get(Keys::AxisMember::TextAngle).AsInteger(), -90, 90);
     AngleSlider->blockSignals(true);
     AngleSlider->setValue(angle);
     AngleSlider->blockSignals(false);
     AngleEdit->setValue(angle);
-    if (settings.Exists("DataFormat")) {
-        const QString format = QString::fromStdString(settings.Get("DataFormat").AsString());
+    if (settings.Exists(Keys::AxisMember::DataFormat)) {
+        const QString format = QString::fromStdString(settings.Get(Keys::AxisMember::DataFormat).AsString());
         int index = FormatBox->findText(format);
         if (index < 0) {
             FormatBox->insertItem(0, format);
@@ -460,29 +465,30 @@ void TAxisSettingsFrm::ReadSettings(TSettingsHandle& settings) {
         }
         FormatBox->setCurrentIndex(index);
     }
-    VisibleCheck->setChecked(settings.Get("Visible").AsBoolean());
+    VisibleCheck->setChecked(settings.Get(Keys::AxisMember::Visible).AsBoolean());
     for (int row = 0; row < 4; ++row) {
         TScaleRow& r = ScaleRows[row];
-        const std::string name = RowNames[row];
-        const bool custom = settings.Exists(name) && !settings.IsNull(name);
+        const TSettingsKey& key = *RowKeys[row];
+        const bool custom = settings.Exists(key) && !settings.IsNull(key);
         if (custom && RealKind) {
-            r.Number->setText(QString::fromStdString(settings.Get(name).AsString()));
+            r.Number->setText(QString::fromStdString(settings.Get(key).AsString()));
         } else if (custom && row == RowStep && DateKind) {
-            StepBox->setCurrentText(QString::fromStdString(settings.Get(name).AsString()));
+            StepBox->setCurrentText(QString::fromStdString(settings.Get(key).AsString()));
         } else if (custom && row == RowStep) {
-            r.Time->setTime(QTime(0, 0).addSecs(StepSeconds(settings.Get(name).AsString())));
+            r.Time->setTime(QTime(0, 0).addSecs(StepSeconds(settings.Get(key).AsString())));
         } else if (custom && DateKind) {
-            r.Date->setDate(DateOfValue(settings.Get(name).AsDouble() + SettingsDayBase));
+            r.Date->setDate(DateOfValue(settings.Get(key).AsDouble() + SettingsDayBase));
         } else if (custom && r.Time) {
             r.Time->setTime(
-                QTime(0, 0).addSecs(CheckedInteger(std::round(settings.Get(name).AsDouble() * DaySeconds))));
+                QTime(0, 0).addSecs(CheckedInteger(std::round(settings.Get(key).AsDouble() * DaySeconds))));
         }
         (custom ? r.Custom : r.Auto)->setChecked(true);
     }
     MarkerPositions.clear();
-    if (settings.IsList("Markers")) {
-        for (int i = 0; i < settings.CountOf("Markers"); ++i) {
-            MarkerPositions.push_back(settings.Get("Markers." + std::to_string(i) + ".Position").AsDouble());
+    if (settings.IsList(Keys::AxisMember::Markers)) {
+        for (int i = 0; i < settings.CountOf(Keys::AxisMember::Markers); ++i) {
+            MarkerPositions.push_back(
+                settings.Get(ElementPath(Keys::AxisMember::Markers, i, Keys::Marker::Position)).AsDouble());
         }
         std::sort(MarkerPositions.begin(), MarkerPositions.end());
     }

@@ -1,7 +1,7 @@
 #pragma once
-// One axis section ("Bottom", "Left", …): the frame's object name is the key prefix it writes
-// ("AxisBottom"). Its kind decides the scale controls: dates for "date" axes, times of day for "time"
-// axes; both keep a list of markers edited in place.
+// One axis section ("Bottom", "Left", …): it writes the axis's object of settings ("AxisBottom"), whose
+// path is also the frame's object name. Its kind decides the scale controls: dates for "date" axes, times of
+// day for "time" axes; both keep a list of markers edited in place.
 
 #include "ui/frames/FrmSettings.h"
 
@@ -25,7 +25,7 @@ class TSpinBox;
 class TAxisSettingsFrm : public TSettingsFrame {
     Q_OBJECT
 public:
-    TAxisSettingsFrm(const QString& keyPrefix, QWidget* parent = nullptr);
+    TAxisSettingsFrm(const TObjectKey& section, QWidget* parent = nullptr);
 
     TSettingsFragment GetFragment() override;
     void ReadSettings(TSettingsHandle& settings) override;
@@ -50,7 +50,8 @@ public:
     void HideMinimumAndMaximum();
 
 private:
-    QString Key(const char* property) const;
+    // The full path of a member of the axis's object.
+    std::string Key(const TSettingsKey& member) const;
     void PreviewAngle(int angle);
     void AddMarker();
     void ShowMarkers();
@@ -66,6 +67,7 @@ private:
     double RowNumber(int row);
     void MarkerEditorClosed();
 
+    const TObjectKey& Section;
     bool DateKind = false;
     bool RealKind = false;
     bool CosinorKind = false;

@@ -305,27 +305,29 @@ void TDataSeriesOverviewFrm::UpdateSeriesRow(int row) {
 TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
     TSettingsFragment grouping;
     if (GroupingMode == "cosinor") {
-        grouping.String("Type", "Cosinor")
-            .String("Step", PeriodLengthBox->currentText().toStdString())
-            .Number("Start", ValueOfDate(PeriodStartDate->date()) +
-                                 PeriodStartTime->time().msecsSinceStartOfDay() / 86400000.0);
+        grouping.String(Keys::GroupingMember::Type, "Cosinor")
+            .String(Keys::GroupingMember::Step, PeriodLengthBox->currentText().toStdString())
+            .Number(Keys::GroupingMember::Start,
+                    ValueOfDate(PeriodStartDate->date()) +
+                        PeriodStartTime->time().msecsSinceStartOfDay() / 86400000.0);
     } else if (GroupingMode == "time") {
-        grouping.String("Type", "Time")
-            .Number("Start", GroupStartTime->time().msecsSinceStartOfDay() / 1000)
-            .String("Step", MinutesPicker->currentText().toStdString())
-            .Boolean("Overlap", false);
+        grouping.String(Keys::GroupingMember::Type, "Time")
+            .Number(Keys::GroupingMember::Start, GroupStartTime->time().msecsSinceStartOfDay() / 1000)
+            .String(Keys::GroupingMember::Step, MinutesPicker->currentText().toStdString())
+            .Boolean(Keys::GroupingMember::Overlap, false);
     } else {
-        grouping.String("Type", "Date")
-            .Number("Start", ValueOfDate(GroupStartDate->date()) - SettingsDayBase)
-            .String("Step", DaysPicker->currentText().toStdString())
-            .Boolean("Overlap", Overlap);
+        grouping.String(Keys::GroupingMember::Type, "Date")
+            .Number(Keys::GroupingMember::Start, ValueOfDate(GroupStartDate->date()) - SettingsDayBase)
+            .String(Keys::GroupingMember::Step, DaysPicker->currentText().toStdString())
+            .Boolean(Keys::GroupingMember::Overlap, Overlap);
     }
     const bool automatic = AutoRadio->isChecked();
     TSettingsFragment dates;
     dates
-        .Number("StartDate",
+        .Number(Keys::DatesMember::StartDate,
                 std::floor(automatic ? AutoStart : ValueOfDate(FromDate->date())) - SettingsDayBase)
-        .Number("EndDate", std::floor(automatic ? AutoEnd : ValueOfDate(ToDate->date())) - SettingsDayBase);
+        .Number(Keys::DatesMember::EndDate,
+                std::floor(automatic ? AutoEnd : ValueOfDate(ToDate->date())) - SettingsDayBase);
     std::string series;
     for (int row = 0; row < SeriesCount(); ++row) {
         const TSeriesEntry& entry = (*List)[row];

@@ -235,10 +235,11 @@ TSettingsFragment TIntervalSettingsFrm::GetFragment() {
     const auto chosen = [](const QComboBox* box) { return box->currentIndex(); };
     return TSettingsFragment()
         .Json(Keys::Data::Intervals, DayIntervalsJson(Intervals))
-        .Json(Keys::Data::DayNightRatio::Object, TSettingsFragment()
-                                                     .Number("Day", chosen(DayIntervalBox))
-                                                     .Number("Night", chosen(NightIntervalBox))
-                                                     .Object());
+        .Json(Keys::Data::DayNightRatio::Object,
+              TSettingsFragment()
+                  .Number(Keys::DayNightMember::Day, chosen(DayIntervalBox))
+                  .Number(Keys::DayNightMember::Night, chosen(NightIntervalBox))
+                  .Object());
 }
 
 void TIntervalSettingsFrm::ReadSettings(TSettingsHandle& settings) {

@@ -21,7 +21,11 @@ public:
     void ShowTitles(const QStringList& names);
 
 private:
-    TFontControls Font{"AxisLabel", 0, 100, 16};
+    TFontControls Font{{Keys::AxisLabel::FontName, Keys::AxisLabel::FontSize, Keys::AxisLabel::FontStyle,
+                        Keys::AxisLabel::FontColor},
+                       0,
+                       100,
+                       16};
     // Left, right, top, bottom.
     std::array<QLineEdit*, 4> TitleEdits{};
 };

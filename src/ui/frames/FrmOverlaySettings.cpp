@@ -28,9 +28,20 @@ const std::array<const char*, 3> OverlayNames{"DayGrid", "HourGrid", "SunLines"}
 const std::array<const char*, 3> OverlayCaptions{"Day grid", "Hour grid", "Sun lines"};
 enum { DayGrid = 0, HourGrid = 1, SunLines = 2 };
 
-std::string OverlayKey(int overlay, const char* property) {
-    return std::string("Overlay.") + OverlayNames[overlay] + property;
-}
+struct TOverlayKeys {
+    const TBooleanKey& Visible;
+    const TNumberKey& Color;
+    const TNumberKey& Opacity;
+    const TTextKey& Data;
+};
+const std::array<TOverlayKeys, 3> OverlayKeys{{
+    {Keys::Overlay::DayGridVisible, Keys::Overlay::DayGridColor, Keys::Overlay::DayGridOpacity,
+     Keys::Overlay::DayGridData},
+    {Keys::Overlay::HourGridVisible, Keys::Overlay::HourGridColor, Keys::Overlay::HourGridOpacity,
+     Keys::Overlay::HourGridData},
+    {Keys::Overlay::SunLinesVisible, Keys::Overlay::SunLinesColor, Keys::Overlay::SunLinesOpacity,
+     Keys::Overlay::SunLinesData},
+}};
 
 std::optional<double> Coordinate(const QLineEdit* edit, double limit) {
     return ParseNumber(edit->text().toStdString(), -limit, limit);
@@ -97,7 +108,7 @@ TOverlaySettingsFrm::TOverlaySettingsFrm(QWidget* parent) : TSettingsFrame(paren
         connect(o.Check, &QCheckBox::clicked, this, [this, i](bool checked) {
             // Sun lines need a valid location, which the section's validity tells.
             if (i != SunLines) {
-                SendPreview(TSettingsFragment().Boolean(OverlayKey(i, "Visible"), checked));
+                SendPreview(TSettingsFragment().Boolean(OverlayKeys[i].Visible, checked));
             }
             Changed();
         });
@@ -169,18 +180,18 @@ TSettingsFragment TOverlaySettingsFrm::GetFragment() {
     TSettingsFragment fragment;
     for (int i = 0; i < 3; ++i) {
         const TOverlayControls& o = Overlays[i];
-        fragment.Number(OverlayKey(i, "Color"), o.Color->Color())
-            .Number(OverlayKey(i, "Opacity"), o.Opacity->value())
-            .String(OverlayKey(i, "Data"), o.Data);
+        fragment.Number(OverlayKeys[i].Color, o.Color->Color())
+            .Number(OverlayKeys[i].Opacity, o.Opacity->value())
+            .String(OverlayKeys[i].Data, o.Data);
         if (i != SunLines) {
-            fragment.Boolean(OverlayKey(i, "Visible"), o.Check->isChecked());
+            fragment.Boolean(OverlayKeys[i].Visible, o.Check->isChecked());
         }
     }
     const std::optional<double> latitude = Coordinate(LatitudeEdit, 90);
     const std::optional<double> longitude = Coordinate(LongitudeEdit, 180);
     fragment.OptionalNumber(Keys::Data::Latitude, LatitudeEdit->text().toStdString())
         .OptionalNumber(Keys::Data::Longitude, LongitudeEdit->text().toStdString())
-        .Boolean(OverlayKey(SunLines, "Visible"),
+        .Boolean(OverlayKeys[SunLines].Visible,
                  Overlays[SunLines].Check->isChecked() && latitude.has_value() && longitude.has_value());
     return fragment;
 }
@@ -188,13 +199,13 @@ TSettingsFragment TOverlaySettingsFrm::GetFragment() {
 void TOverlaySettingsFrm::ReadSettings(TSettingsHandle& settings) {
     for (int i = 0; i < 3; ++i) {
         TOverlayControls& o = Overlays[i];
-        o.Check->setChecked(settings.Get(OverlayKey(i, "Visible")).AsBoolean());
+        o.Check->setChecked(settings.Get(OverlayKeys[i].Visible).AsBoolean());
         o.Color->SetColor(static_cast<TColor>(
-            CheckedInteger<std::int64_t>(settings.Get(OverlayKey(i, "Color")).AsDouble())));
-        o.Opacity->setValue(settings.Get(OverlayKey(i, "Opacity")).AsInteger());
+            CheckedInteger<std::int64_t>(settings.Get(OverlayKeys[i].Color).AsDouble())));
+        o.Opacity->setValue(settings.Get(OverlayKeys[i].Opacity).AsInteger());
         const QSignalBlocker blocker(o.Slider);
         o.Slider->setValue(o.Opacity->value());
-        o.Data = settings.Get(OverlayKey(i, "Data")).AsString();
+        o.Data = settings.Get(OverlayKeys[i].Data).AsString();
     }
     const QSignalBlocker latitude(LatitudeEdit);
     const QSignalBlocker longitude(LongitudeEdit);

@@ -75,7 +75,7 @@ void TStatLegendSettingsFrm::DescriptionEdited(QTreeWidgetItem* item, int column
 TSettingsFragment TStatLegendSettingsFrm::GetFragment() {
     TSettingsFragment fragment;
     Font.WriteNameSizeStyle(fragment);
-    return fragment.Number(Font.Key("FontColor"), Font.ColorPanel->Color())
+    return fragment.Number(Keys::Legend::FontColor, Font.ColorPanel->Color())
         .Boolean(Keys::Legend::Visible, VisibleCheck->isChecked());
 }
 

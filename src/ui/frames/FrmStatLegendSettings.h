@@ -33,7 +33,11 @@ private:
 
     std::shared_ptr<TSeriesList> List;
     int ListObserver = -1;
-    TFontControls Font{"Legend", 0, 100, 16};
+    TFontControls Font{
+        {Keys::Legend::FontName, Keys::Legend::FontSize, Keys::Legend::FontStyle, Keys::Legend::FontColor},
+        0,
+        100,
+        16};
     QCheckBox* VisibleCheck;
     QTreeWidget* SeriesListView;
     QPushButton* ResetBtn;
