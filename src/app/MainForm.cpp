@@ -6,6 +6,7 @@
 #include "data/ActivityData.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
+#include "render/SaveThroughDialog.h"
 #include "settings/SettingsFiles.h"
 
 #include <algorithm>
@@ -117,6 +118,7 @@ void TMainForm::SetModified(bool modified) {
 
 void TMainForm::SetWorkspaceFile(const std::string& path) {
     Document.SetFileName(path);
+    SetDefaultSaveFolder(path.empty() ? std::string() : std::filesystem::path(path).parent_path().string());
     UpdateCaption();
 }
 
@@ -151,6 +153,7 @@ void TMainForm::LoadADF() {
     for (const std::string& file : files) {
         LoadOne(file);
     }
+    ShowFirstDataset();
     RefreshDatasetList();
     SetModified(true);
 }
@@ -188,7 +191,8 @@ std::unique_ptr<TActivityData> TMainForm::ReadADF(const std::string& path) {
                         }
                     });
     if (!message.empty()) {
-        UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
+        // Several files may be loaded at once: the message says which one it is about.
+        UserDialogs().ShowMessage(path + ": " + message, ADFLoadCaption, TMessageKind::Error);
         return nullptr;
     }
     if (dataset) {
@@ -208,6 +212,7 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths) {
         }
     }
     SetModified(true);
+    ShowFirstDataset();
     RefreshDatasetList();
 }
 
@@ -251,6 +256,12 @@ void TMainForm::SelectDataset(int index) {
         }
     } else {
         ResetValueList();
+    }
+}
+
+void TMainForm::ShowFirstDataset() {
+    if (!Values.Dataset() && Document.Datasets().Count() > 0) {
+        SelectDataset(0);
     }
 }
 

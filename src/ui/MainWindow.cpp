@@ -7,6 +7,7 @@
 #include "charts/ChrTimeBudget.h"
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
+#include "render/SaveThroughDialog.h"
 #include "ui/AboutDialog.h"
 #include "ui/ChartPanel.h"
 #include "ui/ChartTree.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -81,6 +83,7 @@ const TActionInfo Actions[] = {
     {"ChartSettingsAction", "Settings\u2026", "", "", "", true},
     {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", true},
     {"UnloadDatasetAction", "Unload dataset", "", "", "", true},
+    {"DeleteChartAction", "Delete chart\u2026", "", "", "", true},
 };
 
 const char* const ChartActions[] = {"NewActogramAction",     "NewDateChartAction",
@@ -169,6 +172,8 @@ void TMainWindow::CreateActions() {
     });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
+    connect(ActionNamed("DeleteChartAction"), &QAction::triggered, this,
+            [this] { DeleteChartAsked(TChartTree::ChartIndexOf(ChartTreeView->currentItem())); });
     connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,
             [this] { MainForm.NewWorkspace(); });
     connect(ActionNamed("OpenWorkspaceAction"), &QAction::triggered, this,
@@ -313,6 +318,7 @@ IChartImage* TMainWindow::CreateChartPanel(TActivityChart& chart) {
     });
     connect(picture, &TChartPicture::MenuRequested, this,
             [this, picture](const QPoint& position) { ShowPictureMenu(picture, position); });
+    connect(picture, &TChartPicture::MouseReleased, this, [this, &chart] { ShowChartTitle(chart); });
     connect(picture, &TChartPicture::EditRequested, this,
             [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
     const auto edit = [this, &chart](bool title) {
@@ -332,6 +338,14 @@ IChartImage* TMainWindow::CreateChartPanel(TActivityChart& chart) {
     connect(panel, &TChartPanel::TitleClicked, this, [edit] { edit(true); });
     connect(panel, &TChartPanel::DescriptionClicked, this, [edit] { edit(false); });
     return picture;
+}
+
+void TMainWindow::ShowChartTitle(const TActivityChart& chart) {
+    const auto found = Panels.find(&chart);
+    if (found != Panels.end() && found->second->TitleLabel()->text().toStdString() != chart.Title) {
+        ChartTreeView->Rebuild(MainForm.ChartList());
+        PanelsChanged();
+    }
 }
 
 void TMainWindow::ChartDeleting(TActivityChart& chart) {
@@ -409,7 +423,7 @@ void TMainWindow::ShowChartTreeMenu(const QPoint& position) {
             }
         });
         addDescription->setEnabled(!hasDescription);
-        menu.addAction(QStringLiteral("Delete chart"), this, [this, index] { MainForm.DeleteChart(index); });
+        menu.addAction(ActionNamed("DeleteChartAction"));
     } else {
         const QString kind = item->text(0);
         QAction* remove = menu.addAction(QStringLiteral("Delete item"), this, [this, index, kind] {
@@ -436,7 +450,10 @@ void TMainWindow::ShowPictureMenu(TChartPicture* picture, const QPoint& globalPo
         for (int i = 0; i < chart.MenuItemCount(); ++i) {
             const std::string caption = chart.MenuItemCaption(i);
             if (std::function<void()> action = chart.GetMenuAction(caption)) {
-                menu.addAction(QString::fromStdString(caption), this, action);
+                menu.addAction(QString::fromStdString(caption), this, [this, &chart, action] {
+                    action();
+                    ShowChartTitle(chart);
+                });
             }
         }
     }
@@ -448,6 +465,7 @@ void TMainWindow::SaveGraphic(TActivityChart& chart) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    const TSuggestedFileName name(chart.Title);
     ExportChart(chart, dialog.Format(), dialog.OutputWidth, dialog.OutputHeight, dialog.SizeInPixels());
 }
 
@@ -456,14 +474,21 @@ void TMainWindow::DatasetListChanged() {
     if (OpenLoadForm) {
         OpenLoadForm->RefreshList();
     }
-    // The entry of the dataset the value list shows stays selected, wherever sorting moved it.
-    if (const TActivityData* shown = MainForm.ValueList().Dataset()) {
-        const TActivityDataList& datasets = MainForm.Datasets();
-        for (int row = 0; row < datasets.Count(); ++row) {
-            if (&datasets[row] == shown) {
-                const QSignalBlocker blocker(DatasetListView->selectionModel());
-                DatasetListView->setCurrentIndex(DatasetModel->index(row));
-            }
+    // The entry of the dataset the value list shows stays selected, wherever sorting moved it; when it
+    // shows none, no entry is selected either.
+    const TActivityDataList& datasets = MainForm.Datasets();
+    int shownRow = -1;
+    for (int row = 0; row < datasets.Count(); ++row) {
+        if (&datasets[row] == MainForm.ValueList().Dataset()) {
+            shownRow = row;
+        }
+    }
+    {
+        const QSignalBlocker blocker(DatasetListView->selectionModel());
+        if (shownRow >= 0) {
+            DatasetListView->setCurrentIndex(DatasetModel->index(shownRow));
+        } else {
+            DatasetListView->selectionModel()->clear();
         }
     }
     ValueView->Table()->viewport()->update();
@@ -475,7 +500,15 @@ void TMainWindow::ValueListChanged() {
 }
 
 TMainForm::TShowDialog TMainWindow::ShowDialog() {
-    return [this](TActivityChart& chart) { ShowSettingsDialog(chart, MainForm.Settings(), this); };
+    return [this](TActivityChart& chart) {
+        // Only a chart that is not in the workspace yet starts from the dataset selected on the Data page.
+        const int row = DatasetListView->currentIndex().row();
+        const TActivityDataList& datasets = MainForm.Datasets();
+        const int preselected = MainForm.ChartList().IndexOf(&chart) < 0 && row >= 0 && row < datasets.Count()
+                                    ? datasets.IdentityOf(&datasets[row])
+                                    : 0;
+        ShowSettingsDialog(chart, MainForm.Settings(), this, preselected);
+    };
 }
 
 bool TMainWindow::EditChart(int index) {
@@ -485,7 +518,38 @@ bool TMainWindow::EditChart(int index) {
 }
 
 void TMainWindow::UpdateChart(const QString& text) {
+    const int before = MainForm.ChartList().Count();
     Guarded([this, &text] { MainForm.UpdateChart(text.toStdString()); });
+    NewChartJoined |= MainForm.ChartList().Count() > before;
+    // The new chart is shown once its dialog is gone, not behind it while it is open.
+    if (NewChartJoined && text.contains(QStringLiteral("Finished"))) {
+        NewChartJoined = false;
+        ShowChartsPage();
+        ScrollToChart(MainForm.ChartList().Count() - 1);
+    }
+}
+
+void TMainWindow::ShowChartsPage() {
+    PageControl->setCurrentIndex(1);
+    // The chart box learns the container's size when laid out; scrolling needs it now.
+    ChartBox->widget()->updateGeometry();
+    QApplication::sendPostedEvents(ChartBox->widget(), QEvent::Resize);
+}
+
+void TMainWindow::WorkspaceOpened() {
+    ShowChartsPage();
+}
+
+void TMainWindow::DeleteChartAsked(int index) {
+    if (index < 0 || index >= MainForm.ChartList().Count()) {
+        return;
+    }
+    const std::string& title = MainForm.ChartList()[index].Title;
+    const std::string question =
+        title.empty() ? std::string("Delete this chart?") : "Delete the chart \"" + title + "\"?";
+    if (UserDialogs().AskYesNo(question, "Lumeroc")) {
+        MainForm.DeleteChart(index);
+    }
 }
 
 void TMainWindow::Guarded(const std::function<void()>& action) {

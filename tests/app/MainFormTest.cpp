@@ -206,7 +206,7 @@ TEST_F(MainFormTest, RejectedFileIsReportedAndTheOthersStillLoad) {
     Environment.Dialogs.OpenFileNames = {{bad, good}};
     form.LoadADF();
     EXPECT_THAT(Titles(form.Datasets()), ElementsAre("good.adf"));
-    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Not a Orbicol data file.");
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), bad + ": Not a Orbicol data file.");
 }
 
 TEST_F(MainFormTest, OpenFilesLoadsADFFilesByExtension) {

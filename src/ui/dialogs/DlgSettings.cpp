@@ -223,6 +223,9 @@ void TSettingsDialog::FormShow() {
         }
     }
     LoadFrames();
+    if (PreselectedDataset != 0 && !Chart.CanDraw()) {
+        Preselect(PreselectedDataset);
+    }
     // The pages are filled now (series sections included), so their sizes are known.
     const QSize fitting = FittingSize();
     setMinimumWidth(fitting.width());
