@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/ApplicationSettings.h"
+#include "app/DatasetListEntry.h"
 #include "charts/Palette.h"
 #include "data/ADFReader.h"
 #include "data/ActivityData.h"
@@ -37,6 +38,16 @@ void Guarantee(TSettingsHandle& settings, const std::string& key, int kind, cons
     if (settings.TypeOf(key) != kind) {
         settings.Set(key, initial);
     }
+}
+
+bool SameRecording(const TActivityData& loaded, const TActivityData& read) {
+    const auto sameSample = [](const TActivitySample& a, const TActivitySample& b) {
+        return a.Time == b.Time && a.Channel1 == b.Channel1 && a.Channel2 == b.Channel2 &&
+               a.Temperature == b.Temperature;
+    };
+    return loaded.State == TDatasetState::Loaded && loaded.Header == read.Header &&
+           loaded.Samples.size() == read.Samples.size() &&
+           std::equal(loaded.Samples.begin(), loaded.Samples.end(), read.Samples.begin(), sameSample);
 }
 
 } // namespace
@@ -169,9 +180,22 @@ void TMainForm::LoadOne(const std::string& path) {
             return;
         }
     }
-    if (std::unique_ptr<TActivityData> dataset = ReadADF(path)) {
-        datasets.Add(std::move(dataset), link);
+    std::unique_ptr<TActivityData> dataset = ReadADF(path);
+    if (!dataset) {
+        return;
     }
+    // The same file through another path or a link, or a copy of it: the recording is the same.
+    for (int i = 0; i < datasets.Count(); ++i) {
+        if (SameRecording(datasets[i], *dataset)) {
+            if (!UserDialogs().AskYesNo("\"" + path + "\" holds the same recording as the loaded dataset \"" +
+                                            DatasetListTitle(datasets, datasets[i]) + "\". Load it again?",
+                                        ProductName)) {
+                return;
+            }
+            break;
+        }
+    }
+    datasets.Add(std::move(dataset), link);
 }
 
 std::unique_ptr<TActivityData> TMainForm::ReadADF(const std::string& path) {

@@ -59,31 +59,31 @@ struct TActionInfo {
 };
 
 const TActionInfo Actions[] = {
-    {"NewWorkspaceAction", "New workspace", "New workspace", "Ctrl+N", "new-workspace", true},
-    {"OpenWorkspaceAction", "Open workspace\u2026", "Open workspace", "Ctrl+O", "open-workspace", true},
-    {"SaveWorkspaceAction", "Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
-    {"SaveWorkspaceAsAction", "Save workspace as\u2026", "", "", "", true},
-    {"LoadADFAction", "Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
-    {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
+    {"NewWorkspaceAction", "&New workspace", "New workspace", "Ctrl+N", "new-workspace", true},
+    {"OpenWorkspaceAction", "&Open workspace\u2026", "Open workspace", "Ctrl+O", "open-workspace", true},
+    {"SaveWorkspaceAction", "&Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
+    {"SaveWorkspaceAsAction", "Save workspace &as\u2026", "", "", "", true},
+    {"LoadADFAction", "&Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
+    {"LoadFromDatabaseAction", "Load from &database\u2026", "Load data from database", "Ctrl+D",
      "load-database", true},
-    {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
-    {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
-    {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
+    {"ExitAction", "E&xit", "Exit programm", "Alt+F4", "", true},
+    {"NewActogramAction", "&Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
+    {"NewDateChartAction", "Statistical by &date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
      true},
-    {"NewTimeChartAction", "Statistical by time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
+    {"NewTimeChartAction", "Statistical by &time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
      true},
-    {"NewRhythmicChartAction", "Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
+    {"NewRhythmicChartAction", "&Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
      true},
-    {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
-    {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
+    {"NewCosinorChartAction", "&Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
+    {"NewTimeBudgetChartAction", "Time &budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      true},
-    {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
-    {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", true},
-    {"AboutAction", "About\u2026", "", "", "", true},
-    {"ChartSettingsAction", "Settings\u2026", "", "", "", true},
-    {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", true},
-    {"UnloadDatasetAction", "Unload dataset", "", "", "", true},
-    {"DeleteChartAction", "Delete chart\u2026", "", "", "", true},
+    {"ClearDefaultsAction", "&Clear defaults", "", "", "", true},
+    {"ManageConnectionsAction", "&Manage connections\u2026", "", "", "", true},
+    {"AboutAction", "&About\u2026", "", "", "", true},
+    {"ChartSettingsAction", "&Settings\u2026", "", "", "", true},
+    {"SaveGraphicAction", "Save &graphic as\u2026", "", "", "", true},
+    {"UnloadDatasetAction", "&Unload dataset", "", "", "", true},
+    {"DeleteChartAction", "&Delete chart\u2026", "", "", "", true},
 };
 
 const char* const ChartActions[] = {"NewActogramAction",     "NewDateChartAction",
@@ -192,7 +192,7 @@ QAction* TMainWindow::ActionNamed(const char* name) const {
 }
 
 void TMainWindow::CreateMenusAndToolBar() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     for (const char* name :
          {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "LoadFromDatabaseAction"}) {
         file->addAction(ActionNamed(name));
@@ -203,14 +203,14 @@ void TMainWindow::CreateMenusAndToolBar() {
     file->addSeparator();
     file->addAction(ActionNamed("ExitAction"));
 
-    QMenu* charts = menuBar()->addMenu(QStringLiteral("Charts"));
+    QMenu* charts = menuBar()->addMenu(QStringLiteral("&Charts"));
     for (const char* name : ChartActions) {
         charts->addAction(ActionNamed(name));
     }
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(ActionNamed("ClearDefaultsAction"));
     tools->addAction(ActionNamed("ManageConnectionsAction"));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(ActionNamed("AboutAction"));
 
     QToolBar* toolBar = addToolBar(QStringLiteral("Tools"));
@@ -411,13 +411,13 @@ void TMainWindow::ShowChartTreeMenu(const QPoint& position) {
             hasTitle |= item->child(k)->text(0) == QStringLiteral("Title");
             hasDescription |= item->child(k)->text(0) == QStringLiteral("Description");
         }
-        QAction* addTitle = menu.addAction(QStringLiteral("Add title"), this, [this, index] {
+        QAction* addTitle = menu.addAction(QStringLiteral("Add &title"), this, [this, index] {
             if (const auto text = EditText(QString(), QFont())) {
                 MainForm.SetChartTitle(index, *text);
             }
         });
         addTitle->setEnabled(!hasTitle);
-        QAction* addDescription = menu.addAction(QStringLiteral("Add description"), this, [this, index] {
+        QAction* addDescription = menu.addAction(QStringLiteral("Add d&escription"), this, [this, index] {
             if (const auto text = EditText(QString(), QFont())) {
                 MainForm.SetChartDescription(index, *text);
             }
@@ -426,7 +426,7 @@ void TMainWindow::ShowChartTreeMenu(const QPoint& position) {
         menu.addAction(ActionNamed("DeleteChartAction"));
     } else {
         const QString kind = item->text(0);
-        QAction* remove = menu.addAction(QStringLiteral("Delete item"), this, [this, index, kind] {
+        QAction* remove = menu.addAction(QStringLiteral("&Delete item"), this, [this, index, kind] {
             if (kind == QStringLiteral("Title")) {
                 MainForm.SetChartTitle(index, "");
             } else {
@@ -443,7 +443,7 @@ void TMainWindow::ShowPictureMenu(TChartPicture* picture, const QPoint& globalPo
     QMenu menu(this);
     menu.addAction(ActionNamed("ChartSettingsAction")->text(), this,
                    [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
-    menu.addAction(QStringLiteral("Save graphic as\u2026"), this, [this, &chart] { SaveGraphic(chart); })
+    menu.addAction(QStringLiteral("Save &graphic as\u2026"), this, [this, &chart] { SaveGraphic(chart); })
         ->setEnabled(ActionNamed("SaveGraphicAction")->isEnabled());
     if (chart.MenuItemCount() > 0) {
         menu.addSeparator();

@@ -27,10 +27,11 @@
 
 namespace {
 
+// Captions as read, without the access key marks.
 QStringList Captions(const QList<QAction*>& actions) {
     QStringList captions;
     for (const QAction* action : actions) {
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        captions << (action->isSeparator() ? QStringLiteral("-") : QString(action->text()).remove('&'));
     }
     return captions;
 }
@@ -196,6 +197,8 @@ TEST_F(MainWindowTest, DroppedFilesAreOpened) {
 }
 
 TEST_F(MainWindowTest, SelectedEntryIsLightBlueWithoutFocus) {
+    // The two files hold the same recording: the second is loaded when the user agrees.
+    Environment.Dialogs.Answers = {TAnswer::Yes};
     Start({QString::fromStdString(Environment.WriteADF("fox.adf", 10)),
            QString::fromStdString(Environment.WriteADF("lynx.adf", 10))});
     ASSERT_EQ(Datasets()->rowCount(), 2);

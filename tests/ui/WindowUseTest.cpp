@@ -120,6 +120,51 @@ TEST_F(WindowUseTest, LoadedFilesShowTheFirstDatasetSelected) {
     EXPECT_EQ(Window.Form().ValueList().Dataset(), &Window.Form().Datasets()[current.row()]);
 }
 
+TEST_F(WindowUseTest, AFileAlreadyLoadedAsksAndAlikeTitlesShowTheirFolders) {
+    const std::string fox = Environment.WriteADF("fox.adf", 600);
+    const std::filesystem::path copies = Environment.Files.Path() / "copies";
+    std::filesystem::create_directory(copies);
+    const std::string copy = (copies / "fox.adf").string();
+    std::filesystem::copy_file(fox, copy);
+    const std::string alias = Environment.Files.File("alias.adf");
+    std::filesystem::create_symlink(fox, alias);
+    Window.Form().OpenFiles({fox});
+    const TActivityDataList& datasets = Window.Form().Datasets();
+    ASSERT_EQ(datasets.Count(), 2);
+
+    for (const std::string& path : {copy, alias}) {
+        Environment.Dialogs.Answers = {TAnswer::No};
+        Window.Form().OpenFiles({path});
+        EXPECT_EQ(datasets.Count(), 2) << path;
+        EXPECT_EQ(Environment.Dialogs.LastMessage(),
+                  "\"" + path +
+                      "\" holds the same recording as the loaded dataset \"fox.adf\". Load it again?");
+    }
+    Environment.Dialogs.Answers = {TAnswer::Yes};
+    Window.Form().OpenFiles({copy});
+    ASSERT_EQ(datasets.Count(), 3);
+
+    const QString own = QStringLiteral("fox.adf (%1)").arg(Environment.Files.Path().filename().c_str());
+    QStringList listed;
+    for (int row = 0; row < Window.DatasetListBox()->model()->rowCount(); ++row) {
+        listed << Window.DatasetListBox()->model()->index(row, 0).data().toString();
+    }
+    EXPECT_TRUE(listed.contains(own)) << listed.join('|').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("fox.adf (copies)"))) << listed.join('|').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Test fox")));
+
+    TDataSettingsFrm data;
+    data.Datasets = &Window.Form().Datasets();
+    data.RefreshDatasets();
+    const auto* box = Control<QComboBox>(&data, "DatasetBox");
+    QStringList offered;
+    for (int k = 0; k < box->count(); ++k) {
+        offered << box->itemText(k);
+    }
+    EXPECT_TRUE(offered.contains(own) && offered.contains(QStringLiteral("fox.adf (copies)")))
+        << offered.join('|').toStdString();
+}
+
 TEST_F(WindowUseTest, DeleteChartAsksFirst) {
     AddActograms(1);
     Window.Form().SetChartTitle(0, "Fox in May");

@@ -1,5 +1,7 @@
 #include "ui/editors/DlgThresholds.h"
 
+#include "ui/KeyboardAccess.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -109,6 +111,7 @@ TThresholdsDialog::TThresholdsDialog(QWidget* parent) : QDialog(parent) {
         HighValueLabel->setText(QString::number(value));
         UpdateShares();
     });
+    PrepareKeyboardAccess(this);
 }
 
 void TThresholdsDialog::SetStats(const TActivityStats& stats) {
