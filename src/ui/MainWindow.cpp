@@ -21,7 +21,6 @@
 #include "ui/dialogs/OutputOptionsDialog.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -531,9 +530,6 @@ void TMainWindow::UpdateChart(const QString& text) {
 
 void TMainWindow::ShowChartsPage() {
     PageControl->setCurrentIndex(1);
-    // The chart box learns the container's size when laid out; scrolling needs it now.
-    ChartBox->widget()->updateGeometry();
-    QApplication::sendPostedEvents(ChartBox->widget(), QEvent::Resize);
 }
 
 void TMainWindow::WorkspaceOpened() {
