@@ -2,8 +2,48 @@
 
 #include "data/ActivityData.h"
 
-std::vector<TDatasetListLine> DatasetListLines(const TActivityData& dataset) {
-    std::vector<TDatasetListLine> lines{{3, dataset.Title(), true}};
+#include <filesystem>
+
+namespace {
+
+// The folder of the file a loaded file's link names; empty for other links.
+std::filesystem::path LinkedFolder(const TActivityData& dataset) {
+    const std::string key = "\"Filename\":\"";
+    const std::string end = "\"}}";
+    const std::size_t start = dataset.Link.find(key);
+    if (start == std::string::npos || dataset.Link.size() < start + key.size() + end.size() ||
+        dataset.Link.compare(dataset.Link.size() - end.size(), end.size(), end) != 0) {
+        return {};
+    }
+    const std::size_t from = start + key.size();
+    return std::filesystem::path(dataset.Link.substr(from, dataset.Link.size() - end.size() - from))
+        .parent_path();
+}
+
+} // namespace
+
+std::string DatasetListTitle(const TActivityDataList& datasets, const TActivityData& dataset) {
+    const std::filesystem::path folder = LinkedFolder(dataset);
+    bool sameTitle = false;
+    bool sameFolderName = false;
+    for (int i = 0; i < datasets.Count(); ++i) {
+        const TActivityData& other = datasets[i];
+        if (&other != &dataset && other.Title() == dataset.Title()) {
+            sameTitle = true;
+            sameFolderName |= LinkedFolder(other).filename() == folder.filename();
+        }
+    }
+    if (!sameTitle || folder.empty()) {
+        return dataset.Title();
+    }
+    // The folder's name is enough unless the other file's folder is named alike.
+    return dataset.Title() + " (" + (sameFolderName ? folder.string() : folder.filename().string()) + ")";
+}
+
+std::vector<TDatasetListLine> DatasetListLines(const TActivityData& dataset,
+                                               const TActivityDataList* datasets) {
+    std::vector<TDatasetListLine> lines{
+        {3, datasets ? DatasetListTitle(*datasets, dataset) : dataset.Title(), true}};
     switch (dataset.State) {
     case TDatasetState::Loaded:
         lines.push_back({18, dataset.DateText(), false});

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TActivityData;
+class TActivityDataList;
 
 constexpr int DatasetListEntryHeight = 55;
 constexpr int DatasetListTextLeft = 2;
@@ -16,4 +17,10 @@ struct TDatasetListLine {
     bool Bold = false;
 };
 
-std::vector<TDatasetListLine> DatasetListLines(const TActivityData& dataset);
+// With the list the dataset is in, a title that another dataset has too is told apart by its folder.
+std::vector<TDatasetListLine> DatasetListLines(const TActivityData& dataset,
+                                               const TActivityDataList* datasets = nullptr);
+
+// The dataset's title, followed by the folder of its file in brackets when another dataset of the list
+// has the same title.
+std::string DatasetListTitle(const TActivityDataList& datasets, const TActivityData& dataset);

@@ -1,11 +1,13 @@
 #include "app/MainForm.h"
 
 #include "app/ApplicationSettings.h"
+#include "app/DatasetListEntry.h"
 #include "charts/Palette.h"
 #include "data/ADFReader.h"
 #include "data/ActivityData.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
+#include "render/SaveThroughDialog.h"
 #include "settings/SettingsFiles.h"
 
 #include <algorithm>
@@ -36,6 +38,16 @@ void Guarantee(TSettingsHandle& settings, const std::string& key, int kind, cons
     if (settings.TypeOf(key) != kind) {
         settings.Set(key, initial);
     }
+}
+
+bool SameRecording(const TActivityData& loaded, const TActivityData& read) {
+    const auto sameSample = [](const TActivitySample& a, const TActivitySample& b) {
+        return a.Time == b.Time && a.Channel1 == b.Channel1 && a.Channel2 == b.Channel2 &&
+               a.Temperature == b.Temperature;
+    };
+    return loaded.State == TDatasetState::Loaded && loaded.Header == read.Header &&
+           loaded.Samples.size() == read.Samples.size() &&
+           std::equal(loaded.Samples.begin(), loaded.Samples.end(), read.Samples.begin(), sameSample);
 }
 
 } // namespace
@@ -117,6 +129,7 @@ void TMainForm::SetModified(bool modified) {
 
 void TMainForm::SetWorkspaceFile(const std::string& path) {
     Document.SetFileName(path);
+    SetDefaultSaveFolder(path.empty() ? std::string() : std::filesystem::path(path).parent_path().string());
     UpdateCaption();
 }
 
@@ -151,6 +164,7 @@ void TMainForm::LoadADF() {
     for (const std::string& file : files) {
         LoadOne(file);
     }
+    ShowFirstDataset();
     RefreshDatasetList();
     SetModified(true);
 }
@@ -166,9 +180,22 @@ void TMainForm::LoadOne(const std::string& path) {
             return;
         }
     }
-    if (std::unique_ptr<TActivityData> dataset = ReadADF(path)) {
-        datasets.Add(std::move(dataset), link);
+    std::unique_ptr<TActivityData> dataset = ReadADF(path);
+    if (!dataset) {
+        return;
     }
+    // The same file through another path or a link, or a copy of it: the recording is the same.
+    for (int i = 0; i < datasets.Count(); ++i) {
+        if (SameRecording(datasets[i], *dataset)) {
+            if (!UserDialogs().AskYesNo("\"" + path + "\" holds the same recording as the loaded dataset \"" +
+                                            DatasetListTitle(datasets, datasets[i]) + "\". Load it again?",
+                                        ProductName)) {
+                return;
+            }
+            break;
+        }
+    }
+    datasets.Add(std::move(dataset), link);
 }
 
 std::unique_ptr<TActivityData> TMainForm::ReadADF(const std::string& path) {
@@ -188,7 +215,8 @@ std::unique_ptr<TActivityData> TMainForm::ReadADF(const std::string& path) {
                         }
                     });
     if (!message.empty()) {
-        UserDialogs().ShowMessage(message, ADFLoadCaption, TMessageKind::Error);
+        // Several files may be loaded at once: the message says which one it is about.
+        UserDialogs().ShowMessage(path + ": " + message, ADFLoadCaption, TMessageKind::Error);
         return nullptr;
     }
     if (dataset) {
@@ -208,6 +236,7 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths) {
         }
     }
     SetModified(true);
+    ShowFirstDataset();
     RefreshDatasetList();
 }
 
@@ -251,6 +280,12 @@ void TMainForm::SelectDataset(int index) {
         }
     } else {
         ResetValueList();
+    }
+}
+
+void TMainForm::ShowFirstDataset() {
+    if (!Values.Dataset() && Document.Datasets().Count() > 0) {
+        SelectDataset(0);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     virtual IChartImage* CreateChartPanel(TActivityChart&) { return nullptr; }
     // The chart is about to be freed: its panel and tree node go first.
     virtual void ChartDeleting(TActivityChart&) {}
+    // A workspace file was opened.
+    virtual void WorkspaceOpened() {}
 };
 
 // Runs a function on the UI thread through its event loop.
@@ -98,6 +100,8 @@ public:
     TValueList& ValueList() { return Values; }
     void RefreshDatasetList();
     void ResetValueList();
+    // After loading: a value list that shows nothing shows the first dataset.
+    void ShowFirstDataset();
 
     TChartList& ChartList() { return Document.Charts(); }
     // Puts a chart that can draw into the workspace: appends it, gives it a panel and draws it.

@@ -165,7 +165,7 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
                         cancelled = progress.Cancelled;
                     });
     if (!message.empty()) {
-        ShowError(message);
+        ShowError(source + ": " + message);
         return false;
     }
     if (cancelled) {
@@ -174,15 +174,19 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
 
     // Charts first: their panels go before the charts unlink themselves from the datasets they draw.
     ClearCharts();
-    Document.Replace(std::move(content), [this](TActivityChart& chart) { AttachChartImage(chart); });
-    RefreshDatasetList();
     ResetValueList();
+    Document.Replace(std::move(content), [this](TActivityChart& chart) { AttachChartImage(chart); });
+    ShowFirstDataset();
+    RefreshDatasetList();
     if (View) {
         View->ChartListChanged();
     }
     LayoutPanels();
     SetWorkspaceFile(source);
     SetModified(false);
+    if (View) {
+        View->WorkspaceOpened();
+    }
     return true;
 }
 

@@ -136,6 +136,10 @@ void TActivityChart::ApplySettings(const std::string& json) {
             Bitmap.SetSize(w, h);
         }
         Redraw();
+        // Some titles name what drawing found (the dates of a zoomed range, the first and last window).
+        if (AutoTitle) {
+            UpdateTitle();
+        }
     }
 }
 

@@ -231,23 +231,24 @@ void TCosinorChart::DrawAxisTitles(TRenderTarget& target, const TRect& area, TRe
     target.DrawText(labels[3], cx - r, cy, 1, 0.5, 0);
 }
 
+namespace {
+constexpr double SmallestLegendFontSize = 6;
+}
+
 void TCosinorChart::DrawLegend(TRenderTarget& target, const TRect& area, TRect& rest) {
     rest = area;
     if (!Boolean(Keys::Legend::Visible)) {
         return;
     }
     const bool hasLegend = SettingsHandle.IsObject(Keys::Legend::Object);
-    const double fontSize = hasLegend ? Number(Keys::Legend::FontSize, 12) : 12;
     const std::string style = hasLegend ? Text(Keys::Legend::FontStyle) : std::string();
     const TColor fontColor = static_cast<TColor>(hasLegend ? Integer(Keys::Legend::FontColor) : 0);
-    target.SetFont(hasLegend ? Text(Keys::Legend::FontName) : "Arial",
-                   style.find("Bold") != std::string::npos, style.find("Italic") != std::string::npos,
-                   fontSize);
+    const auto setFont = [&](double size) {
+        target.SetFont(hasLegend ? Text(Keys::Legend::FontName) : "Arial",
+                       style.find("Bold") != std::string::npos, style.find("Italic") != std::string::npos,
+                       size);
+    };
     const std::array<std::string, 4> headers{"Series", "Mesor", "Amplitude", "Acrophase"};
-    std::array<double, 4> widths{};
-    for (int c = 0; c < 4; ++c) {
-        widths[c] = target.TextWidth(headers[c]);
-    }
     const int entries = SettingsHandle.CountOf(Keys::Data::Series);
     const int rows = std::min(entries, static_cast<int>(Series.size()));
     std::vector<std::array<std::string, 4>> cells;
@@ -257,12 +258,39 @@ void TCosinorChart::DrawLegend(TRenderTarget& target, const TRect& area, TRect& 
                          std::isnan(r[CosinorAcrophase])
                              ? "N/A"
                              : Fixed5(r[CosinorAcrophase] * RadiansToDegrees) + "\u00b0"});
-        widths[0] = std::max(widths[0], target.TextWidth(cells.back()[0]) + 25);
-        for (int c = 1; c < 4; ++c) {
-            widths[c] = std::max(widths[c], target.TextWidth(cells.back()[c]));
+    }
+    std::array<double, 4> widths{};
+    const auto measure = [&](double size) {
+        setFont(size);
+        for (int c = 0; c < 4; ++c) {
+            widths[c] = target.TextWidth(headers[c]);
         }
+        for (const std::array<std::string, 4>& row : cells) {
+            widths[0] = std::max(widths[0], target.TextWidth(row[0]) + 25);
+            for (int c = 1; c < 4; ++c) {
+                widths[c] = std::max(widths[c], target.TextWidth(row[c]));
+            }
+        }
+        double total = 3 * 20;
+        for (const double width : widths) {
+            total += std::round(width);
+        }
+        return total;
+    };
+    // A table wider than the picture is set in smaller text; one that does not fit even so, or that would
+    // leave the plot less than half the height, gives way to a note.
+    double fontSize = hasLegend ? Number(Keys::Legend::FontSize, 12) : 12;
+    while (measure(fontSize) > area.Width() && fontSize > SmallestLegendFontSize) {
+        fontSize = std::max(SmallestLegendFontSize, fontSize - 1);
     }
     const double h = std::ceil(1.3 * fontSize);
+    if (measure(fontSize) > area.Width() || (Series.size() + 1) * h > area.Height() / 2.0) {
+        setFont(SmallestLegendFontSize);
+        target.SetFillColor(fontColor);
+        target.DrawText("Legend omitted: the picture is too small", area.Left, area.Bottom, 0, 1, 0);
+        rest.Bottom = area.Bottom - static_cast<int>(std::ceil(1.3 * SmallestLegendFontSize)) - 5;
+        return;
+    }
     const double y0 = area.Bottom - (Series.size() + 1) * h;
     rest.Bottom = static_cast<int>(y0) - 15;
     target.SaveState();

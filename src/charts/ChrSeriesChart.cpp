@@ -138,11 +138,12 @@ void TSeriesChart::BuildDatePoints(TStatChartSeries& series) {
         const TDateWindow& window = windows[i];
         Log.AddRow(std::to_string(i + 1));
         // Each window is labelled by its own dates: month steps clamp the day as the windows advance.
+        // ISO dates, so that whatever reads the saved log need not guess the century.
         if (Grouping.OneDayStep()) {
-            Log.AddCell(FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)));
+            Log.AddCell(FormatPattern(LogDatePattern, 0, DateOfSeconds(window.Start)));
         } else {
-            Log.AddCells({FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.Start)),
-                          FormatPattern("DD.MM.YY", 0, DateOfSeconds(window.End) - 1)});
+            Log.AddCells({FormatPattern(LogDatePattern, 0, DateOfSeconds(window.Start)),
+                          FormatPattern(LogDatePattern, 0, DateOfSeconds(window.End) - 1)});
         }
         if (series.RestActivity) {
             series.Points.push_back(RestActivityPoint(series, window.Start, window.End, window.X));

@@ -211,7 +211,7 @@ void TTimeBudgetChart::BuildBudgetSeries(TTimeBudgetSeries& series) {
         }
         series.Points.push_back(point);
         Log.AddRow(std::to_string(day + 1));
-        Log.AddCell(FormatPattern("DD.MM.YY", 0, series.StartDate + day));
+        Log.AddCell(FormatPattern(LogDatePattern, 0, series.StartDate + day));
         for (const TBudgetColumn& column : columns) {
             Log.AddCell(LogNumber(column.Pattern, column.Value(day)));
         }

@@ -12,6 +12,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Dates in log cells: ISO, so that R, Python and spreadsheets read the saved text without guessing.
+inline constexpr const char* LogDatePattern = "YYYY-MM-DD";
+
 class TMultilog {
 public:
     // Starts an empty section at the end and makes it current. A section of the same name (compared

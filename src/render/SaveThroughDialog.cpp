@@ -2,11 +2,18 @@
 
 #include "platform/SafeFile.h"
 
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
+
+// Save dialogs are asked on the UI thread only.
+std::string DefaultFolder;
+std::string LastSavedFolder;
+const TSuggestedFileName* Suggestion = nullptr;
 
 void ShowSaveError(const std::optional<std::string>& fileName, const std::string& reason) {
     try {
@@ -16,15 +23,54 @@ void ShowSaveError(const std::optional<std::string>& fileName, const std::string
     }
 }
 
+TFileDialogRequest Completed(TFileDialogRequest request) {
+    if (request.InitialFolder.empty()) {
+        request.InitialFolder = LastSavedFolder.empty() ? DefaultFolder : LastSavedFolder;
+    }
+    if (request.FileName.empty() && Suggestion && !Suggestion->Name().empty()) {
+        request.FileName =
+            Suggestion->Name() + (request.DefaultExtension.empty() ? "" : "." + request.DefaultExtension);
+    }
+    return request;
+}
+
 } // namespace
+
+void SetDefaultSaveFolder(const std::string& folder) {
+    // Another workspace: its own folder comes first again.
+    DefaultFolder = folder;
+    LastSavedFolder.clear();
+}
+
+TSuggestedFileName::TSuggestedFileName(const std::string& name) : Outer(Suggestion) {
+    for (const char c : name) {
+        const bool refused = static_cast<unsigned char>(c) < 32 ||
+                             std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        SafeName += refused ? '_' : c;
+    }
+    // A name of dots or blanks alone names no file; trailing ones are dropped by some systems.
+    while (!SafeName.empty() && (SafeName.back() == '.' || SafeName.back() == ' ')) {
+        SafeName.pop_back();
+    }
+    while (!SafeName.empty() && SafeName.front() == ' ') {
+        SafeName.erase(SafeName.begin());
+    }
+    Suggestion = this;
+}
+
+TSuggestedFileName::~TSuggestedFileName() {
+    Suggestion = Outer;
+}
 
 void SaveThroughDialog(const TFileDialogRequest& request, const std::function<std::string()>& contents) {
     std::optional<std::string> fileName;
     try {
-        fileName = UserDialogs().AskSaveFileName(request);
+        fileName = UserDialogs().AskSaveFileName(Completed(request));
         std::string reason;
         if (fileName && !ReplaceFileContents(*fileName, contents(), TFileAccess::Shared, reason)) {
             ShowSaveError(fileName, reason);
+        } else if (fileName) {
+            LastSavedFolder = std::filesystem::path(*fileName).parent_path().string();
         }
     } catch (const std::bad_alloc&) {
         ShowSaveError(fileName, "there was not enough memory");

@@ -132,6 +132,7 @@ void TChartPicture::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     PictureChart.MouseUp(ButtonOf(event), ShiftOf(event), position.x(), position.y());
+    emit MouseReleased();
 }
 
 void TChartPicture::contextMenuEvent(QContextMenuEvent* event) {

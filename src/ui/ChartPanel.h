@@ -35,6 +35,8 @@ signals:
     void MenuRequested(const QPoint& globalPosition);
     // A double click outside the resize handle asks for the chart's settings dialog.
     void EditRequested();
+    // The chart had a mouse button released over it, which may have zoomed it.
+    void MouseReleased();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

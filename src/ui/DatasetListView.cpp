@@ -17,7 +17,7 @@ QVariant TDatasetListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Datasets.Count()) {
         return {};
     }
-    return QString::fromStdString(Datasets[index.row()].Title());
+    return QString::fromStdString(DatasetListTitle(Datasets, Datasets[index.row()]));
 }
 
 void TDatasetListModel::Refresh() {
@@ -51,7 +51,7 @@ void TDatasetListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillRect(rect, background);
     painter->setPen(text);
     QFont font = option.font;
-    for (const TDatasetListLine& line : DatasetListLines(Datasets[index.row()])) {
+    for (const TDatasetListLine& line : DatasetListLines(Datasets[index.row()], &Datasets)) {
         font.setBold(line.Bold);
         painter->setFont(font);
         const QFontMetrics metrics(font);

@@ -1,5 +1,7 @@
 #include "ui/EditTextDialog.h"
 
+#include "ui/KeyboardAccess.h"
+
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@ TEditTextDialog::TEditTextDialog(QWidget* parent) : QDialog(parent), Editor(new 
     layout->addWidget(Editor);
     layout->addWidget(buttons);
     resize(400, 240);
+    PrepareKeyboardAccess(this);
 }
 
 void TEditTextDialog::SetText(const QString& text) {

@@ -7,6 +7,7 @@
 #include "charts/ChrTimeBudget.h"
 #include "data/ActivityData.h"
 #include "platform/UserDialogs.h"
+#include "render/SaveThroughDialog.h"
 #include "ui/AboutDialog.h"
 #include "ui/ChartPanel.h"
 #include "ui/ChartTree.h"
@@ -57,30 +58,31 @@ struct TActionInfo {
 };
 
 const TActionInfo Actions[] = {
-    {"NewWorkspaceAction", "New workspace", "New workspace", "Ctrl+N", "new-workspace", true},
-    {"OpenWorkspaceAction", "Open workspace\u2026", "Open workspace", "Ctrl+O", "open-workspace", true},
-    {"SaveWorkspaceAction", "Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
-    {"SaveWorkspaceAsAction", "Save workspace as\u2026", "", "", "", true},
-    {"LoadADFAction", "Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
-    {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
+    {"NewWorkspaceAction", "&New workspace", "New workspace", "Ctrl+N", "new-workspace", true},
+    {"OpenWorkspaceAction", "&Open workspace\u2026", "Open workspace", "Ctrl+O", "open-workspace", true},
+    {"SaveWorkspaceAction", "&Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
+    {"SaveWorkspaceAsAction", "Save workspace &as\u2026", "", "", "", true},
+    {"LoadADFAction", "&Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
+    {"LoadFromDatabaseAction", "Load from &database\u2026", "Load data from database", "Ctrl+D",
      "load-database", true},
-    {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
-    {"NewActogramAction", "Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
-    {"NewDateChartAction", "Statistical by date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
+    {"ExitAction", "E&xit", "Exit programm", "Alt+F4", "", true},
+    {"NewActogramAction", "&Actogram\u2026", "Actogram", "Ctrl+1", "actogram", true},
+    {"NewDateChartAction", "Statistical by &date\u2026", "Statistical chart by date", "Ctrl+2", "date-chart",
      true},
-    {"NewTimeChartAction", "Statistical by time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
+    {"NewTimeChartAction", "Statistical by &time\u2026", "Statistical chart by time", "Ctrl+3", "time-chart",
      true},
-    {"NewRhythmicChartAction", "Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
+    {"NewRhythmicChartAction", "&Rhythm analysis\u2026", "Rhythm analysis chart", "Ctrl+4", "rhythm-chart",
      true},
-    {"NewCosinorChartAction", "Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
-    {"NewTimeBudgetChartAction", "Time budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
+    {"NewCosinorChartAction", "&Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
+    {"NewTimeBudgetChartAction", "Time &budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      true},
-    {"ClearDefaultsAction", "Clear defaults", "", "", "", true},
-    {"ManageConnectionsAction", "Manage connections\u2026", "", "", "", true},
-    {"AboutAction", "About\u2026", "", "", "", true},
-    {"ChartSettingsAction", "Settings\u2026", "", "", "", true},
-    {"SaveGraphicAction", "Save graphic as\u2026", "", "", "", true},
-    {"UnloadDatasetAction", "Unload dataset", "", "", "", true},
+    {"ClearDefaultsAction", "&Clear defaults", "", "", "", true},
+    {"ManageConnectionsAction", "&Manage connections\u2026", "", "", "", true},
+    {"AboutAction", "&About\u2026", "", "", "", true},
+    {"ChartSettingsAction", "&Settings\u2026", "", "", "", true},
+    {"SaveGraphicAction", "Save &graphic as\u2026", "", "", "", true},
+    {"UnloadDatasetAction", "&Unload dataset", "", "", "", true},
+    {"DeleteChartAction", "&Delete chart\u2026", "", "", "", true},
 };
 
 const char* const ChartActions[] = {"NewActogramAction",     "NewDateChartAction",
@@ -169,6 +171,8 @@ void TMainWindow::CreateActions() {
     });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });
+    connect(ActionNamed("DeleteChartAction"), &QAction::triggered, this,
+            [this] { DeleteChartAsked(TChartTree::ChartIndexOf(ChartTreeView->currentItem())); });
     connect(ActionNamed("NewWorkspaceAction"), &QAction::triggered, this,
             [this] { MainForm.NewWorkspace(); });
     connect(ActionNamed("OpenWorkspaceAction"), &QAction::triggered, this,
@@ -187,7 +191,7 @@ QAction* TMainWindow::ActionNamed(const char* name) const {
 }
 
 void TMainWindow::CreateMenusAndToolBar() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     for (const char* name :
          {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "LoadFromDatabaseAction"}) {
         file->addAction(ActionNamed(name));
@@ -198,14 +202,14 @@ void TMainWindow::CreateMenusAndToolBar() {
     file->addSeparator();
     file->addAction(ActionNamed("ExitAction"));
 
-    QMenu* charts = menuBar()->addMenu(QStringLiteral("Charts"));
+    QMenu* charts = menuBar()->addMenu(QStringLiteral("&Charts"));
     for (const char* name : ChartActions) {
         charts->addAction(ActionNamed(name));
     }
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(ActionNamed("ClearDefaultsAction"));
     tools->addAction(ActionNamed("ManageConnectionsAction"));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(ActionNamed("AboutAction"));
 
     QToolBar* toolBar = addToolBar(QStringLiteral("Tools"));
@@ -313,6 +317,7 @@ IChartImage* TMainWindow::CreateChartPanel(TActivityChart& chart) {
     });
     connect(picture, &TChartPicture::MenuRequested, this,
             [this, picture](const QPoint& position) { ShowPictureMenu(picture, position); });
+    connect(picture, &TChartPicture::MouseReleased, this, [this, &chart] { ShowChartTitle(chart); });
     connect(picture, &TChartPicture::EditRequested, this,
             [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
     const auto edit = [this, &chart](bool title) {
@@ -332,6 +337,14 @@ IChartImage* TMainWindow::CreateChartPanel(TActivityChart& chart) {
     connect(panel, &TChartPanel::TitleClicked, this, [edit] { edit(true); });
     connect(panel, &TChartPanel::DescriptionClicked, this, [edit] { edit(false); });
     return picture;
+}
+
+void TMainWindow::ShowChartTitle(const TActivityChart& chart) {
+    const auto found = Panels.find(&chart);
+    if (found != Panels.end() && found->second->TitleLabel()->text().toStdString() != chart.Title) {
+        ChartTreeView->Rebuild(MainForm.ChartList());
+        PanelsChanged();
+    }
 }
 
 void TMainWindow::ChartDeleting(TActivityChart& chart) {
@@ -397,22 +410,22 @@ void TMainWindow::ShowChartTreeMenu(const QPoint& position) {
             hasTitle |= item->child(k)->text(0) == QStringLiteral("Title");
             hasDescription |= item->child(k)->text(0) == QStringLiteral("Description");
         }
-        QAction* addTitle = menu.addAction(QStringLiteral("Add title"), this, [this, index] {
+        QAction* addTitle = menu.addAction(QStringLiteral("Add &title"), this, [this, index] {
             if (const auto text = EditText(QString(), QFont())) {
                 MainForm.SetChartTitle(index, *text);
             }
         });
         addTitle->setEnabled(!hasTitle);
-        QAction* addDescription = menu.addAction(QStringLiteral("Add description"), this, [this, index] {
+        QAction* addDescription = menu.addAction(QStringLiteral("Add d&escription"), this, [this, index] {
             if (const auto text = EditText(QString(), QFont())) {
                 MainForm.SetChartDescription(index, *text);
             }
         });
         addDescription->setEnabled(!hasDescription);
-        menu.addAction(QStringLiteral("Delete chart"), this, [this, index] { MainForm.DeleteChart(index); });
+        menu.addAction(ActionNamed("DeleteChartAction"));
     } else {
         const QString kind = item->text(0);
-        QAction* remove = menu.addAction(QStringLiteral("Delete item"), this, [this, index, kind] {
+        QAction* remove = menu.addAction(QStringLiteral("&Delete item"), this, [this, index, kind] {
             if (kind == QStringLiteral("Title")) {
                 MainForm.SetChartTitle(index, "");
             } else {
@@ -429,14 +442,17 @@ void TMainWindow::ShowPictureMenu(TChartPicture* picture, const QPoint& globalPo
     QMenu menu(this);
     menu.addAction(ActionNamed("ChartSettingsAction")->text(), this,
                    [this, &chart] { EditChart(MainForm.ChartList().IndexOf(&chart)); });
-    menu.addAction(QStringLiteral("Save graphic as\u2026"), this, [this, &chart] { SaveGraphic(chart); })
+    menu.addAction(QStringLiteral("Save &graphic as\u2026"), this, [this, &chart] { SaveGraphic(chart); })
         ->setEnabled(ActionNamed("SaveGraphicAction")->isEnabled());
     if (chart.MenuItemCount() > 0) {
         menu.addSeparator();
         for (int i = 0; i < chart.MenuItemCount(); ++i) {
             const std::string caption = chart.MenuItemCaption(i);
             if (std::function<void()> action = chart.GetMenuAction(caption)) {
-                menu.addAction(QString::fromStdString(caption), this, action);
+                menu.addAction(QString::fromStdString(caption), this, [this, &chart, action] {
+                    action();
+                    ShowChartTitle(chart);
+                });
             }
         }
     }
@@ -448,6 +464,7 @@ void TMainWindow::SaveGraphic(TActivityChart& chart) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    const TSuggestedFileName name(chart.Title);
     ExportChart(chart, dialog.Format(), dialog.OutputWidth, dialog.OutputHeight, dialog.SizeInPixels());
 }
 
@@ -456,14 +473,21 @@ void TMainWindow::DatasetListChanged() {
     if (OpenLoadForm) {
         OpenLoadForm->RefreshList();
     }
-    // The entry of the dataset the value list shows stays selected, wherever sorting moved it.
-    if (const TActivityData* shown = MainForm.ValueList().Dataset()) {
-        const TActivityDataList& datasets = MainForm.Datasets();
-        for (int row = 0; row < datasets.Count(); ++row) {
-            if (&datasets[row] == shown) {
-                const QSignalBlocker blocker(DatasetListView->selectionModel());
-                DatasetListView->setCurrentIndex(DatasetModel->index(row));
-            }
+    // The entry of the dataset the value list shows stays selected, wherever sorting moved it; when it
+    // shows none, no entry is selected either.
+    const TActivityDataList& datasets = MainForm.Datasets();
+    int shownRow = -1;
+    for (int row = 0; row < datasets.Count(); ++row) {
+        if (&datasets[row] == MainForm.ValueList().Dataset()) {
+            shownRow = row;
+        }
+    }
+    {
+        const QSignalBlocker blocker(DatasetListView->selectionModel());
+        if (shownRow >= 0) {
+            DatasetListView->setCurrentIndex(DatasetModel->index(shownRow));
+        } else {
+            DatasetListView->selectionModel()->clear();
         }
     }
     ValueView->Table()->viewport()->update();
@@ -475,7 +499,15 @@ void TMainWindow::ValueListChanged() {
 }
 
 TMainForm::TShowDialog TMainWindow::ShowDialog() {
-    return [this](TActivityChart& chart) { ShowSettingsDialog(chart, MainForm.Settings(), this); };
+    return [this](TActivityChart& chart) {
+        // Only a chart that is not in the workspace yet starts from the dataset selected on the Data page.
+        const int row = DatasetListView->currentIndex().row();
+        const TActivityDataList& datasets = MainForm.Datasets();
+        const int preselected = MainForm.ChartList().IndexOf(&chart) < 0 && row >= 0 && row < datasets.Count()
+                                    ? datasets.IdentityOf(&datasets[row])
+                                    : 0;
+        ShowSettingsDialog(chart, MainForm.Settings(), this, preselected);
+    };
 }
 
 bool TMainWindow::EditChart(int index) {
@@ -485,7 +517,35 @@ bool TMainWindow::EditChart(int index) {
 }
 
 void TMainWindow::UpdateChart(const QString& text) {
+    const int before = MainForm.ChartList().Count();
     Guarded([this, &text] { MainForm.UpdateChart(text.toStdString()); });
+    NewChartJoined |= MainForm.ChartList().Count() > before;
+    // The new chart is shown once its dialog is gone, not behind it while it is open.
+    if (NewChartJoined && text.contains(QStringLiteral("Finished"))) {
+        NewChartJoined = false;
+        ShowChartsPage();
+        ScrollToChart(MainForm.ChartList().Count() - 1);
+    }
+}
+
+void TMainWindow::ShowChartsPage() {
+    PageControl->setCurrentIndex(1);
+}
+
+void TMainWindow::WorkspaceOpened() {
+    ShowChartsPage();
+}
+
+void TMainWindow::DeleteChartAsked(int index) {
+    if (index < 0 || index >= MainForm.ChartList().Count()) {
+        return;
+    }
+    const std::string& title = MainForm.ChartList()[index].Title;
+    const std::string question =
+        title.empty() ? std::string("Delete this chart?") : "Delete the chart \"" + title + "\"?";
+    if (UserDialogs().AskYesNo(question, "Lumeroc")) {
+        MainForm.DeleteChart(index);
+    }
 }
 
 void TMainWindow::Guarded(const std::function<void()>& action) {

@@ -57,6 +57,7 @@ public:
     void PanelsChanged() override;
     IChartImage* CreateChartPanel(TActivityChart& chart) override;
     void ChartDeleting(TActivityChart& chart) override;
+    void WorkspaceOpened() override;
 
     // "Save graphic as…" for the chart of a picture: the "Output options" dialog, then the export.
     void SaveGraphic(TActivityChart& chart);
@@ -83,6 +84,11 @@ private:
     // The edit text dialog with `text` and `font`; empty when cancelled.
     std::optional<std::string> EditText(const QString& text, const QFont& font);
     void ScrollToChart(int index);
+    void ShowChartsPage();
+    // A zoom changed the chart's automatic title: the tree and the panel follow.
+    void ShowChartTitle(const TActivityChart& chart);
+    // "Delete chart…": asks first.
+    void DeleteChartAsked(int index);
     void ShowAbout();
     TMainForm::TShowDialog ShowDialog();
     // Runs a command; an error it raises is reported.
@@ -96,6 +102,8 @@ private:
     TMainForm MainForm;
     TWindowBackgroundWork* Work = nullptr;
     bool ShutDownDone = false;
+    // A new chart joined the workspace while its dialog is open: the Charts page shows it when it closes.
+    bool NewChartJoined = false;
     QTabWidget* PageControl = nullptr;
     QListView* DatasetListView = nullptr;
     TDatasetListModel* DatasetModel = nullptr;

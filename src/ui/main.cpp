@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
     TQtUserDialogs dialogs;
     SetUserDialogs(&dialogs);
     SetFormatSettings(FormatSettingsFromLocale(QLocale::system()));
+    UseShortDateFormatInDatePickers(application);
     SetTimerFactory(CreateQtTimer);
 
     TMainWindow window;

@@ -207,7 +207,7 @@ TEST_F(MainFormTest, RejectedFileIsReportedAndTheOthersStillLoad) {
     Environment.Dialogs.OpenFileNames = {{bad, good}};
     form.LoadADF();
     EXPECT_THAT(Titles(form.Datasets()), ElementsAre("good.adf"));
-    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Not a Orbicol data file.");
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), bad + ": Not a Orbicol data file.");
 }
 
 TEST_F(MainFormTest, OpenFilesLoadsADFFilesByExtension) {
@@ -221,8 +221,10 @@ TEST_F(MainFormTest, OpenFilesLoadsADFFilesByExtension) {
         {{"C.ADF", "notes.txt"}, {"C.ADF"}},
         {{"notes.txt"}, {}},
     };
+    // Recordings of different lengths: a second file of the same recording would be asked about.
+    int count = 3;
     for (const char* name : {"a.adf", "b.adf", "C.ADF", "notes.txt", "w.lmr"}) {
-        Environment.WriteADF(name, 3);
+        Environment.WriteADF(name, count++);
     }
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Names.front());
@@ -248,7 +250,7 @@ TEST_F(MainFormTest, OneWorkspaceFileIsNotLoadedAsData) {
 
 TEST_F(MainFormTest, CommandLineArgumentsAreLoadedAtStart) {
     const std::string a = Environment.WriteADF("a.adf", 3);
-    const std::string b = Environment.WriteADF("b.adf", 3);
+    const std::string b = Environment.WriteADF("b.adf", 4);
     TMainForm form(&View);
     form.StartUp(Layout, {b, a});
     EXPECT_THAT(Titles(form.Datasets()), ElementsAre("a.adf", "b.adf"));
@@ -259,9 +261,12 @@ TEST_F(MainFormTest, TwoSpellingsOfOnePathLoadTwice) {
     const std::string path = Environment.WriteADF("a.adf", 3);
     const std::string otherSpelling = (Environment.Files.Path() / "." / "a.adf").string();
     TMainForm form;
+    // The second spelling holds the same recording: it loads once the user agrees.
+    Environment.Dialogs.Answers = {TAnswer::Yes};
     form.StartUp(Layout, {path, otherSpelling});
     EXPECT_EQ(form.Datasets().Count(), 2);
-    EXPECT_TRUE(Environment.Dialogs.Messages.empty());
+    ASSERT_EQ(Environment.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Environment.Dialogs.Messages[0].Kind, TMessageKind::Question);
 }
 
 TEST_F(MainFormTest, DroppingFoldersAndMissingPathsHasNoEffect) {

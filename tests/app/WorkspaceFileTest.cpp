@@ -273,14 +273,14 @@ TEST_F(WorkspaceFileTest, DamagedFilesAreReportedAndChangeNothing) {
         const std::string file = Environment.Files.File("damaged.lmr");
         WriteWorkspaceFile(file, damaged);
         EXPECT_FALSE(Form.OpenWorkspace(file)) << c.Name;
-        EXPECT_EQ(Environment.Dialogs.LastMessage(), c.Message) << c.Name;
+        EXPECT_EQ(Environment.Dialogs.LastMessage(), file + ": " + c.Message) << c.Name;
         EXPECT_EQ(Snapshot(), before) << c.Name;
     }
 
     const std::string notZip = Environment.Files.File("plain.lmr");
     WriteBinaryFile(notZip, {'P', 'K', 3, 4, 0, 0});
     EXPECT_FALSE(Form.OpenWorkspace(notZip));
-    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Unexpected file structure");
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), notZip + ": Unexpected file structure");
     EXPECT_EQ(Form.WorkspaceFile(), path);
 }
 
@@ -305,7 +305,7 @@ TEST_F(WorkspaceFileTest, UnknownKindsAndObsoleteSettingsAreRefusedBeforeAnythin
         const std::string file = Environment.Files.File("refused.lmr");
         WriteWorkspaceFile(file, writer.Finish());
         EXPECT_FALSE(Form.OpenWorkspace(file));
-        EXPECT_EQ(Environment.Dialogs.LastMessage(), c.Message);
+        EXPECT_EQ(Environment.Dialogs.LastMessage(), file + ": " + c.Message);
         EXPECT_EQ(Snapshot(), before);
     }
 

@@ -1,4 +1,5 @@
 #include "charts/ChrCosinor.h"
+#include "charts/RecordingTarget.h"
 #include "charts/TestDataset.h"
 #include "data/DateTimeFormats.h"
 
@@ -142,6 +143,60 @@ TEST_F(CosinorChart, LinksFollowTheSeries) {
     EXPECT_EQ(Data.Dataset->LinkedChartCount(), 1);
     Chart.DeleteSeries(0);
     EXPECT_EQ(Data.Dataset->LinkedChartCount(), 0);
+}
+
+// Text as wide as its size makes it, so that smaller text takes less room.
+class TSizedTextTarget : public TRecordingTarget {
+public:
+    void SetFont(const std::string&, bool, bool, double size) override { Size = size; }
+    double TextWidth(const std::string& text) override {
+        return 0.6 * Size * static_cast<double>(text.size());
+    }
+    void DrawText(const std::string& text, double x, double y, double alignX, double alignY,
+                  double angle) override {
+        TRecordingTarget::DrawText(text, x, y, alignX, alignY, angle);
+        Sizes.push_back(Size);
+    }
+    double Size = 12;
+    std::vector<double> Sizes;
+};
+
+TEST_F(CosinorChart, TheLegendFitsTheSmallestPictureWhole) {
+    struct TCase {
+        std::string Name;
+        std::string Series;
+        bool Table;
+    };
+    const auto entry = [this](const std::string& description) {
+        return R"({"Dataset":)" + std::to_string(Data.Identity()) + R"(,"Channel":0,"Description":")" +
+               description + R"(","Color":-1,"LineWidth":1})";
+    };
+    std::string many = entry("s0");
+    for (int k = 1; k < 14; ++k) {
+        many += "," + entry("s" + std::to_string(k));
+    }
+    const TCase cases[] = {
+        {"one series in smaller text", entry("fox"), true},
+        {"more rows than half the height holds", many, false},
+    };
+    for (const TCase& c : cases) {
+        Chart.ApplySettings(R"({"Canvas.Width":200,"Canvas.Height":200,"Data.Dates":{"StartDate":)" +
+                            std::to_string(January2010) + R"(,"EndDate":)" + std::to_string(January2010 + 9) +
+                            R"(},"Data.Series":[)" + c.Series + "]}");
+        ASSERT_EQ(Chart.PictureWidth(), 200) << c.Name;
+        TSizedTextTarget target;
+        Chart.Draw(target);
+        const TRecordingTarget::TText* header = target.FindText("Acrophase");
+        EXPECT_EQ(header != nullptr, c.Table) << c.Name;
+        EXPECT_EQ(target.FindText("Legend omitted: the picture is too small") != nullptr, !c.Table) << c.Name;
+        for (std::size_t i = 0; i < target.Texts.size(); ++i) {
+            const TRecordingTarget::TText& text = target.Texts[i];
+            const double width = 0.6 * target.Sizes[i] * static_cast<double>(text.Text.size());
+            const double left = text.OriginX + text.X - text.AlignX * width;
+            EXPECT_GE(left, -0.5) << c.Name << ": " << text.Text;
+            EXPECT_LE(left + width, 200.5) << c.Name << ": " << text.Text;
+        }
+    }
 }
 
 } // namespace

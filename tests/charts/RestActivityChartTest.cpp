@@ -55,13 +55,16 @@ TEST_F(RestActivityChart, EveryWindowIsOnePointWithItsLogRow) {
     };
     // Every day repeats the hours 0 … 23: IS 1, L5 from midnight, M10 from 14:00.
     const std::vector<TCase> cases = {
-        {"is", FiveDays, 2, {"#\tStart\tEnd\tIS", "1\t01.01.10\t05.01.10\t1.00000"}},
-        {"IV", FiveDays, 2, {"#\tStart\tEnd\tIV", "1\t01.01.10\t05.01.10\t0.39126"}},
-        {"ra", FiveDays, 2, {"#\tStart\tEnd\tRA", "1\t01.01.10\t05.01.10\t0.80488"}},
-        {"l5", FiveDays, 2, {"#\tStart\tEnd\tL5\tClock", "1\t01.01.10\t05.01.10\t2.00000\t00:00"}},
-        {"M10", SlidingFiveDays, 6, {"#\tStart\tEnd\tM10\tClock", "1\t01.01.10\t05.01.10\t18.50000\t14:00"}},
+        {"is", FiveDays, 2, {"#\tStart\tEnd\tIS", "1\t2010-01-01\t2010-01-05\t1.00000"}},
+        {"IV", FiveDays, 2, {"#\tStart\tEnd\tIV", "1\t2010-01-01\t2010-01-05\t0.39126"}},
+        {"ra", FiveDays, 2, {"#\tStart\tEnd\tRA", "1\t2010-01-01\t2010-01-05\t0.80488"}},
+        {"l5", FiveDays, 2, {"#\tStart\tEnd\tL5\tClock", "1\t2010-01-01\t2010-01-05\t2.00000\t00:00"}},
+        {"M10",
+         SlidingFiveDays,
+         6,
+         {"#\tStart\tEnd\tM10\tClock", "1\t2010-01-01\t2010-01-05\t18.50000\t14:00"}},
         // One-day windows hold too few days: every point is NaN.
-        {"is", R"({"Type":"Date","Start":3653,"Step":"1d"})", 10, {"#\tDate\tIS", "1\t01.01.10\tNaN"}},
+        {"is", R"({"Type":"Date","Start":3653,"Step":"1d"})", 10, {"#\tDate\tIS", "1\t2010-01-01\tNaN"}},
     };
     for (const TCase& c : cases) {
         Chart.ApplySettings(Settings(c.Grouping, 9, Series(c.Analysis)));

@@ -58,8 +58,8 @@ TEST_F(StatisticalChart, LogHoldsTheStatisticsOfEveryDay) {
     Apply(Daily, 0, 1, {Series("mean,stderr", R"(,"Description":"Fox")")});
     EXPECT_EQ(Chart.Log.SectionRows("Fox"),
               (TRows{"#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr\tLower bound\tUpper bound",
-                     "1\t01.01.10\t3.00000\t2.50\t2.16025\t4\t1.08012\t1.91988\t4.08012",
-                     "2\t02.01.10\t10.00000\t10.00\t0.00000\t4\t0.00000\t10.00000\t10.00000"}));
+                     "1\t2010-01-01\t3.00000\t2.50\t2.16025\t4\t1.08012\t1.91988\t4.08012",
+                     "2\t2010-01-02\t10.00000\t10.00\t0.00000\t4\t0.00000\t10.00000\t10.00000"}));
     ASSERT_EQ(Chart.Series.size(), 1u);
     const auto& points = Chart.Series[0]->Points;
     ASSERT_EQ(points.size(), 2u);
@@ -81,10 +81,12 @@ TEST_F(StatisticalChart, LogRowsFollowTheAnalysis) {
         {"median",
          weekly,
          {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr",
-          "1\t01.01.10\t07.01.10\t9.00000\t10.00\t2.59629\t28\t0.49065"}},
-        {"count", weekly, {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t01.01.10\t07.01.10"}},
+          "1\t2010-01-01\t2010-01-07\t9.00000\t10.00\t2.59629\t28\t0.49065"}},
+        {"count",
+         weekly,
+         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t2010-01-01\t2010-01-07"}},
         // No statistic that this chart knows: no header, and a NaN point for every window.
-        {"sum", weekly, {"1\t01.01.10\t07.01.10", "2\t08.01.10\t14.01.10"}},
+        {"sum", weekly, {"1\t2010-01-01\t2010-01-07", "2\t2010-01-08\t2010-01-14"}},
         {"mean",
          R"({"Type":"Time","Start":0,"Step":"360"})",
          {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr",
@@ -92,7 +94,7 @@ TEST_F(StatisticalChart, LogRowsFollowTheAnalysis) {
         // Month windows are labelled by their own days, clamped as they advance.
         {"count",
          R"({"Type":"Date","Start":3683,"Step":"1M"})",
-         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t31.01.10\t27.02.10"}},
+         {"#\tStart\tEnd\tMean\tMedian\tStdDev\tCount\tStdErr", "1\t2010-01-31\t2010-02-27"}},
     };
     for (const TCase& c : cases) {
         Apply(c.Grouping, 0, 95, {Series(c.Analysis, R"(,"Description":"Fox")")});
@@ -100,7 +102,7 @@ TEST_F(StatisticalChart, LogRowsFollowTheAnalysis) {
         ASSERT_GE(rows.size(), 2u) << c.Analysis;
         EXPECT_EQ(TRows(rows.begin(), rows.begin() + 2), c.Rows) << c.Analysis << " " << c.Grouping;
     }
-    EXPECT_EQ(Chart.Log.SectionRows("Fox")[1 + 1], "2\t28.02.10\t27.03.10");
+    EXPECT_EQ(Chart.Log.SectionRows("Fox")[1 + 1], "2\t2010-02-28\t2010-03-27");
     Apply(R"({"Type":"Date","Start":3653,"Step":"7d"})", 0, 35, {Series("sum")});
     ASSERT_EQ(Chart.Series[0]->Points.size(), 5u);
     EXPECT_TRUE(std::isnan(Chart.Series[0]->Points[4].Value));
@@ -139,7 +141,7 @@ TEST_F(StatisticalChart, RhythmSeriesAreDecidedWithoutRegardToCase) {
     // One date per window on one-day steps, under one "Date" column.
     EXPECT_EQ(rows[0].rfind("#\tDate\tDFC\tHarm. part\t1\t2\t3\t", 0), 0u);
     EXPECT_EQ(rows[0].substr(rows[0].size() - 3), "\t24");
-    EXPECT_EQ(rows[1].substr(0, 11), "1\t01.01.10\t");
+    EXPECT_EQ(rows[1].substr(0, 13), "1\t2010-01-01\t");
     EXPECT_EQ(Chart.CreditLine().rfind("DFC:", 0), 0u);
 }
 

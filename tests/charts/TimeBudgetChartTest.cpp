@@ -93,7 +93,7 @@ TEST_F(TimeBudgetChart, LogTableAndSummary) {
         "\tMean dur. of peaks Night [min]\tNum. breaks 24h\tNum. breaks Day\tNum. breaks Night"
         "\tMean dur. of breaks 24h [min]\tMean dur. of breaks Day [min]\tMean dur. of breaks Night [min]");
     EXPECT_EQ(rows[1],
-              "1\t01.01.10\t5.000\t20.833\t2.000\t8.333\t3.000\t12.500\t19.000\t79.167\t10.000\t41.667"
+              "1\t2010-01-01\t5.000\t20.833\t2.000\t8.333\t3.000\t12.500\t19.000\t79.167\t10.000\t41.667"
               "\t9.000\t37.500\t-0.200\t2\t1\t1\t150.0\t120.0\t180.0\t2\t1\t1\t570.0\t600.0\t540.0");
     const TRows& summary = Chart.Log.SectionRows("fox; Summary");
     ASSERT_GE(summary.size(), 6u);

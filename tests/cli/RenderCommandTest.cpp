@@ -81,12 +81,12 @@ TEST(RenderCommand, StatisticalChartOfSeveralFilesWithItsLog) {
     const std::string chamois = ReadTextFile(logs + "/chamois_ X_day.txt");
     EXPECT_EQ(
         chamois.rfind(
-            "#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr\tLower bound\tUpper bound\r\n1\t01.04.12\t", 0),
+            "#\tDate\tMean\tMedian\tStdDev\tCount\tStdErr\tLower bound\tUpper bound\r\n1\t2012-04-01\t", 0),
         0u)
         << chamois;
     EXPECT_EQ(chamois.find('\n', 0), chamois.find("\r\n") + 1) << "rows end with CR LF";
     const std::string fox = ReadTextFile(logs + "/fox-2011.adf, X, count.txt");
-    EXPECT_NE(fox.find("\r\n7\t07.04.12\r\n"), std::string::npos) << fox;
+    EXPECT_NE(fox.find("\r\n7\t2012-04-07\r\n"), std::string::npos) << fox;
 }
 
 // The grouping decides the variant a new statistical chart is made for, as the chart commands do; the
@@ -121,7 +121,7 @@ TEST(RenderCommand, TimeBudgetWithSunBoundedDayAndNight) {
     const std::string table = ReadTextFile(logs + "/fox_ day.txt");
     EXPECT_EQ(table.rfind("#\tDate\tAct. time 24h [h]\tAct. time 24h [%]\tAct. time Day [h]", 0), 0u)
         << table;
-    EXPECT_NE(table.find("\r\n14\t14.05.11\t"), std::string::npos) << "a row per day of the period";
+    EXPECT_NE(table.find("\r\n14\t2011-05-14\t"), std::string::npos) << "a row per day of the period";
     const std::string summary = ReadTextFile(logs + "/fox_ day; Summary.txt");
     EXPECT_EQ(summary.rfind("Parameter\tMean\tStdDev\r\nMean act. time 24h [h]\t", 0), 0u) << summary;
     EXPECT_NE(ReadTextFile(logs + "/fox-2011.adf, X; Summary.txt"), "")

@@ -27,7 +27,7 @@ TEST(RestActivityCommand, RhythmChartWritesTheMetricsPerWindowAndTheirSummary) {
                                 "' --out '" + folder.File("fox.png") + "' --log '" + logs + "'");
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     const std::string is = ReadTextFile(logs + "/fox IS.txt");
-    EXPECT_EQ(is.rfind("#\tStart\tEnd\tIS\r\n1\t01.03.11\t10.03.11\t", 0), 0u) << is;
+    EXPECT_EQ(is.rfind("#\tStart\tEnd\tIS\r\n1\t2011-03-01\t2011-03-10\t", 0), 0u) << is;
     EXPECT_EQ(std::count(is.begin(), is.end(), '\n'), 1 + 22) << "a row per window of 10 days in 31";
     const std::string l5 = ReadTextFile(logs + "/fox L5.txt");
     EXPECT_EQ(l5.rfind("#\tStart\tEnd\tL5\tClock\r\n", 0), 0u) << l5;

@@ -181,7 +181,8 @@ TEST_F(ChartsPageTest, SaveNewAndOpenThroughTheFileDialogs) {
     WriteBinaryFile(Environment.Files.File("bad.lmr"), {'x'});
     Environment.Dialogs.OpenFileNames.push_back({Environment.Files.File("bad.lmr")});
     Action(Window, "OpenWorkspaceAction")->trigger();
-    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Unexpected file structure");
+    EXPECT_EQ(Environment.Dialogs.LastMessage(),
+              Environment.Files.File("bad.lmr") + ": Unexpected file structure");
     EXPECT_EQ(TreeTexts(), QStringList({"a", "b"}));
     EXPECT_EQ(Window.windowTitle().toStdString(), path + " \u2013 Lumeroc");
 }

@@ -27,10 +27,11 @@
 
 namespace {
 
+// Captions as read, without the access key marks.
 QStringList Captions(const QList<QAction*>& actions) {
     QStringList captions;
     for (const QAction* action : actions) {
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        captions << (action->isSeparator() ? QStringLiteral("-") : QString(action->text()).remove('&'));
     }
     return captions;
 }
@@ -94,13 +95,13 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
             enabled << action->objectName();
         }
     }
-    EXPECT_EQ(
-        enabled,
-        QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction", "LoadADFAction",
-                     "LoadFromDatabaseAction", "ExitAction", "NewActogramAction", "NewDateChartAction",
-                     "NewTimeChartAction", "NewRhythmicChartAction", "NewCosinorChartAction",
-                     "NewTimeBudgetChartAction", "ClearDefaultsAction", "ManageConnectionsAction",
-                     "AboutAction", "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction"}));
+    EXPECT_EQ(enabled,
+              QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
+                           "LoadADFAction", "LoadFromDatabaseAction", "ExitAction", "NewActogramAction",
+                           "NewDateChartAction", "NewTimeChartAction", "NewRhythmicChartAction",
+                           "NewCosinorChartAction", "NewTimeBudgetChartAction", "ClearDefaultsAction",
+                           "ManageConnectionsAction", "AboutAction", "ChartSettingsAction",
+                           "SaveGraphicAction", "UnloadDatasetAction", "DeleteChartAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);
@@ -196,6 +197,8 @@ TEST_F(MainWindowTest, DroppedFilesAreOpened) {
 }
 
 TEST_F(MainWindowTest, SelectedEntryIsLightBlueWithoutFocus) {
+    // The two files hold the same recording: the second is loaded when the user agrees.
+    Environment.Dialogs.Answers = {TAnswer::Yes};
     Start({QString::fromStdString(Environment.WriteADF("fox.adf", 10)),
            QString::fromStdString(Environment.WriteADF("lynx.adf", 10))});
     ASSERT_EQ(Datasets()->rowCount(), 2);

@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -39,8 +42,8 @@ TEST(LocaleFormatsTest, LocaleFormatsUseTheFormatterLetters) {
         char Decimal;
     };
     const TCase cases[] = {
-        {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yy", "HH:mm:ss", ','},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yy", "h:mm:ss AP", '.'},
+        {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yyyy", "HH:mm:ss", ','},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yyyy", "h:mm:ss AP", '.'},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "dd/MM/yyyy", "HH:mm:ss", '.'},
     };
     for (const TCase& c : cases) {
@@ -49,6 +52,16 @@ TEST(LocaleFormatsTest, LocaleFormatsUseTheFormatterLetters) {
         EXPECT_EQ(settings.LongTimeFormat, c.LongTime) << c.Locale.name().toStdString();
         EXPECT_EQ(settings.DecimalSeparator, c.Decimal) << c.Locale.name().toStdString();
     }
+}
+
+TEST(LocaleFormatsTest, DatePickersShowTheShortDateFormatWithItsFourDigitYear) {
+    const TFormatSettings previous = FormatSettings();
+    SetFormatSettings(FormatSettingsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    const std::unique_ptr<QObject> formatter(UseShortDateFormatInDatePickers(*QCoreApplication::instance()));
+    QDateEdit picker(QDate(2012, 3, 31));
+    picker.ensurePolished();
+    EXPECT_EQ(picker.text(), "3/31/2012");
+    SetFormatSettings(previous);
 }
 
 } // namespace

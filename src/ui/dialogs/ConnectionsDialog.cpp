@@ -1,5 +1,5 @@
 #include "ui/dialogs/ConnectionsDialog.h"
-
+#include "ui/KeyboardAccess.h"
 #include "ui/dialogs/ConnectionFields.h"
 
 #include "db/Crypto.h"
@@ -85,6 +85,7 @@ TConnectionsDialog::TConnectionsDialog(const std::string& connectionsArray, QWid
     connect(ApplyBtn, &QPushButton::clicked, this, &TConnectionsDialog::Apply);
     connect(RevertBtn, &QPushButton::clicked, this, &TConnectionsDialog::Revert);
     connect(DeleteBtn, &QPushButton::clicked, this, &TConnectionsDialog::Delete);
+    PrepareKeyboardAccess(this);
 }
 
 int TConnectionsDialog::SelectedIndex() const {

@@ -107,7 +107,12 @@ void TActogramSettingsDialog::ApplyClicked() {
     }
 }
 
-bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent) {
+void TActogramSettingsDialog::Preselect(int identity) {
+    DataFrame->Preselect(identity);
+}
+
+bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent,
+                        int preselectedDataset) {
     std::unique_ptr<TSettingsDialog> dialog;
     if (chart.ChartKind == ChartActogram) {
         dialog = std::make_unique<TActogramSettingsDialog>(chart, appSettings, parent);
@@ -120,6 +125,7 @@ bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* 
     } else {
         return false;
     }
+    dialog->PreselectedDataset = preselectedDataset;
     dialog->exec();
     return true;
 }

@@ -18,6 +18,7 @@ public:
 
 protected:
     void ApplyClicked() override;
+    void Preselect(int identity) override;
 
 private:
     TDataSettingsFrm* DataFrame = nullptr;
@@ -25,5 +26,7 @@ private:
     const TActivityData* LocatedDataset = nullptr;
 };
 
-// Opens the settings dialog of the chart's kind modally; false for a kind without one.
-bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent);
+// Opens the settings dialog of the chart's kind modally; false for a kind without one. A chart without a
+// dataset starts with the one of identity preselectedDataset (0: none).
+bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* parent,
+                        int preselectedDataset = 0);

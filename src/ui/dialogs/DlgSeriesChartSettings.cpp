@@ -77,6 +77,10 @@ TDataSeriesFrm* TSeriesChartSettingsDialog::AddSeries() {
     SeriesList->Add(TSeriesEntry(), false);
     frame->WriteEntry();
     frame->Loaded = Ready;
+    // A series the user adds starts from the dataset selected in the main window; loaded ones read theirs.
+    if (Ready && PreselectedDataset != 0) {
+        frame->Preselect(PreselectedDataset);
+    }
     ShowFrame(frame);
     FrameChanged(frame);
     return frame;

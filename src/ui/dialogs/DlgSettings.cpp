@@ -3,6 +3,7 @@
 #include "app/Templates.h"
 #include "charts/ChrActivity.h"
 #include "platform/UserDialogs.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/dialogs/TemplateSectionsDialog.h"
 #include "ui/frames/FrmSettings.h"
 
@@ -65,7 +66,7 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({140, 434});
 
-    SettingsBtn = new QPushButton(QStringLiteral("Template\u2026"));
+    SettingsBtn = new QPushButton(QStringLiteral("&Template\u2026"));
     SettingsBtn->setObjectName(QStringLiteral("SettingsBtn"));
     SettingsPopup = new QMenu(this);
     SettingsPopup->setObjectName(QStringLiteral("SettingsPopup"));
@@ -86,7 +87,7 @@ TSettingsDialog::TSettingsDialog(TActivityChart& chart, TSettings& appSettings, 
     addTemplateAction("DefaultAction", QStringLiteral("Set as default\u2026"), [this] {
         SetTemplateAsDefault(Chart, *AppSettings.Settings(), DialogSectionChooser(this));
     });
-    ApplyBtn = new QPushButton(QStringLiteral("Apply"));
+    ApplyBtn = new QPushButton(QStringLiteral("&Apply"));
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     OKBtn = new QPushButton(QStringLiteral("OK"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -129,6 +130,8 @@ QTreeWidgetItem* TSettingsDialog::AddSection(QTreeWidgetItem* parent, TSettingsF
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(frame)));
     frame->setParent(this);
     frame->hide();
+    // The keys of "Template…" and "Apply" work on every page.
+    PrepareKeyboardAccess(frame, QStringLiteral("ta"));
     connect(frame, &TSettingsFrame::PreviewRequested, this, &TSettingsDialog::PreviewFragment);
     connect(frame, &TSettingsFrame::SectionChanged, this, &TSettingsDialog::FrameChanged);
     if (parent) {
@@ -223,6 +226,9 @@ void TSettingsDialog::FormShow() {
         }
     }
     LoadFrames();
+    if (PreselectedDataset != 0 && !Chart.CanDraw()) {
+        Preselect(PreselectedDataset);
+    }
     // The pages are filled now (series sections included), so their sizes are known.
     const QSize fitting = FittingSize();
     setMinimumWidth(fitting.width());

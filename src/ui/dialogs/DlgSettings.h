@@ -34,6 +34,8 @@ public:
     TSettingsHandle AppSettings;
     TSettingsHandle& ChartSettings;
     bool Ready = false;
+    // The identity of the dataset selected in the main window, taken by a chart that has none yet.
+    int PreselectedDataset = 0;
 
     // Adds a section under parent (the top level when null) and makes the dialog the frame's owner.
     QTreeWidgetItem* AddSection(QTreeWidgetItem* parent, TSettingsFrame* frame, const QString& name);
@@ -71,6 +73,8 @@ public:
 protected:
     virtual void FormShow();
     virtual void LoadFrames();
+    // Offers the preselected dataset to the sections of a chart that cannot draw yet.
+    virtual void Preselect(int) {}
     virtual void ApplyClicked();
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;

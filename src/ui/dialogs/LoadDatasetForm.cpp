@@ -1,5 +1,5 @@
 #include "ui/dialogs/LoadDatasetForm.h"
-
+#include "ui/KeyboardAccess.h"
 #include "ui/dialogs/ConnectionFields.h"
 
 #include "data/ActivityData.h"
@@ -123,6 +123,7 @@ TLoadDatasetForm::TLoadDatasetForm(TDataCache& cache, const std::string& connect
     connect(DatasetsList, &QListWidget::itemSelectionChanged, this, &TLoadDatasetForm::ListClicked);
     connect(DeleteBtn, &QPushButton::clicked, this, &TLoadDatasetForm::DeleteEntries);
     connect(RetryBtn, &QPushButton::clicked, this, &TLoadDatasetForm::Retry);
+    PrepareKeyboardAccess(this);
 }
 
 int TLoadDatasetForm::VisibleStoredCount() const {

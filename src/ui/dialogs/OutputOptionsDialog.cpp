@@ -1,5 +1,7 @@
 #include "ui/dialogs/OutputOptionsDialog.h"
 
+#include "ui/KeyboardAccess.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -80,6 +82,7 @@ TOutputOptionsDialog::TOutputOptionsDialog(int width, int height, QWidget* paren
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ShowState();
+    PrepareKeyboardAccess(this);
 }
 
 int TOutputOptionsDialog::DimensionOf(QObject* field) const {

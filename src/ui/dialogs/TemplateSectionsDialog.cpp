@@ -1,5 +1,7 @@
 #include "ui/dialogs/TemplateSectionsDialog.h"
 
+#include "ui/KeyboardAccess.h"
+
 #include <QDialogButtonBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@ TTemplateSectionsDialog::TTemplateSectionsDialog(const std::vector<std::string>&
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(List);
     layout->addWidget(buttons);
+    PrepareKeyboardAccess(this);
 }
 
 std::vector<int> TTemplateSectionsDialog::CheckedSections() const {

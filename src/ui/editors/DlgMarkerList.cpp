@@ -1,6 +1,6 @@
 #include "ui/editors/DlgMarkerList.h"
-
 #include "app/editing/OverlayTexts.h"
+#include "ui/KeyboardAccess.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -38,6 +38,7 @@ TMarkerListDialog::TMarkerListDialog(QWidget* parent) : QDialog(parent) {
             ShowPositions();
         }
     });
+    PrepareKeyboardAccess(this);
 }
 
 void TMarkerListDialog::Build(QVBoxLayout* modes) {

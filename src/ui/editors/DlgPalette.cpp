@@ -1,7 +1,7 @@
 #include "ui/editors/DlgPalette.h"
-
 #include "app/editing/PaletteEditing.h"
 #include "platform/UserDialogs.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/QtColor.h"
 
 #include <QAction>
@@ -256,6 +256,7 @@ TPaletteDialog::TPaletteDialog(QWidget* parent) : QDialog(parent) {
     connect(GreyCheck, &QCheckBox::toggled, PaletteImage, qOverload<>(&QWidget::update));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    PrepareKeyboardAccess(this);
 }
 
 void TPaletteDialog::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,6 @@
 #include "ui/editors/DlgSunOverlay.h"
-
 #include "app/editing/OverlayTexts.h"
+#include "ui/KeyboardAccess.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -91,6 +91,7 @@ TSunDialog::TSunDialog(QWidget* parent) : QDialog(parent) {
 
     PresetsBox->setCurrentIndex(3);
     PresetChosen();
+    PrepareKeyboardAccess(this);
 }
 
 void TSunDialog::SetLines(const std::string& text) {

@@ -1,6 +1,8 @@
 #include "ui/editors/DlgThresholds.h"
 #include "data/Tools.h"
 
+#include "ui/KeyboardAccess.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,6 +112,7 @@ TThresholdsDialog::TThresholdsDialog(QWidget* parent) : QDialog(parent) {
         HighValueLabel->setText(QString::number(value));
         UpdateShares();
     });
+    PrepareKeyboardAccess(this);
 }
 
 void TThresholdsDialog::SetStats(const TActivityStats& stats) {

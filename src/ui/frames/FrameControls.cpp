@@ -1,5 +1,6 @@
 #include "ui/frames/FrameControls.h"
 
+#include "app/DatasetListEntry.h"
 #include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
 #include "data/Tools.h"
@@ -88,7 +89,8 @@ void FillDatasetBox(QComboBox& box, const TActivityDataList* datasets) {
     for (int i = 0; datasets && i < datasets->Count(); ++i) {
         const TActivityData& dataset = (*datasets)[i];
         if (dataset.State == TDatasetState::Loaded) {
-            box.addItem(QString::fromStdString(dataset.Title()), datasets->IdentityOf(&dataset));
+            box.addItem(QString::fromStdString(DatasetListTitle(*datasets, dataset)),
+                        datasets->IdentityOf(&dataset));
         }
     }
     box.setCurrentIndex(box.findData(chosen));

@@ -356,6 +356,14 @@ const TActivityData* TDataSeriesFrm::Dataset() const {
                                           : Datasets->DatasetOfIdentity(DatasetBox->currentData().toInt());
 }
 
+void TDataSeriesFrm::Preselect(int identity) {
+    const int index = DatasetBox->findData(identity);
+    if (index >= 0) {
+        DatasetBox->setCurrentIndex(index);
+        ChooseDataset(true);
+    }
+}
+
 void TDataSeriesFrm::ChooseDataset(bool byUser) {
     const TActivityData* dataset = Dataset();
     if (!dataset) {

@@ -38,6 +38,8 @@ public:
     void SetSeriesIndex(int index);
     int SeriesIndex() const { return Index; }
     void RefreshDatasets();
+    // Chooses the dataset as a click in the list does; an unknown identity chooses nothing.
+    void Preselect(int identity);
     // The choices as the editor shows them.
     TSeriesEntry Entry() const;
     // Puts the entry into its place in the list.

@@ -1,5 +1,6 @@
 #include "ui/frames/FrmDataSeriesOverview.h"
 
+#include "app/DatasetListEntry.h"
 #include "app/editing/SeriesList.h"
 #include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
@@ -215,16 +216,18 @@ void TDataSeriesOverviewFrm::ShowGroupingControls() {
     auto* form = qobject_cast<QFormLayout*>(layout()->itemAt(1)->layout());
     const bool time = GroupingMode == "time";
     const bool grouped = SeriesType == "Date" || SeriesType == "Time" || SeriesType == "Rhythm";
-    // Rows first: showing a row shows every control in it, the other variant's included.
+    const bool groupStart = grouped && SeriesType != "Rhythm";
+    // Rows first: showing a row shows every control in it, the other variant's included. A control of a
+    // hidden row stays hidden, or Tab would stop at it.
     form->setRowVisible(0, GroupingMode == "cosinor");
     form->setRowVisible(1, GroupingMode == "cosinor");
     form->setRowVisible(2, grouped);
-    form->setRowVisible(3, grouped && SeriesType != "Rhythm");
-    DaysPicker->setVisible(!time);
-    MinutesPicker->setVisible(time);
-    MinutesLabel->setVisible(time);
-    GroupStartDate->setVisible(!time);
-    GroupStartTime->setVisible(time);
+    form->setRowVisible(3, groupStart);
+    DaysPicker->setVisible(grouped && !time);
+    MinutesPicker->setVisible(grouped && time);
+    MinutesLabel->setVisible(grouped && time);
+    GroupStartDate->setVisible(groupStart && !time);
+    GroupStartTime->setVisible(groupStart && time);
 }
 
 void TDataSeriesOverviewFrm::SetAutoStart(double value) {
@@ -291,7 +294,10 @@ void TDataSeriesOverviewFrm::UpdateSeriesRow(int row) {
     }
     const TSeriesEntry& entry = (*List)[row];
     item->setText(0, QString::number(row + 1));
-    item->setText(1, entry.Dataset ? QString::fromStdString(entry.Dataset->Title()) : QString());
+    item->setText(1, entry.Dataset
+                         ? QString::fromStdString(Datasets ? DatasetListTitle(*Datasets, *entry.Dataset)
+                                                           : entry.Dataset->Title())
+                         : QString());
     item->setText(2, QString::fromStdString(SeriesChannelName(
                          entry.Dataset, List->ChannelChosen(row) ? entry.Channel : -1, true)));
     item->setText(3, QString::fromStdString(SeriesAnalysisText(entry)));

@@ -178,6 +178,18 @@ void TDataSettingsFrm::RefreshDatasets() {
     }
 }
 
+void TDataSettingsFrm::Preselect(int identity) {
+    const int index = DatasetBox->findData(identity);
+    if (index < 0) {
+        return;
+    }
+    DatasetBox->setCurrentIndex(index);
+    DatasetChosen(true);
+    ChannelBox->setCurrentIndex(0);
+    ChannelChosen();
+    Changed();
+}
+
 void TDataSettingsFrm::RebuildRanges() {
     const QSignalBlocker blocker(TimerangeBox);
     TimerangeBox->clear();

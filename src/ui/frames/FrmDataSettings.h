@@ -27,6 +27,9 @@ public:
     void ReadSettings(TSettingsHandle& settings) override;
     // Refills the dataset list with the loaded datasets, keeping the chosen one when it is still there.
     void RefreshDatasets();
+    // Chooses the dataset and its first channel as a click in the lists does; an unknown identity
+    // chooses nothing.
+    void Preselect(int identity);
     // The first day of the chosen period (a date-time value).
     double FirstDay() const;
     // The chosen dataset's identity; 0 without one.

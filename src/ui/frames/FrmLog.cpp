@@ -52,6 +52,8 @@ TLogFrm::TLogFrm(TActivityChart& chart, QWidget* parent) : TSettingsFrame(parent
             TFileDialogRequest request;
             request.Filter = "Text files (*.txt)|*.txt";
             request.DefaultExtension = "txt";
+            const std::string section = SectionBox->currentText().toStdString();
+            const TSuggestedFileName name(Chart.Title.empty() ? section : Chart.Title + " - " + section);
             SaveThroughDialog(request, [&text] { return text; });
         }
     });
