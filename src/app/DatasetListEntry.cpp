@@ -1,23 +1,34 @@
 #include "app/DatasetListEntry.h"
 
 #include "data/ActivityData.h"
+#include "settings/SettingsNode.h"
 
 #include <filesystem>
 
 namespace {
 
-// The folder of the file a loaded file's link names; empty for other links.
-std::filesystem::path LinkedFolder(const TActivityData& dataset) {
+// The file a link names: {"ADF":{…,"Filename":…}} or the like. Links of older workspaces may hold the path
+// unescaped (not JSON when it has backslashes); their file name is the text between the quotes.
+std::string LinkedFileName(const std::string& link) {
+    if (const auto node = ParseSettingsText(link);
+        node && node->Kind == SettingsObject && !node->Children.empty()) {
+        const TSettingsNode* file = node->Children.front().Value->Member("Filename");
+        return file != nullptr && file->Kind == SettingsString ? file->Text : std::string();
+    }
     const std::string key = "\"Filename\":\"";
     const std::string end = "\"}}";
-    const std::size_t start = dataset.Link.find(key);
-    if (start == std::string::npos || dataset.Link.size() < start + key.size() + end.size() ||
-        dataset.Link.compare(dataset.Link.size() - end.size(), end.size(), end) != 0) {
+    const std::size_t start = link.find(key);
+    if (start == std::string::npos || link.size() < start + key.size() + end.size() ||
+        link.compare(link.size() - end.size(), end.size(), end) != 0) {
         return {};
     }
     const std::size_t from = start + key.size();
-    return std::filesystem::path(dataset.Link.substr(from, dataset.Link.size() - end.size() - from))
-        .parent_path();
+    return link.substr(from, link.size() - end.size() - from);
+}
+
+// The folder of the file a loaded file's link names; empty for other links.
+std::filesystem::path LinkedFolder(const TActivityData& dataset) {
+    return std::filesystem::path(LinkedFileName(dataset.Link)).parent_path();
 }
 
 } // namespace

@@ -200,8 +200,8 @@ void TOverlaySettingsFrm::ReadSettings(TSettingsHandle& settings) {
     for (int i = 0; i < 3; ++i) {
         TOverlayControls& o = Overlays[i];
         o.Check->setChecked(settings.Get(OverlayKeys[i].Visible).AsBoolean());
-        o.Color->SetColor(static_cast<TColor>(
-            CheckedInteger<std::int64_t>(settings.Get(OverlayKeys[i].Color).AsDouble())));
+        o.Color->SetColor(
+            static_cast<TColor>(CheckedInteger<std::int64_t>(settings.Get(OverlayKeys[i].Color).AsDouble())));
         o.Opacity->setValue(settings.Get(OverlayKeys[i].Opacity).AsInteger());
         const QSignalBlocker blocker(o.Slider);
         o.Slider->setValue(o.Opacity->value());
