@@ -71,6 +71,8 @@ void TStatChartSeries::ParseAnalysis(const std::string& text) {
     const std::string first = FirstItem();
     Rhythm = first == "dfc" || first == "harm";
     RestActivity = FindRestActivityAnalysis(first) != nullptr;
+    const std::string method = Items.size() > 1 ? Lower(Items[1]) : std::string();
+    PeriodMethod = first == "period" && (method == "chi2" || method == "ls") ? method : std::string();
 }
 
 bool TStatChartSeries::HasItem(const std::string& name) const {

@@ -44,6 +44,8 @@ public:
     bool Rhythm = false;
     // A rest–activity metric per window: the first item is one of RestActivityAnalyses' codes, in any case.
     bool RestActivity = false;
+    // The significant peak period per window, "period,chi2" or "period,ls": "chi2" or "ls", else empty.
+    std::string PeriodMethod;
     std::string Description;
     std::vector<TStatChartPoint> Points;
     // "line" or "bars".
