@@ -68,6 +68,17 @@ extern const TRestActivityAnalysis RestActivityAnalyses[5];
 // The analysis of a code or name, without regard to case; null for any other text.
 const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text);
 
+// The period analyses of the date and rhythm charts in the series editor's order: the analysis text, the
+// name the editor and the legend show, and a one-line explanation.
+struct TPeriodAnalysis {
+    const char* Code;
+    const char* Name;
+    const char* Explanation;
+};
+extern const TPeriodAnalysis PeriodAnalyses[2];
+// The analysis of a code ("period,chi2") or name, without regard to case; null for any other text.
+const TPeriodAnalysis* FindPeriodAnalysis(const std::string& text);
+
 // The legend text the series editor builds for a series: the dataset file's name, the channel's short
 // name and the analysis ("fox.adf, X, mean ± alpha 0.05").
 std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel,
