@@ -36,10 +36,10 @@ const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text) {
 }
 
 const TPeriodAnalysis PeriodAnalyses[2] = {
-    {"period,chi2", "Period (chi-square)",
+    {"period,chi2", "Period (chi-square)", "period (chi-square)",
      "The significant peak of the chi-square periodogram of each window, in hours; none where no peak is "
      "significant"},
-    {"period,ls", "Period (Lomb\u2013Scargle)",
+    {"period,ls", "Period (Lomb\u2013Scargle)", "period (Lomb\u2013Scargle)",
      "The significant peak of the Lomb\u2013Scargle periodogram of each window, in hours; none where no peak "
      "is significant"},
 };
@@ -137,7 +137,7 @@ std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel
     } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(first)) {
         text += std::string(", ") + metric->Name;
     } else if (const TPeriodAnalysis* period = FindPeriodAnalysis(first + "," + series.PeriodMethod)) {
-        text += std::string(", ") + Lower(period->Name);
+        text += std::string(", ") + period->Label;
     }
     return text;
 }

@@ -69,10 +69,11 @@ extern const TRestActivityAnalysis RestActivityAnalyses[5];
 const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text);
 
 // The period analyses of the date and rhythm charts in the series editor's order: the analysis text, the
-// name the editor and the legend show, and a one-line explanation.
+// name the editor shows, the words the automatic description ends with, and a one-line explanation.
 struct TPeriodAnalysis {
     const char* Code;
     const char* Name;
+    const char* Label;
     const char* Explanation;
 };
 extern const TPeriodAnalysis PeriodAnalyses[2];

@@ -173,7 +173,7 @@ std::string AutomaticDescription(const TSeriesEntry& entry) {
     } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(entry.Analysis)) {
         text += std::string(", ") + metric->Name;
     } else if (const TPeriodAnalysis* period = FindPeriodAnalysis(entry.Analysis)) {
-        text += ", " + Lower(period->Name);
+        text += std::string(", ") + period->Label;
     }
     return text;
 }
