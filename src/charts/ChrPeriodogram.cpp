@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* Caption = "Periodogram";
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Whole hours under the ticks of the period axis.
+const std::string PeriodLabels = "f";
 
 std::string PeriodogramDefaults() {
     const TPeriodogramSettings defaults;
@@ -248,10 +250,11 @@ void TPeriodogramChart::ComputeRanges() {
             MaxY[0] = MaxOfValid(MaxY[0], threshold);
         }
     }
-    // Power starts at zero: Qp and the normalised power are never negative.
+    // Power starts at zero: Qp and the normalised power are never negative. Headroom above the highest peak
+    // for its mark and label.
     if (!std::isnan(MaxY[0])) {
         MinY[0] = 0;
-        MaxY[0] = std::max(MaxY[0], 1e-5);
+        MaxY[0] = std::max(MaxY[0] * 1.1, 1e-5);
     }
     MinY[1] = MaxY[1] = NaN;
 }
@@ -261,7 +264,7 @@ void TPeriodogramChart::DrawAxes(TRenderTarget& target, const TRect& area, TRect
     bottom.SnapMin = bottom.SnapMax = false;
     bottom.Continuous = true;
     bottom.SetType(AxisReal);
-    bottom.DataFormat = "f";
+    bottom.DataFormat = PeriodLabels;
     bottom.Start = MinX;
     bottom.End = MaxX;
     bottom.SetOrigin(IsNumberKey(Keys::AxisBottom::Start) ? Number(Keys::AxisBottom::Start) : 0);
