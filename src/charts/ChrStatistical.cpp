@@ -200,9 +200,6 @@ TStatChartPoint TStatisticalChart::PeriodPoint(const TActivityData& dataset, con
     point.X = x;
     point.Value = SignificantPeakPeriod(result);
     point.N = static_cast<int>(Extracted.size());
-    const auto cell = [](double value) {
-        return std::isnan(value) ? std::string("NaN") : FormatFixed(value, 5);
-    };
     Log.AddCells({PeriodogramLogNumber(point.Value), PeriodogramLogNumber(result.Peak.Period),
                   PeriodogramLogNumber(result.Peak.Power), PeriodogramLogNumber(result.Peak.Threshold),
                   PeriodogramLogNumber(result.Peak.P)});
