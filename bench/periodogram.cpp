@@ -1,15 +1,18 @@
 // Periodograms of a year of 300-s data (105,120 samples) with a 24.5-hour rhythm: chi-square on 5-minute
 // bins over 16 to 32 hours (193 trial periods), Lomb–Scargle on the samples themselves over the same range
-// (1,369 frequencies), and the chi-square peak of every 10-day window sliding by one day (356 windows), as
-// the period-over-time analysis takes them.
-// Goals: chi-square under 10 ms, Lomb–Scargle under 200 ms, the windows under 300 ms.
+// (1,369 frequencies), and the chi-square peak of every 10-day window sliding by one day (356 windows): from
+// the analysis alone, and through the rhythm chart's "period,chi2" series, which extracts each window's
+// samples and writes its log row as well.
+// Goals: chi-square under 10 ms, Lomb–Scargle under 200 ms, the windows (through the chart) under 300 ms.
 
 #include "analysis/PeriodogramSettings.h"
+#include "charts/ChrStatistical.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -72,6 +75,43 @@ void BM_ChiSquareYearOfSlidingWindows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChiSquareYearOfSlidingWindows)->Unit(benchmark::kMillisecond);
+
+// The year as a loaded dataset of its own list, for the chart.
+TActivityDataList& YearDatasets() {
+    static TActivityDataList datasets;
+    if (datasets.Count() == 0) {
+        auto dataset = std::make_unique<TActivityData>();
+        dataset->Samples = Year();
+        dataset->Interval = Interval;
+        dataset->Mode = 1;
+        dataset->FirstTime = SampleDateTime(dataset->Samples.front().Time - Interval);
+        dataset->LastTime = SampleDateTime(dataset->Samples.back().Time);
+        dataset->BuildSegments(60);
+        dataset->SetTitle("year.adf");
+        dataset->State = TDatasetState::Loaded;
+        datasets.Add(std::move(dataset), "{\"ADF\":{\"ID\":\"year\",\"Filename\":\"year.adf\"}}");
+    }
+    return datasets;
+}
+
+void BM_PeriodChi2YearOfWindowsThroughTheChart(benchmark::State& state) {
+    TActivityDataList& datasets = YearDatasets();
+    TStatisticalChart chart("Rhythm");
+    chart.Datasets = &datasets;
+    chart.ApplySettings(R"({"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},)"
+                        R"("Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Series":[{"Dataset":)" +
+                        std::to_string(datasets.IdentityOf(&datasets[0])) +
+                        R"(,"Channel":0,"Analysis":"period,chi2"}]})");
+    std::size_t points = 0;
+    for (auto _ : state) {
+        chart.Log.Clear();
+        chart.BuildSeriesPoints(*chart.Series[0]);
+        points += chart.Series[0]->Points.size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["windows"] = static_cast<double>(points) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PeriodChi2YearOfWindowsThroughTheChart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -56,3 +56,7 @@ draw time-budget-chart \
   -draw "fill none $outline polyline 12,8 12,116 122,116" \
   -draw "fill #3a6ea8 $outline rectangle 24,20 96,40 rectangle 24,52 116,72 rectangle 24,84 72,104" \
   -draw "fill #e0b040 stroke none rectangle 62,23 93,37 rectangle 84,55 113,69 rectangle 50,87 69,101"
+draw periodogram-chart \
+  -draw "fill none $outline polyline 12,8 12,116 122,116" \
+  -draw "fill none stroke #c04040 stroke-width 4 stroke-dasharray 8,6 polyline 18,88 118,76" \
+  -draw "fill none stroke #3a6ea8 stroke-width 7 polyline 18,104 34,98 46,102 58,92 64,24 70,92 82,100 96,96 116,102"

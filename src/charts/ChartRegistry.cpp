@@ -2,6 +2,7 @@
 
 #include "charts/ChrActogram.h"
 #include "charts/ChrCosinor.h"
+#include "charts/ChrPeriodogram.h"
 #include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
 
@@ -23,6 +24,7 @@ const std::vector<TChartKindEntry>& Registry() {
         {ChartStatistical, [] { return std::make_unique<TStatisticalChart>(); }},
         {ChartCosinor, [] { return std::make_unique<TCosinorChart>(); }},
         {ChartTimebudget, [] { return std::make_unique<TTimeBudgetChart>(); }},
+        {ChartPeriodogram, [] { return std::make_unique<TPeriodogramChart>(); }},
     };
     return entries;
 }

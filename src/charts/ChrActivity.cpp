@@ -11,8 +11,8 @@
 #include <optional>
 #include <sstream>
 
-const std::array<const char*, 5> ChartKindNames{"Generic", "Actogram", "Statistical", "Cosinor",
-                                                "Timebudget"};
+const std::array<const char*, 6> ChartKindNames{"Generic", "Actogram",   "Statistical",
+                                                "Cosinor", "Timebudget", "Periodogram"};
 const std::array<TAxisKeys, 4> AxisSettingsKeys{{
     {Keys::AxisBottom::Visible, Keys::AxisBottom::TextAngle, Keys::AxisBottom::DataFormat,
      Keys::AxisBottom::DistanceH, Keys::AxisBottom::DistanceV, Keys::AxisBottom::Start,

@@ -38,9 +38,10 @@ enum TChartKind {
     ChartActogram = 1,
     ChartStatistical = 2,
     ChartCosinor = 3,
-    ChartTimebudget = 4
+    ChartTimebudget = 4,
+    ChartPeriodogram = 5
 };
-extern const std::array<const char*, 5> ChartKindNames;
+extern const std::array<const char*, 6> ChartKindNames;
 // The settings keys of each axis, indexed by TAxisSide.
 extern const std::array<TAxisKeys, 4> AxisSettingsKeys;
 

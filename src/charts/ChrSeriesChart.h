@@ -55,7 +55,7 @@ public:
     // Rebuilds the series' points and its log section.
     void BuildSeriesPoints(TStatChartSeries& series);
     // Value ranges per axis and the categories.
-    void ComputeRanges();
+    virtual void ComputeRanges();
     void BuildCategories();
     // Draws the legend at the top of area and returns what remains below it.
     TRect DrawLegend(TRenderTarget& target, const TRect& area);
@@ -89,6 +89,8 @@ public:
     int ZoomFirstCategory = 0;
     int ZoomCurrentCategory = 0;
     TBitmap ZoomBackup;
+    // Whether the legend shows a line series' dot beside its line.
+    bool LegendDots = true;
 
     // The custom step of an axis, or "" (automatic) when it would give more ticks than can be drawn. Date
     // steps are a number of days, months or years; value steps a number.

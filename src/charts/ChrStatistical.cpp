@@ -1,5 +1,7 @@
 #include "charts/ChrStatistical.h"
 
+#include "charts/ChrPeriodogram.h"
+
 #include "data/ActivityData.h"
 #include "data/DateTimeFormats.h"
 #include "platform/UserDialogs.h"
@@ -41,6 +43,38 @@ void CheckRestActivityGrouping(const TSettingsHandle& source, const TGrouping& g
     }
 }
 
+// The period analyses need the windows of date grouping, a known method and periodogram settings that suit
+// their dataset.
+void CheckPeriodAnalyses(const TSettingsHandle& source, const TGrouping& grouping,
+                         TPeriodogramSettings settings, const TActivityChart& chart) {
+    for (int i = 0; i < source.CountOf(Keys::Data::Series); ++i) {
+        TStatChartSeries series;
+        series.ParseAnalysis(
+            source.Get(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Analysis)).AsString());
+        if (series.FirstItem() != "period") {
+            continue;
+        }
+        const std::string number = std::to_string(i + 1);
+        if (series.PeriodMethod.empty()) {
+            throw TChartSettingsError("The analysis of series " + number +
+                                      " is neither \"period,chi2\" nor \"period,ls\".");
+        }
+        if (grouping.Kind == GroupingTime) {
+            throw TChartSettingsError("The period analysis of series " + number +
+                                      " needs a chart by date or a rhythm analysis chart.");
+        }
+        settings.Method =
+            series.PeriodMethod == "chi2" ? TPeriodogramMethod::ChiSquare : TPeriodogramMethod::LombScargle;
+        const TActivityData* dataset = chart.DatasetOfIdentity(
+            source.Get(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset)).AsInteger());
+        const std::string error = PeriodogramSettingsError(settings, dataset ? dataset->Interval : 60);
+        if (!error.empty()) {
+            throw TChartSettingsError("The period analysis of series " + number +
+                                      " cannot be computed: " + error);
+        }
+    }
+}
+
 } // namespace
 
 TStatisticalChart::TStatisticalChart(const std::string& variant) : Variant(variant) {
@@ -78,6 +112,7 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
     TSettingsHandle& seriesSource = fragment.Exists(Keys::Data::Series) ? fragment : SettingsHandle;
     TGrouping grouping = Grouping;
     std::string groupingText;
+    TPeriodogramSettings periodogram;
     try {
         // Checked before anything is torn down.
         if (fragment.Exists(Keys::Data::Grouping::Object)) {
@@ -85,6 +120,10 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         }
         CheckSeriesDatasets(seriesSource);
         CheckRestActivityGrouping(seriesSource, grouping);
+        const TSettingsHandle merged(
+            "{\"Data\":{\"Periodogram\":" + MergedPeriodogramObject(SettingsHandle, fragment) + "}}");
+        periodogram = ReadPeriodogramSettings(merged);
+        CheckPeriodAnalyses(seriesSource, grouping, periodogram, *this);
     } catch (const std::runtime_error& error) {
         UserDialogs().ShowMessage(error.what(), "Statistical chart", TMessageKind::Error);
         fragment.Clear();
@@ -104,6 +143,7 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         SettingsHandle.Set(Keys::Data::Grouping::Object, groupingText);
         Grouping = grouping;
     }
+    Periodogram = periodogram;
     HideValueAxes();
     RebuildSeries(seriesSource, start, end);
     TActivityChart::LoadSettings(fragment);
@@ -129,6 +169,9 @@ TStatChartSeries& TStatisticalChart::AddSeries(TSettingsHandle& entry, int start
 
 TStatChartPoint TStatisticalChart::MakePoint(std::span<const double> values, const TActivityData& dataset,
                                              const TStatChartSeries& series, double x) {
+    if (!series.PeriodMethod.empty()) {
+        return PeriodPoint(dataset, series, x);
+    }
     if (!series.Rhythm) {
         return TSeriesChart::MakePoint(values, dataset, series, x);
     }
@@ -146,7 +189,30 @@ TStatChartPoint TStatisticalChart::MakePoint(std::span<const double> values, con
     return point;
 }
 
+TStatChartPoint TStatisticalChart::PeriodPoint(const TActivityData& dataset, const TStatChartSeries& series,
+                                               double x) {
+    TPeriodogramSettings settings = Periodogram;
+    settings.Method =
+        series.PeriodMethod == "chi2" ? TPeriodogramMethod::ChiSquare : TPeriodogramMethod::LombScargle;
+    // The window's own samples, as the base extracted them for the window.
+    const TPeriodogramResult result =
+        ComputePeriodogram(Extracted, series.Channel, dataset.Interval, settings);
+    TStatChartPoint point;
+    point.X = x;
+    point.Value = SignificantPeakPeriod(result);
+    point.N = static_cast<int>(Extracted.size());
+    Log.AddCells({PeriodogramLogNumber(point.Value), PeriodogramLogNumber(result.Peak.Period),
+                  PeriodogramLogNumber(result.Peak.Power), PeriodogramLogNumber(result.Peak.Threshold),
+                  PeriodogramLogNumber(result.Peak.P)});
+    return point;
+}
+
 void TStatisticalChart::WriteLogHeader(const TStatChartSeries& series) {
+    if (!series.PeriodMethod.empty()) {
+        WriteLabelHeader();
+        Log.AddCells({"Period [h]", "Peak [h]", "Power", "Threshold", "p"});
+        return;
+    }
     if (!series.Rhythm) {
         TSeriesChart::WriteLogHeader(series);
         return;

@@ -6,6 +6,7 @@
 // grouping, period and series from its settings, labels the axes by grouping and credits the
 // rhythm-analysis methods.
 
+#include "analysis/PeriodogramSettings.h"
 #include "analysis/RhythmAnalysis.h"
 #include "charts/ChrSeriesChart.h"
 
@@ -37,10 +38,14 @@ public:
     TGrouping GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const;
 
     TActivityAnalyzer Analyzer;
+    // The range, bin and alpha of the period analyses ("Data.Periodogram"; its method is the analysis').
+    TPeriodogramSettings Periodogram;
 
 private:
     std::string Variant;
     void HideValueAxes();
+    // The significant peak period of the window's samples and its log cells.
+    TStatChartPoint PeriodPoint(const TActivityData& dataset, const TStatChartSeries& series, double x);
     // The bottom axis labels of date and time grouping.
     std::vector<std::string> BottomLabels(bool boundary) const;
 };

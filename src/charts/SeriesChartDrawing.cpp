@@ -308,7 +308,7 @@ TRect TSeriesChart::DrawLegend(TRenderTarget& target, const TRect& area) {
                             h / 2);
             }
             const double dotSize = Number(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotSize), 2);
-            if (dotSize > 0.001) {
+            if (LegendDots && dotSize > 0.001) {
                 target.SetFillColor(color);
                 DrawDot(target, Integer(ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::DotShape), 0),
                         dotSize, middle, h / 2);

@@ -35,6 +35,25 @@ const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text) {
     return nullptr;
 }
 
+const TPeriodAnalysis PeriodAnalyses[2] = {
+    {"period,chi2", "Period (chi-square)", "period (chi-square)",
+     "The significant peak of the chi-square periodogram of each window, in hours; none where no peak is "
+     "significant"},
+    {"period,ls", "Period (Lomb\u2013Scargle)", "period (Lomb\u2013Scargle)",
+     "The significant peak of the Lomb\u2013Scargle periodogram of each window, in hours; none where no peak "
+     "is significant"},
+};
+
+const TPeriodAnalysis* FindPeriodAnalysis(const std::string& text) {
+    const std::string lower = Lower(text);
+    for (const TPeriodAnalysis& analysis : PeriodAnalyses) {
+        if (lower == analysis.Code || lower == Lower(analysis.Name)) {
+            return &analysis;
+        }
+    }
+    return nullptr;
+}
+
 void TStatChartSeries::ParseAnalysis(const std::string& text) {
     Items = SplitListText(text);
     HasBounds = false;
@@ -71,6 +90,8 @@ void TStatChartSeries::ParseAnalysis(const std::string& text) {
     const std::string first = FirstItem();
     Rhythm = first == "dfc" || first == "harm";
     RestActivity = FindRestActivityAnalysis(first) != nullptr;
+    const std::string method = Items.size() > 1 ? Lower(Items[1]) : std::string();
+    PeriodMethod = first == "period" && (method == "chi2" || method == "ls") ? method : std::string();
 }
 
 bool TStatChartSeries::HasItem(const std::string& name) const {
@@ -115,6 +136,8 @@ std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel
         text += ", harm. part";
     } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(first)) {
         text += std::string(", ") + metric->Name;
+    } else if (const TPeriodAnalysis* period = FindPeriodAnalysis(first + "," + series.PeriodMethod)) {
+        text += std::string(", ") + period->Label;
     }
     return text;
 }

@@ -44,6 +44,8 @@ public:
     bool Rhythm = false;
     // A rest–activity metric per window: the first item is one of RestActivityAnalyses' codes, in any case.
     bool RestActivity = false;
+    // The significant peak period per window, "period,chi2" or "period,ls": "chi2" or "ls", else empty.
+    std::string PeriodMethod;
     std::string Description;
     std::vector<TStatChartPoint> Points;
     // "line" or "bars".
@@ -65,6 +67,18 @@ struct TRestActivityAnalysis {
 extern const TRestActivityAnalysis RestActivityAnalyses[5];
 // The analysis of a code or name, without regard to case; null for any other text.
 const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text);
+
+// The period analyses of the date and rhythm charts in the series editor's order: the analysis text, the
+// name the editor shows, the words the automatic description ends with, and a one-line explanation.
+struct TPeriodAnalysis {
+    const char* Code;
+    const char* Name;
+    const char* Label;
+    const char* Explanation;
+};
+extern const TPeriodAnalysis PeriodAnalyses[2];
+// The analysis of a code ("period,chi2") or name, without regard to case; null for any other text.
+const TPeriodAnalysis* FindPeriodAnalysis(const std::string& text);
 
 // The legend text the series editor builds for a series: the dataset file's name, the channel's short
 // name and the analysis ("fox.adf, X, mean ± alpha 0.05").

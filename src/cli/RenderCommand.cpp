@@ -172,7 +172,8 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
         "any of them for SVG");
     command
         ->add_option("--kind", options->Kind,
-                     "chart kind: actogram (default), statistical, timebudget or cosinor; the series kinds' "
+                     "chart kind: actogram (default), statistical, timebudget, cosinor or periodogram; the "
+                     "series kinds' "
                      "\"Data.Series\" entries name their dataset by ID or --adf file name (the first file "
                      "without one)")
         ->check([](const std::string& kind) {

@@ -122,6 +122,15 @@ inline constexpr TObjectKey Object{"Data.DayNightRatio"};
 inline constexpr TNumberKey Day{"Data.DayNightRatio.Day", -1, 100};
 inline constexpr TNumberKey Night{"Data.DayNightRatio.Night", -1, 100};
 } // namespace DayNightRatio
+// Periods and bin in minutes (a period of up to a leap year); Method "chi2" or "lombscargle".
+namespace Periodogram {
+inline constexpr TObjectKey Object{"Data.Periodogram"};
+inline constexpr TTextKey Method{"Data.Periodogram.Method"};
+inline constexpr TNumberKey MinPeriod{"Data.Periodogram.MinPeriod", 0, 527040};
+inline constexpr TNumberKey MaxPeriod{"Data.Periodogram.MaxPeriod", 0, 527040};
+inline constexpr TNumberKey Bin{"Data.Periodogram.Bin", 0, 1440};
+inline constexpr TNumberKey Alpha{"Data.Periodogram.Alpha", 0, 1};
+} // namespace Periodogram
 } // namespace Data
 
 namespace Axes {

@@ -3,6 +3,7 @@
 #include "app/DatasetListEntry.h"
 #include "charts/ChrActogram.h"
 #include "charts/ChrCosinor.h"
+#include "charts/ChrPeriodogram.h"
 #include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
 #include "data/ActivityData.h"
@@ -76,6 +77,7 @@ const TActionInfo Actions[] = {
     {"NewCosinorChartAction", "&Cosinor\u2026", "Cosinor chart", "Ctrl+5", "cosinor-chart", true},
     {"NewTimeBudgetChartAction", "Time &budget\u2026", "Time budget chart", "Ctrl+6", "time-budget-chart",
      true},
+    {"NewPeriodogramChartAction", "&Periodogram\u2026", "Periodogram", "Ctrl+7", "periodogram-chart", true},
     {"ClearDefaultsAction", "&Clear defaults", "", "", "", true},
     {"ManageConnectionsAction", "&Manage connections\u2026", "", "", "", true},
     {"AboutAction", "&About\u2026", "", "", "", true},
@@ -85,9 +87,9 @@ const TActionInfo Actions[] = {
     {"DeleteChartAction", "&Delete chart\u2026", "", "", "", true},
 };
 
-const char* const ChartActions[] = {"NewActogramAction",     "NewDateChartAction",
-                                    "NewTimeChartAction",    "NewRhythmicChartAction",
-                                    "NewCosinorChartAction", "NewTimeBudgetChartAction"};
+const char* const ChartActions[] = {
+    "NewActogramAction",     "NewDateChartAction",       "NewTimeChartAction",       "NewRhythmicChartAction",
+    "NewCosinorChartAction", "NewTimeBudgetChartAction", "NewPeriodogramChartAction"};
 
 } // namespace
 
@@ -168,6 +170,9 @@ void TMainWindow::CreateActions() {
     });
     connect(ActionNamed("NewTimeBudgetChartAction"), &QAction::triggered, this, [this] {
         Guarded([this] { MainForm.InitNewChart(std::make_unique<TTimeBudgetChart>(), ShowDialog()); });
+    });
+    connect(ActionNamed("NewPeriodogramChartAction"), &QAction::triggered, this, [this] {
+        Guarded([this] { MainForm.InitNewChart(std::make_unique<TPeriodogramChart>(), ShowDialog()); });
     });
     connect(ActionNamed("UnloadDatasetAction"), &QAction::triggered, this,
             [this] { MainForm.UnloadDataset(DatasetListView->currentIndex().row()); });

@@ -149,6 +149,38 @@ TEST(RenderCommand, CosinorOfTwoFilesWithItsLog) {
     EXPECT_EQ(eps.find("inf"), std::string::npos);
 }
 
+// The periodogram of two files, its log, and the same chart and log again from the workspace it was added to.
+TEST(RenderCommand, PeriodogramWithItsLogReopensFromItsWorkspace) {
+    TTempFolder folder;
+    const std::string workspace = folder.File("periods.lmr");
+    const std::string settings =
+        R"({"Data.Dates":{"StartDate":4474,"EndDate":4503},"Data.Periodogram":{"Method":"lombscargle"},)"
+        R"("Data.Series":[{"Dataset":"chamois-2012.adf","Description":"chamois"},{"Description":"fox"}]})";
+    const TCliResult result = RunCli(
+        LUMEROC_CLI, "render --kind periodogram --adf '" + Sample + "' --adf '" + Chamois + "' --settings '" +
+                         settings + "' --out '" + folder.File("periods.png") + "' --log '" +
+                         folder.File("logs") + "' --add-to-workspace '" + workspace + "'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const std::string chamois = ReadTextFile(folder.File("logs") + "/chamois.txt");
+    EXPECT_EQ(chamois.rfind("Period [h]\tPower\tThreshold\r\n16.0", 0), 0u) << chamois.substr(0, 80);
+    const std::string peak = ReadTextFile(folder.File("logs") + "/chamois; Peak.txt");
+    EXPECT_EQ(peak.rfind("Parameter\tValue\r\nPeriod [h]\t24.0", 0), 0u) << peak;
+    EXPECT_NE(peak.find("Significant\t1\r\n"), std::string::npos) << peak;
+    // The fox has no samples in April 2012.
+    EXPECT_NE(ReadTextFile(folder.File("logs") + "/fox; Peak.txt").find("Note\t"), std::string::npos);
+
+    const TCliResult reopened =
+        RunCli(LUMEROC_CLI, "render --workspace '" + workspace + "' --chart 1 --out '" +
+                                folder.File("again.png") + "' --log '" + folder.File("again") + "'");
+    ASSERT_EQ(reopened.ExitCode, 0) << reopened.Err;
+    for (const std::string name : {"chamois.txt", "chamois; Peak.txt", "fox.txt", "fox; Peak.txt"}) {
+        EXPECT_EQ(ReadTextFile(folder.File("again") + "/" + name),
+                  ReadTextFile(folder.File("logs") + "/" + name))
+            << name;
+    }
+    EXPECT_EQ(ReadBinaryFile(folder.File("again.png")), ReadBinaryFile(folder.File("periods.png")));
+}
+
 TEST(RenderCommand, RejectsBadInput) {
     TTempFolder folder;
     const std::string damaged = folder.File("damaged.adf");
@@ -177,6 +209,22 @@ TEST(RenderCommand, RejectsBadInput) {
         // A time budget needs its period and a series.
         {"--adf '" + Sample + "'" + out +
              " --kind timebudget --settings '{\"Data.Series\":[{\"Analysis\":\"duid\"}]}'",
+         1},
+        // Periodogram settings the analysis cannot use.
+        {"--adf '" + Sample + "'" + out + " --kind periodogram --settings '" +
+             R"({"Data.Dates":{"StartDate":4018,"EndDate":4040},"Data.Periodogram":{"MinPeriod":1920,)"
+             R"("MaxPeriod":960},"Data.Series":[{}]})" +
+             "'",
+         1},
+        {"--adf '" + Sample + "'" + out + " --kind periodogram --settings '" +
+             R"({"Data.Dates":{"StartDate":4018,"EndDate":4040},"Data.Periodogram":{"Bin":7},)"
+             R"("Data.Series":[{}]})" +
+             "'",
+         1},
+        {"--adf '" + Sample + "'" + out + " --kind periodogram --settings '" +
+             R"({"Data.Dates":{"StartDate":4018,"EndDate":4040},"Data.Periodogram":{"Alpha":1.5},)"
+             R"("Data.Series":[{}]})" +
+             "'",
          1},
         {"--adf '" + Sample + "'" + out + " --channel 3", 2},
         {"--adf '" + folder.File("missing.adf") + "'" + out, 2},

@@ -65,9 +65,10 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
               QStringList({"New workspace", "Open workspace\u2026", "Load ADF file\u2026",
                            "Load from database\u2026", "-", "Save workspace", "Save workspace as\u2026", "-",
                            "Exit"}));
-    EXPECT_EQ(Captions(menus[1]->menu()->actions()),
-              QStringList({"Actogram\u2026", "Statistical by date\u2026", "Statistical by time\u2026",
-                           "Rhythm analysis\u2026", "Cosinor\u2026", "Time budget\u2026"}));
+    EXPECT_EQ(
+        Captions(menus[1]->menu()->actions()),
+        QStringList({"Actogram\u2026", "Statistical by date\u2026", "Statistical by time\u2026",
+                     "Rhythm analysis\u2026", "Cosinor\u2026", "Time budget\u2026", "Periodogram\u2026"}));
     EXPECT_EQ(Captions(menus[2]->menu()->actions()),
               QStringList({"Clear defaults", "Manage connections\u2026"}));
     EXPECT_EQ(Captions(menus[3]->menu()->actions()), QStringList({"About\u2026"}));
@@ -80,7 +81,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
         "New workspace|Open workspace\u2026|Save workspace|-|Load ADF file\u2026|Load from database\u2026|-|"
         "Actogram\u2026|Statistical by date\u2026|Statistical by time\u2026|Rhythm "
         "analysis\u2026|Cosinor\u2026|"
-        "Time budget\u2026");
+        "Time budget\u2026|Periodogram\u2026");
     for (const QAction* action : toolBar->actions()) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->text().toStdString();
     }
@@ -95,13 +96,16 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
             enabled << action->objectName();
         }
     }
-    EXPECT_EQ(enabled,
-              QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
-                           "LoadADFAction", "LoadFromDatabaseAction", "ExitAction", "NewActogramAction",
-                           "NewDateChartAction", "NewTimeChartAction", "NewRhythmicChartAction",
-                           "NewCosinorChartAction", "NewTimeBudgetChartAction", "ClearDefaultsAction",
-                           "ManageConnectionsAction", "AboutAction", "ChartSettingsAction",
-                           "SaveGraphicAction", "UnloadDatasetAction", "DeleteChartAction"}));
+    EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction",        "OpenWorkspaceAction",
+                                    "SaveWorkspaceAsAction",     "LoadADFAction",
+                                    "LoadFromDatabaseAction",    "ExitAction",
+                                    "NewActogramAction",         "NewDateChartAction",
+                                    "NewTimeChartAction",        "NewRhythmicChartAction",
+                                    "NewCosinorChartAction",     "NewTimeBudgetChartAction",
+                                    "NewPeriodogramChartAction", "ClearDefaultsAction",
+                                    "ManageConnectionsAction",   "AboutAction",
+                                    "ChartSettingsAction",       "SaveGraphicAction",
+                                    "UnloadDatasetAction",       "DeleteChartAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);

@@ -433,11 +433,10 @@ TEST_F(SeriesChartCommandTest, EachSeriesCommandMakesItsChart) {
         const char* Shortcut;
         const char* Grouping;
     };
-    const TCase cases[] = {{"NewDateChartAction", "Ctrl+2", "Date"},
-                           {"NewTimeChartAction", "Ctrl+3", "Time"},
-                           {"NewRhythmicChartAction", "Ctrl+4", "Rhythm"},
-                           {"NewCosinorChartAction", "Ctrl+5", ""},
-                           {"NewTimeBudgetChartAction", "Ctrl+6", ""}};
+    const TCase cases[] = {
+        {"NewDateChartAction", "Ctrl+2", "Date"},       {"NewTimeChartAction", "Ctrl+3", "Time"},
+        {"NewRhythmicChartAction", "Ctrl+4", "Rhythm"}, {"NewCosinorChartAction", "Ctrl+5", ""},
+        {"NewTimeBudgetChartAction", "Ctrl+6", ""},     {"NewPeriodogramChartAction", "Ctrl+7", ""}};
     int count = 0;
     for (const TCase& c : cases) {
         QAction* action = Window.findChild<QAction*>(QString::fromLatin1(c.Action));

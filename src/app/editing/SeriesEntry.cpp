@@ -54,7 +54,7 @@ const TBudgetAnalysis* FindBudgetAnalysis(const std::string& code) {
 }
 
 bool HasStatisticsOptions(const std::string& seriesType) {
-    return seriesType != "Cosinor";
+    return seriesType != "Cosinor" && seriesType != "Periodogram";
 }
 
 std::string SeriesChannelName(const TActivityData* dataset, int channel, bool longName) {
@@ -69,6 +69,10 @@ std::string SeriesChannelName(const TActivityData* dataset, int channel, bool lo
 std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
     if (entry.SeriesType == "Cosinor") {
         return "cosinor";
+    }
+    // The chart's method decides; the entry carries no analysis of its own.
+    if (entry.SeriesType == "Periodogram") {
+        return std::string();
     }
     if (entry.SeriesType == "Timebudget") {
         const TBudgetAnalysis* analysis = FindBudgetAnalysis(entry.BudgetCode);
@@ -91,6 +95,9 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
     if (entry.Analysis == "DFC") {
         return "dfc";
     }
+    if (const TPeriodAnalysis* period = FindPeriodAnalysis(entry.Analysis)) {
+        return period->Code;
+    }
     if (entry.Analysis == "Harm. part") {
         return "harm";
     }
@@ -105,8 +112,8 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
 }
 
 std::string SeriesAnalysisText(const TSeriesEntry& entry) {
-    if (entry.SeriesType == "Cosinor") {
-        return "cosinor";
+    if (entry.SeriesType == "Cosinor" || entry.SeriesType == "Periodogram") {
+        return Lower(entry.SeriesType);
     }
     if (entry.SeriesType == "Timebudget") {
         const TBudgetAnalysis* analysis = FindBudgetAnalysis(entry.BudgetCode);
@@ -142,7 +149,7 @@ std::string AutomaticDescription(const TSeriesEntry& entry) {
     const std::size_t slash = title.find_last_of("/\\");
     std::string text = (slash == std::string::npos ? title : title.substr(slash + 1)) + ", " +
                        SeriesChannelName(entry.Dataset, entry.Channel);
-    if (entry.SeriesType == "Cosinor") {
+    if (entry.SeriesType == "Cosinor" || entry.SeriesType == "Periodogram") {
         return text;
     }
     if (entry.SeriesType == "Timebudget") {
@@ -165,6 +172,8 @@ std::string AutomaticDescription(const TSeriesEntry& entry) {
         text += ", harm. part";
     } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(entry.Analysis)) {
         text += std::string(", ") + metric->Name;
+    } else if (const TPeriodAnalysis* period = FindPeriodAnalysis(entry.Analysis)) {
+        text += std::string(", ") + period->Label;
     }
     return text;
 }

@@ -8,7 +8,7 @@
 class TActivityData;
 
 struct TSeriesEntry {
-    // "Date", "Time", "Rhythm", "Timebudget" or "Cosinor".
+    // "Date", "Time", "Rhythm", "Timebudget", "Cosinor" or "Periodogram".
     std::string SeriesType = "Date";
     const TActivityData* Dataset = nullptr;
     int Channel = 0;
@@ -16,7 +16,8 @@ struct TSeriesEntry {
     int StartDay = -1;
     int EndDay = -1;
     std::string UTCDelta = "0";
-    // "Mean", "Median", "Count", "DFC", "Harm. part", or a rest–activity analysis's name ("IS" …).
+    // "Mean", "Median", "Count", "DFC", "Harm. part", a rest–activity analysis's name ("IS" …) or a period
+    // analysis's ("Period (chi-square)").
     std::string Analysis = "Mean";
     // "Conf. interval", "Std. deviation", "Std. error", "None".
     std::string ErrorBars = "Conf. interval";

@@ -2,6 +2,7 @@
 
 #include "charts/ChrActivity.h"
 #include "ui/dialogs/DlgCosinorSettings.h"
+#include "ui/dialogs/DlgPeriodogramSettings.h"
 #include "ui/dialogs/DlgStatChartSettings.h"
 #include "ui/dialogs/DlgTimeBudgetSettings.h"
 #include "ui/frames/FrameControls.h"
@@ -122,6 +123,8 @@ bool ShowSettingsDialog(TActivityChart& chart, TSettings& appSettings, QWidget* 
         dialog = std::make_unique<TCosinorSettingsDialog>(chart, appSettings, parent);
     } else if (chart.ChartKind == ChartTimebudget) {
         dialog = std::make_unique<TTimeBudgetSettingsDialog>(chart, appSettings, parent);
+    } else if (chart.ChartKind == ChartPeriodogram) {
+        dialog = std::make_unique<TPeriodogramSettingsDialog>(chart, appSettings, parent);
     } else {
         return false;
     }

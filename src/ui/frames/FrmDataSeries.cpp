@@ -288,6 +288,11 @@ void TDataSeriesFrm::SetSeriesType(const std::string& type) {
     AnalysisBox->clear();
     if (type == "Rhythm") {
         AnalysisBox->addItems({QStringLiteral("DFC"), QStringLiteral("Harm. part")});
+        for (const TPeriodAnalysis& period : PeriodAnalyses) {
+            AnalysisBox->addItem(QString::fromUtf8(period.Name));
+            AnalysisBox->setItemData(AnalysisBox->count() - 1, QString::fromUtf8(period.Explanation),
+                                     Qt::ToolTipRole);
+        }
     }
     AnalysisBox->addItems({QStringLiteral("Mean"), QStringLiteral("Median"), QStringLiteral("Count")});
     if (type == "Date" || type == "Rhythm") {
@@ -520,6 +525,9 @@ void TDataSeriesFrm::ReadSettings(TSettingsHandle& settings) {
         chooseAnalysis(QStringLiteral("DFC"));
     } else if (first == QLatin1String("harm")) {
         chooseAnalysis(QStringLiteral("Harm. part"));
+    } else if (const TPeriodAnalysis* period =
+                   FindPeriodAnalysis((first + QLatin1Char(',') + items.value(1)).toStdString())) {
+        chooseAnalysis(QString::fromUtf8(period->Name));
     } else if (const TRestActivityAnalysis* metric = FindRestActivityAnalysis(first.toStdString())) {
         // A chart by time of day does not offer it: shown as stored, so that the section is marked.
         if (AnalysisBox->findText(QString::fromLatin1(metric->Name)) < 0) {

@@ -340,9 +340,12 @@ TSettingsFragment TDataSeriesOverviewFrm::GetFragment() {
         const int identity = entry.Dataset && Datasets ? Datasets->IdentityOf(entry.Dataset) : 0;
         series += (series.empty() ? "{" : ",{") + SeriesEntryMembers(entry, identity) + "}";
     }
-    return TSettingsFragment()
-        .Json(Keys::Data::Grouping::Object, grouping.Object())
-        .Json(Keys::Data::Dates::Object, dates.Object())
+    TSettingsFragment fragment;
+    // A periodogram spans the dates as a whole: it has no grouping.
+    if (SeriesType != "Periodogram") {
+        fragment.Json(Keys::Data::Grouping::Object, grouping.Object());
+    }
+    return fragment.Json(Keys::Data::Dates::Object, dates.Object())
         .Json(Keys::Data::Series, "[" + series + "]");
 }
 

@@ -30,7 +30,7 @@ public:
     void SetSeriesList(std::shared_ptr<TSeriesList> list);
     // The list the series' datasets are in, for their identities in the settings.
     void SetDatasets(const TActivityDataList* datasets) { Datasets = datasets; }
-    // "Date", "Time", "Rhythm", "Cosinor" or "Timebudget".
+    // "Date", "Time", "Rhythm", "Cosinor", "Timebudget" or "Periodogram".
     void SetGroupingType(const std::string& type);
     void SetAutoStart(double value);
     void SetAutoEnd(double value);

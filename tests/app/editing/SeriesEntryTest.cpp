@@ -39,6 +39,8 @@ TEST(SeriesEntry, AnalysisCodesAndTexts) {
         {"Harm. part", "Conf. interval", "", "harm", "harm. part"},
         {"IS", "Conf. interval", "", "is", "is"},
         {"M10", "Std. error", "", "m10", "m10"},
+        {"Period (chi-square)", "Conf. interval", "", "period,chi2", "period (chi-square)"},
+        {"Period (Lomb\u2013Scargle)", "None", "", "period,ls", "period (lomb\u2013scargle)"},
     };
     for (const TCase& c : cases) {
         TSeriesEntry entry;
