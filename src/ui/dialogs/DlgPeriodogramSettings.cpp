@@ -23,11 +23,11 @@ TPeriodogramSettingsDialog::TPeriodogramSettingsDialog(TActivityChart& chart, TS
     axes->ShowScale(false);
     AxesNode = AddSection(nullptr, axes, QStringLiteral("Axes"));
     // Both axes are real: the period in hours along the bottom, the power up the left.
-    auto* bottom = new TAxisSettingsFrm(QStringLiteral("AxisBottom"));
+    auto* bottom = new TAxisSettingsFrm(Keys::AxisBottom::Object);
     bottom->SetAxisKind(QStringLiteral("real"));
     bottom->HideMinimumAndMaximum();
     AddSection(AxesNode, bottom, QStringLiteral("Bottom"));
-    auto* left = new TAxisSettingsFrm(QStringLiteral("AxisLeft"));
+    auto* left = new TAxisSettingsFrm(Keys::AxisLeft::Object);
     left->SetAxisKind(QStringLiteral("real"));
     AddSection(AxesNode, left, QStringLiteral("Left"));
     AddLabelToLogSections();
