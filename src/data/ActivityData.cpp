@@ -226,9 +226,7 @@ void TActivityData::RangeStats(TActivityStats& stats, double from, double to) co
     // Samples from lo up to, not including, the first at hi; all to the end when none reaches hi.
     const std::size_t i0 = FirstAtOrAfter(Samples, 0, lo);
     const std::size_t i1 = FirstAtOrAfter(Samples, i0, hi);
-    for (auto& histogram : stats.Histogram) {
-        histogram.fill(0);
-    }
+    stats = EmptyStats();
     for (int c = 0; c < ChannelCount; ++c) {
         stats.Min[c] = i0 < i1 ? Samples[i0].Value(c) : 255;
         stats.Max[c] = i0 < i1 ? Samples[i0].Value(c) : 0;
@@ -236,14 +234,69 @@ void TActivityData::RangeStats(TActivityStats& stats, double from, double to) co
     for (std::size_t i = i0; i < i1; ++i) {
         for (int c = 0; c < ChannelCount; ++c) {
             const std::int16_t value = Samples[i].Value(c);
-            const int bin = value - stats.ValueOffset[c];
-            if (bin >= 0 && bin < 256) {
+            if (const int bin = stats.BinOf(c, value); bin >= 0) {
                 ++stats.Histogram[c][bin];
             }
             stats.Min[c] = std::min(stats.Min[c], value);
             stats.Max[c] = std::max(stats.Max[c], value);
         }
     }
+}
+
+TActivityStats TActivityData::EmptyStats() const {
+    TActivityStats stats;
+    for (int c = 0; c < ChannelCount; ++c) {
+        const TChannelRange range = ChannelRange(c);
+        stats.ValueOffset[c] = static_cast<std::int16_t>(range.Low);
+        stats.BinWidth[c] = (range.High - range.Low + HistogramBinCount) / HistogramBinCount;
+    }
+    return stats;
+}
+
+TChannelRange TActivityData::ChannelRange(int channel) const {
+    if (channel < 0 || channel >= ChannelCount) {
+        return {};
+    }
+    if (TextImport) {
+        return ValueRanges[static_cast<std::size_t>(channel)];
+    }
+    const int offset = TActivityStats{}.ValueOffset[static_cast<std::size_t>(channel)];
+    return {offset, offset + 255};
+}
+
+void TActivityData::MeasureChannelRanges() {
+    for (int c = 0; c < ChannelCount; ++c) {
+        int low = Samples.empty() ? 0 : Samples.front().Value(c);
+        int high = low;
+        for (const TActivitySample& sample : Samples) {
+            low = std::min<int>(low, sample.Value(c));
+            high = std::max<int>(high, sample.Value(c));
+        }
+        if (high == low) {
+            high < std::numeric_limits<std::int16_t>::max() ? ++high : --low;
+        }
+        ValueRanges[static_cast<std::size_t>(c)] = {low, high};
+    }
+}
+
+std::string TActivityData::ChannelLongName(int channel) const {
+    if (channel < 0 || channel >= ChannelCount) {
+        return "?";
+    }
+    if (!ChannelNames[static_cast<std::size_t>(channel)].empty()) {
+        return ChannelNames[static_cast<std::size_t>(channel)];
+    }
+    return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelLongNames[Mode * ChannelCount + channel];
+}
+
+std::string TActivityData::ChannelShortName(int channel) const {
+    if (channel < 0 || channel >= ChannelCount) {
+        return "?";
+    }
+    if (!ChannelNames[static_cast<std::size_t>(channel)].empty()) {
+        return ChannelNames[static_cast<std::size_t>(channel)];
+    }
+    return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelShortNames[Mode * ChannelCount + channel];
 }
 
 void TActivityData::ExtractSamples(TActivitySampleArray& out, int maxGap, double from, double to,
@@ -354,6 +407,10 @@ TActivityData* TActivityDataList::DatasetOfIdentity(int identity) const {
 std::string TActivityDataList::ADFLink(const std::string& path) const {
     // The path goes in unescaped, as IndexOfFile expects to find it.
     return "{\"ADF\":{\"ID\":\"" + ListID + "\",\"Filename\":\"" + path + "\"}}";
+}
+
+std::string TActivityDataList::TextLink(const std::string& path) const {
+    return "{\"Text\":{\"ID\":\"" + ListID + "\",\"Filename\":\"" + path + "\"}}";
 }
 
 int TActivityDataList::LoadStream(TByteStream& stream, const std::string& name, const std::string& link,

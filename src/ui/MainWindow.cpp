@@ -16,6 +16,7 @@
 #include "ui/ValueListView.h"
 #include "ui/WindowBackgroundWork.h"
 #include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/dialogs/DlgImportText.h"
 #include "ui/dialogs/LoadDatasetForm.h"
 #include "ui/dialogs/OutputOptionsDialog.h"
 
@@ -62,6 +63,7 @@ const TActionInfo Actions[] = {
     {"SaveWorkspaceAction", "Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
     {"SaveWorkspaceAsAction", "Save workspace as\u2026", "", "", "", true},
     {"LoadADFAction", "Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
+    {"ImportTextAction", "Import text data\u2026", "Import text data (CSV, TSV)", "Ctrl+I", "", true},
     {"LoadFromDatabaseAction", "Load from database\u2026", "Load data from database", "Ctrl+D",
      "load-database", true},
     {"ExitAction", "Exit", "Exit programm", "Alt+F4", "", true},
@@ -147,6 +149,7 @@ void TMainWindow::CreateActions() {
         addAction(action);
     }
     connect(ActionNamed("LoadADFAction"), &QAction::triggered, this, [this] { MainForm.LoadADF(); });
+    connect(ActionNamed("ImportTextAction"), &QAction::triggered, this, [this] { MainForm.ImportText(); });
     connect(ActionNamed("ExitAction"), &QAction::triggered, this, &QWidget::close);
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
     connect(ActionNamed("NewActogramAction"), &QAction::triggered, this, [this] {
@@ -189,7 +192,8 @@ QAction* TMainWindow::ActionNamed(const char* name) const {
 void TMainWindow::CreateMenusAndToolBar() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     for (const char* name :
-         {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "LoadFromDatabaseAction"}) {
+         {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "ImportTextAction",
+          "LoadFromDatabaseAction"}) {
         file->addAction(ActionNamed(name));
     }
     file->addSeparator();
@@ -569,5 +573,12 @@ void TMainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     if (!Work->IsRunning()) {
         MainForm.DropFiles(paths);
+    }
+}
+
+void TMainWindow::ImportTextFile(const std::string& path) {
+    TImportTextDialog dialog(path, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.HasRecording()) {
+        MainForm.AddTextRecording(path, dialog.Recording());
     }
 }

@@ -57,6 +57,7 @@ public:
     void PanelsChanged() override;
     IChartImage* CreateChartPanel(TActivityChart& chart) override;
     void ChartDeleting(TActivityChart& chart) override;
+    void ImportTextFile(const std::string& path) override;
 
     // "Save graphic as…" for the chart of a picture: the "Output options" dialog, then the export.
     void SaveGraphic(TActivityChart& chart);
