@@ -34,7 +34,8 @@ bool TMainForm::AddTextRecording(const std::string& path, TTextRecording& record
     const std::string link = datasets.TextLink(absolute);
     for (int i = 0; i < datasets.Count(); ++i) {
         if (datasets[i].Link == link) {
-            UserDialogs().ShowMessage("Dataset \"" + path + "\" already loaded as \"" + datasets[i].Title() + "\"",
+            UserDialogs().ShowMessage("Dataset \"" + path + "\" already loaded as \"" + datasets[i].Title() +
+                                          "\"",
                                       "Lumeroc", TMessageKind::Information);
             return false;
         }

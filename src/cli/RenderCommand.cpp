@@ -151,7 +151,8 @@ int RunRender(const TRenderOptions& options) {
             .Number(Keys::Data::Channel, options.Channel);
         // ADF data keep the defaults' thresholds, spanning their bytes.
         if (dataset.TextImport) {
-            fragment.Number(Keys::Data::LowerThreshold, range.Low).Number(Keys::Data::UpperThreshold, range.High);
+            fragment.Number(Keys::Data::LowerThreshold, range.Low)
+                .Number(Keys::Data::UpperThreshold, range.High);
         }
         chart->ApplySettings(fragment.Object());
     } else {
@@ -184,8 +185,9 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
         "Draw a chart of ADF files into a PNG, EPS, PDF or SVG file (the extension picks the target): the "
         "chart kind's defaults, the dataset's channel, a template, then the given settings fragment. "
         "With --workspace: charts of a workspace file.");
-    command->add_option("--adf", options->Adfs,
-                        "an ADF file or a text recording (CSV, TSV); the series chart kinds take several")
+    command
+        ->add_option("--adf", options->Adfs,
+                     "an ADF file or a text recording (CSV, TSV); the series chart kinds take several")
         ->check(CLI::ExistingFile);
     command->add_option("--channel", options->Channel, "channel 0, 1 or 2 (temperature); default 0")
         ->check(CLI::Range(0, 2));

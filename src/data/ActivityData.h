@@ -74,7 +74,8 @@ struct TActivityStats {
     }
     // The last value the bins hold.
     int LastValue(int channel) const {
-        return std::min<int>(ValueOfBin(channel, HistogramBinCount) - 1, std::numeric_limits<std::int16_t>::max());
+        return std::min<int>(ValueOfBin(channel, HistogramBinCount) - 1,
+                             std::numeric_limits<std::int16_t>::max());
     }
 };
 

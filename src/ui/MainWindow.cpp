@@ -191,9 +191,8 @@ QAction* TMainWindow::ActionNamed(const char* name) const {
 
 void TMainWindow::CreateMenusAndToolBar() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    for (const char* name :
-         {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "ImportTextAction",
-          "LoadFromDatabaseAction"}) {
+    for (const char* name : {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "ImportTextAction",
+                             "LoadFromDatabaseAction"}) {
         file->addAction(ActionNamed(name));
     }
     file->addSeparator();

@@ -159,10 +159,12 @@ bool ValidImportSettings(const TTextImportSettings& settings) {
     return (settings.Separator == 0 || settings.Separator == ',' || settings.Separator == ';' ||
             settings.Separator == '\t') &&
            std::abs(settings.UTCOffsetHours) <= 24 && settings.Interval >= 0 &&
-           settings.Interval <= MaxTextInterval && std::all_of(settings.Scales.begin(), settings.Scales.end(), validScale);
+           settings.Interval <= MaxTextInterval &&
+           std::all_of(settings.Scales.begin(), settings.Scales.end(), validScale);
 }
 
-bool ParseTextDataset(std::span<const std::uint8_t> bytes, std::size_t offset, TWorkspaceDatasetRecord& record) {
+bool ParseTextDataset(std::span<const std::uint8_t> bytes, std::size_t offset,
+                      TWorkspaceDatasetRecord& record) {
     TReader reader(bytes, offset);
     std::uint32_t length = 0;
     if (!reader.UInt32(length) || !reader.Has(length)) {
@@ -185,10 +187,10 @@ bool ParseTextDataset(std::span<const std::uint8_t> bytes, std::size_t offset, T
         !reader.UInt8(separator) || !reader.UInt8(encoding) || !reader.Utf8Text(columns.Time) ||
         !reader.Utf8Text(columns.Date) || !reader.Utf8Text(columns.Values[0]) ||
         !reader.Utf8Text(columns.Values[1]) || !reader.Utf8Text(columns.Values[2]) ||
-        !reader.Utf8Text(columns.Individual) || !reader.UInt32(utcOffsetSeconds) || !reader.UInt16(scales[0]) ||
-        !reader.UInt16(scales[1]) || !reader.UInt16(scales[2]) || !reader.UInt32(importInterval) ||
-        !reader.UInt32(interval) || !reader.UInt32(count) || reader.At() > end ||
-        end - reader.At() != std::size_t{count} * WorkspaceTextSampleSize ||
+        !reader.Utf8Text(columns.Individual) || !reader.UInt32(utcOffsetSeconds) ||
+        !reader.UInt16(scales[0]) || !reader.UInt16(scales[1]) || !reader.UInt16(scales[2]) ||
+        !reader.UInt32(importInterval) || !reader.UInt32(interval) || !reader.UInt32(count) ||
+        reader.At() > end || end - reader.At() != std::size_t{count} * WorkspaceTextSampleSize ||
         !reader.Span(end - reader.At(), text.Samples)) {
         return false;
     }
@@ -201,8 +203,9 @@ bool ParseTextDataset(std::span<const std::uint8_t> bytes, std::size_t offset, T
     }
     text.Settings.Interval = static_cast<int>(std::min<std::uint32_t>(importInterval, MaxTextInterval + 1));
     text.Interval = static_cast<int>(std::min<std::uint32_t>(interval, MaxTextInterval + 1));
-    if (encoding > static_cast<std::uint8_t>(TTextEncoding::Windows1252) || !ValidImportSettings(text.Settings) ||
-        text.Interval < 1 || text.Interval > MaxTextInterval || count == 0) {
+    if (encoding > static_cast<std::uint8_t>(TTextEncoding::Windows1252) ||
+        !ValidImportSettings(text.Settings) || text.Interval < 1 || text.Interval > MaxTextInterval ||
+        count == 0) {
         return false;
     }
     record.Text = std::move(text);
@@ -350,7 +353,8 @@ void TWorkspaceIndexWriter::AddTextDataset(const TActivityData& dataset) {
     std::uint8_t* out = Body.data() + samplesAt;
     for (const TActivitySample& sample : dataset.Samples) {
         PutUInt32(out, static_cast<std::uint32_t>(sample.Time));
-        const std::array<std::int16_t, ChannelCount> values = {sample.Channel1, sample.Channel2, sample.Temperature};
+        const std::array<std::int16_t, ChannelCount> values = {sample.Channel1, sample.Channel2,
+                                                               sample.Temperature};
         for (std::size_t c = 0; c < values.size(); ++c) {
             const auto value = static_cast<std::uint16_t>(values[c]);
             out[4 + 2 * c] = static_cast<std::uint8_t>(value);

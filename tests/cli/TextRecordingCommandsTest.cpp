@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -103,15 +104,16 @@ TEST_F(TextRecordingCommands, SameRecordsAsADFAndAsTextGiveTheSameChartsAndLogs)
         for (const std::string& input : {"'" + Fox + "'", "'" + Text + "'" + ExtractColumns}) {
             const std::string folder = Folder.File(name + "-" + std::to_string(pictures.size()));
             const std::string out = folder + ".png";
-            const TCliResult result = Cli(std::string("render --kind ") + c.Kind + " --adf " + input +
-                                          " --settings '" + c.Settings + "' --out '" + out + "' --log '" +
-                                          folder + "'");
+            const TCliResult result =
+                Cli(std::string("render --kind ") + c.Kind + " --adf " + input + " --settings '" +
+                    c.Settings + "' --out '" + out + "' --log '" + folder + "'");
             ASSERT_EQ(result.ExitCode, 0) << name << ": " << input << "\n" << result.Err;
             pictures.push_back(ReadBinaryFile(out));
             logs.push_back(folder);
         }
         EXPECT_EQ(pictures[0], pictures[1]) << name;
         const std::vector<std::string> sections = FileNames(logs[0]);
+        EXPECT_TRUE(std::string(c.Kind) == "actogram" || !sections.empty()) << name;
         EXPECT_EQ(FileNames(logs[1]), sections) << name;
         for (const std::string& section : sections) {
             EXPECT_EQ(ReadTextFile(logs[1] + "/" + section), ReadTextFile(logs[0] + "/" + section))

@@ -173,8 +173,8 @@ TEST_F(TextDatasetRecord, DamagedOrForeignTextRecordsAreRefused) {
         encodingAt += 2 + (index[encodingAt] | index[encodingAt + 1] << 8);
     }
     ++encodingAt;
-    const std::size_t countAt = recordAt + parsed.Datasets[0].Record.size() -
-                                parsed.Datasets[0].Text->Samples.size() - 4;
+    const std::size_t countAt =
+        recordAt + parsed.Datasets[0].Record.size() - parsed.Datasets[0].Text->Samples.size() - 4;
     const std::size_t intervalAt = countAt - 4;
 
     struct TCase {
@@ -185,7 +185,8 @@ TEST_F(TextDatasetRecord, DamagedOrForeignTextRecordsAreRefused) {
     const std::vector<TCase> cases = {
         {"version 4", [](TBytes& bytes) { bytes[5] = 4; }, "Error: Incompatible file format version."},
         {"text record in a version-2 file", [](TBytes& bytes) { bytes[5] = 2; }, "Error: File is corrupted."},
-        {"one sample more than stored", [&](TBytes& bytes) { ++bytes[countAt]; }, "Error: File is corrupted."},
+        {"one sample more than stored", [&](TBytes& bytes) { ++bytes[countAt]; },
+         "Error: File is corrupted."},
         {"interval 0", [&](TBytes& bytes) { std::fill_n(bytes.begin() + intervalAt, 4, 0); },
          "Error: File is corrupted."},
         {"interval of two days",

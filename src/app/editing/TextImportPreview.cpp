@@ -2,8 +2,10 @@
 
 #include "data/DelimitedText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 TTextPreview ReadTextPreview(const std::string& path, const TTextImportSettings& settings, int lineCount) {
     TTextPreview preview;
@@ -13,19 +15,30 @@ TTextPreview ReadTextPreview(const std::string& path, const TTextImportSettings&
         return preview;
     }
     TLineReader lines(file);
-    TTextDecoder decoder(settings.Encoding);
+    std::vector<std::string> texts;
     std::string_view line;
-    while (static_cast<int>(preview.Rows.size()) < lineCount) {
-        if (lines.Next(line) != TLineReader::TResult::Line || line.find('\0') != std::string_view::npos) {
-            break;
+    while (static_cast<int>(texts.size()) < lineCount && lines.Next(line) == TLineReader::TResult::Line &&
+           line.find('\0') == std::string_view::npos) {
+        texts.emplace_back(line);
+    }
+    // Without a separator given, the one most lines use: notes before the header row use none.
+    preview.Separator = settings.Separator;
+    if (preview.Separator == 0) {
+        std::map<char, int> votes;
+        for (const std::string& text : texts) {
+            ++votes[GuessSeparator(text)];
         }
-        if (preview.Rows.empty()) {
-            preview.Separator = settings.Separator != 0 ? settings.Separator : GuessSeparator(line);
-        }
-        TFieldSplitter fields(preview.Separator);
+        preview.Separator =
+            votes.empty() ? ',' : std::max_element(votes.begin(), votes.end(), [](auto& a, auto& b) {
+                                      return a.second < b.second;
+                                  })->first;
+    }
+    TTextDecoder decoder(settings.Encoding);
+    TFieldSplitter fields(preview.Separator);
+    for (const std::string& text : texts) {
         std::vector<std::string>& row = preview.Rows.emplace_back();
-        if (!fields.Split(line)) {
-            row.push_back(decoder.Decode(line));
+        if (!fields.Split(text)) {
+            row.push_back(decoder.Decode(text));
             continue;
         }
         for (std::size_t k = 0; k < fields.Count(); ++k) {
@@ -33,6 +46,16 @@ TTextPreview ReadTextPreview(const std::string& path, const TTextImportSettings&
         }
     }
     return preview;
+}
+
+std::size_t TTextPreview::HeaderRow() const {
+    std::size_t header = 0;
+    for (std::size_t r = 1; r < Rows.size(); ++r) {
+        if (Rows[r].size() > Rows[header].size()) {
+            header = r;
+        }
+    }
+    return header;
 }
 
 std::string TextImportSummary(const TTextRecording& recording) {

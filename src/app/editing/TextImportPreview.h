@@ -10,8 +10,10 @@
 struct TTextPreview {
     // The first lines split into fields, in UTF-8; notes before the header and blank lines included.
     std::vector<std::vector<std::string>> Rows;
-    // The separator the fields were split at: the one asked for, or the one the first line uses most.
+    // The separator the fields were split at: the one asked for, or the one most lines use.
     char Separator = ',';
+    // The row that looks like the header: the first with the most fields.
+    std::size_t HeaderRow() const;
 };
 
 // Stops early, without a word, at what the reader refuses (an overlong line, a zero byte): the reader's

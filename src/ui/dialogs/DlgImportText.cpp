@@ -172,7 +172,7 @@ void TImportTextDialog::ReadAgain() {
     } else {
         LastRecording = TTextRecording();
         if (!ColumnsChosen && !preview.Rows.empty()) {
-            FillColumnBoxes(preview.Rows.front(), settings.Columns);
+            FillColumnBoxes(preview.Rows[preview.HeaderRow()], settings.Columns);
         }
         SummaryLabel->setText(QString::fromStdString(error.Message));
     }
@@ -186,7 +186,8 @@ void TImportTextDialog::FillColumnBoxes(const std::vector<std::string>& header, 
         for (const std::string& name : header) {
             names.append(QString::fromStdString(name));
         }
-        for (QComboBox* box : {TimeBox, DateBox, ValueBoxes[0], ValueBoxes[1], ValueBoxes[2], IndividualBox}) {
+        for (QComboBox* box :
+             {TimeBox, DateBox, ValueBoxes[0], ValueBoxes[1], ValueBoxes[2], IndividualBox}) {
             const QSignalBlocker blocker(box);
             box->clear();
             box->addItems(names);

@@ -50,7 +50,6 @@ private:
     void PreviewDaysPerLine();
     void UpdateThresholdButtons();
 
-
     QComboBox* DatasetBox = nullptr;
     QComboBox* ChannelBox = nullptr;
     TSpinBox* LowerUpDown = nullptr;
