@@ -45,7 +45,8 @@ TEST_F(ImportTextDialog, FoundColumnsAreShownAndTheFileReadAsItWouldBeImported) 
                              "2011-05-03 00:10,11,13,Fox F1\n"
                              "2011-05-03 00:15,12,14,Fox F1\n";
     TImportTextDialog dialog(Write("foxes.csv", text));
-    EXPECT_EQ(Summary(dialog), "1 dataset (Fox F1): 3 rows, 1 without a sample, interval 300 s");
+    EXPECT_EQ(Summary(dialog), "1 dataset (Fox F1): 3 rows, 1 without a sample, interval 300 s; channels: activity-x, "
+                               "temperature");
     EXPECT_TRUE(CanImport(dialog));
     EXPECT_EQ(Control<QComboBox>(&dialog, "TimeBox")->currentText(), "timestamp");
     EXPECT_EQ(Control<QComboBox>(&dialog, "Channel1Box")->currentText(), "activity-x");
@@ -78,7 +79,8 @@ TEST_F(ImportTextDialog, NamedColumnsScaleAndOffsetAreReadWith) {
     channel->setCurrentIndex(channel->findText("Wert"));
     Choose(individual, individual->findText("Tier"));
     EXPECT_TRUE(CanImport(dialog)) << Summary(dialog).toStdString();
-    EXPECT_EQ(Summary(dialog), "2 datasets (Fox A, Fox B): 4 rows, 0 without a sample, interval 300 s");
+    EXPECT_EQ(Summary(dialog), "2 datasets (Fox A, Fox B): 4 rows, 0 without a sample, interval 300 s; "
+                               "channels: Wert \u00d710");
     ASSERT_EQ(dialog.Recording().Datasets.size(), 2u);
     EXPECT_EQ(dialog.Recording().Datasets[0].Data->GetSample(0).Channel1, 15) << "1,5 scaled by 10";
     EXPECT_EQ(dialog.Recording().Datasets[0].ChannelNames[0], "Wert \u00d710");

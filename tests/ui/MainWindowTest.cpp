@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     const QList<QAction*> menus = Window.menuBar()->actions();
     EXPECT_EQ(Captions(menus[0]->menu()->actions()),
               QStringList({"New workspace", "Open workspace\u2026", "Load ADF file\u2026",
-                           "Load from database\u2026", "-", "Save workspace", "Save workspace as\u2026", "-",
+                           "Import text data\u2026", "Load from database\u2026", "-", "Save workspace", "Save workspace as\u2026", "-",
                            "Exit"}));
     EXPECT_EQ(Captions(menus[1]->menu()->actions()),
               QStringList({"Actogram\u2026", "Statistical by date\u2026", "Statistical by time\u2026",
@@ -88,6 +88,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     EXPECT_EQ(load->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     EXPECT_EQ(load->statusTip(), "Load ADF file");
     EXPECT_EQ(Action(Window, "ExitAction")->statusTip(), "Exit programm");
+    EXPECT_EQ(Action(Window, "ImportTextAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
     QStringList enabled;
     for (const QAction* action : Window.actions()) {
         if (action->isEnabled()) {
@@ -97,7 +98,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     EXPECT_EQ(
         enabled,
         QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction", "LoadADFAction",
-                     "LoadFromDatabaseAction", "ExitAction", "NewActogramAction", "NewDateChartAction",
+                     "ImportTextAction", "LoadFromDatabaseAction", "ExitAction", "NewActogramAction", "NewDateChartAction",
                      "NewTimeChartAction", "NewRhythmicChartAction", "NewCosinorChartAction",
                      "NewTimeBudgetChartAction", "ClearDefaultsAction", "ManageConnectionsAction",
                      "AboutAction", "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction"}));

@@ -78,7 +78,16 @@ std::string TextImportSummary(const TTextRecording& recording) {
     if (recording.Settings.Interval > 0) {
         text += ", interval " + std::to_string(recording.Settings.Interval) + " s";
     }
-    return text;
+    // The names carry the scales the values were read with.
+    std::string channels;
+    if (!recording.Datasets.empty()) {
+        for (const std::string& name : recording.Datasets.front().ChannelNames) {
+            if (!name.empty()) {
+                channels += (channels.empty() ? "" : ", ") + name;
+            }
+        }
+    }
+    return channels.empty() ? text : text + "; channels: " + channels;
 }
 
 std::string SeparatorName(char separator) {

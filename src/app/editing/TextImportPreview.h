@@ -20,7 +20,8 @@ struct TTextPreview {
 // message tells why.
 TTextPreview ReadTextPreview(const std::string& path, const TTextImportSettings& settings, int lineCount);
 
-// "2 datasets (Fox F1, Fox M2): 1728 rows, 6 without a sample, interval 300 s".
+// "2 datasets (Fox F1, Fox M2): 1728 rows, 19 without a sample, interval 300 s; channels: activity-x,
+// enmo ×1000".
 std::string TextImportSummary(const TTextRecording& recording);
 
 // The separator as the dialog names it ("Comma", "Tab" …), and the encoding.
