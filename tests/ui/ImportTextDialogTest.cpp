@@ -45,8 +45,9 @@ TEST_F(ImportTextDialog, FoundColumnsAreShownAndTheFileReadAsItWouldBeImported) 
                              "2011-05-03 00:10,11,13,Fox F1\n"
                              "2011-05-03 00:15,12,14,Fox F1\n";
     TImportTextDialog dialog(Write("foxes.csv", text));
-    EXPECT_EQ(Summary(dialog), "1 dataset (Fox F1): 3 rows, 1 without a sample, interval 300 s; channels: activity-x, "
-                               "temperature");
+    EXPECT_EQ(Summary(dialog),
+              "1 dataset (Fox F1): 3 rows, 1 without a sample, interval 300 s; channels: activity-x, "
+              "temperature");
     EXPECT_TRUE(CanImport(dialog));
     EXPECT_EQ(Control<QComboBox>(&dialog, "TimeBox")->currentText(), "timestamp");
     EXPECT_EQ(Control<QComboBox>(&dialog, "Channel1Box")->currentText(), "activity-x");
