@@ -265,17 +265,24 @@ TChannelRange TActivityData::ChannelRange(int channel) const {
 }
 
 void TActivityData::MeasureChannelRanges() {
-    for (int c = 0; c < ChannelCount; ++c) {
-        int low = Samples.empty() ? 0 : Samples.front().Value(c);
-        int high = low;
-        for (const TActivitySample& sample : Samples) {
-            low = std::min<int>(low, sample.Value(c));
-            high = std::max<int>(high, sample.Value(c));
+    std::array<std::int16_t, ChannelCount> low{};
+    std::array<std::int16_t, ChannelCount> high{};
+    if (!Samples.empty()) {
+        low = high = {Samples.front().Channel1, Samples.front().Channel2, Samples.front().Temperature};
+    }
+    // One pass for all channels: the samples of ten years of minutes are read once.
+    for (const TActivitySample& sample : Samples) {
+        low = {std::min(low[0], sample.Channel1), std::min(low[1], sample.Channel2),
+               std::min(low[2], sample.Temperature)};
+        high = {std::max(high[0], sample.Channel1), std::max(high[1], sample.Channel2),
+                std::max(high[2], sample.Temperature)};
+    }
+    for (std::size_t c = 0; c < ChannelCount; ++c) {
+        TChannelRange& range = ValueRanges[c];
+        range = {low[c], high[c]};
+        if (range.High == range.Low) {
+            range.High < std::numeric_limits<std::int16_t>::max() ? ++range.High : --range.Low;
         }
-        if (high == low) {
-            high < std::numeric_limits<std::int16_t>::max() ? ++high : --low;
-        }
-        ValueRanges[static_cast<std::size_t>(c)] = {low, high};
     }
 }
 
