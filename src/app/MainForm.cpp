@@ -231,8 +231,11 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths) {
         return;
     }
     for (const std::string& path : paths) {
-        if (LowerExtension(path) == ".adf") {
+        const std::string extension = LowerExtension(path);
+        if (extension == ".adf") {
             LoadOne(path);
+        } else if (View && (extension == ".csv" || extension == ".tsv" || extension == ".txt")) {
+            View->ImportTextFile(path);
         }
     }
     SetModified(true);

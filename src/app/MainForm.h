@@ -6,6 +6,7 @@
 
 #include "app/ValueList.h"
 #include "charts/ChartImage.h"
+#include "data/TextRecording.h"
 #include "db/DataCache.h"
 #include "platform/BackgroundWork.h"
 #include "settings/SettingsManager.h"
@@ -38,6 +39,8 @@ public:
     virtual void ChartDeleting(TActivityChart&) {}
     // A workspace file was opened.
     virtual void WorkspaceOpened() {}
+    // A text recording was dropped or named: the window lets the user check how it is read.
+    virtual void ImportTextFile(const std::string&) {}
 };
 
 // Runs a function on the UI thread through its event loop.
@@ -74,8 +77,15 @@ public:
     void LoadADF();
     // Loads one ADF file unless a dataset with the same link is loaded already.
     void LoadOne(const std::string& path);
-    // One workspace file opens that workspace; otherwise every ".adf" file among the paths is loaded.
+    // One workspace file opens that workspace; otherwise every ".adf" file among the paths is loaded, and
+    // every ".csv", ".tsv" and ".txt" file goes to the view's import.
     void OpenFiles(const std::vector<std::string>& paths);
+    // "Import text data…": the open dialog in the remembered folder; each file chosen goes to the view's
+    // import.
+    void ImportText();
+    // The datasets of a text recording read by the import; refused (with a message) when the file's
+    // datasets are loaded already. True when they were added.
+    bool AddTextRecording(const std::string& path, TTextRecording& recording);
     // Files dropped on the window: paths that do not name an existing file are ignored.
     void DropFiles(const std::vector<std::string>& paths);
     // "Unload dataset" for the dataset at `index` (-1: no selection); refused while charts use it.

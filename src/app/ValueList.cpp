@@ -25,7 +25,7 @@ std::string TValueList::Heading(int column) const {
         return {};
     }
     if (Shown && column >= 3 && Shown->Mode >= 0 && Shown->Mode < ActivityModeCount) {
-        return ChannelShortNames[static_cast<std::size_t>(Shown->Mode * ChannelCount + column - 3)];
+        return Shown->ChannelShortName(column - 3);
     }
     return DefaultHeadings[static_cast<std::size_t>(column)];
 }

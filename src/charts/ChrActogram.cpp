@@ -256,7 +256,7 @@ void TActogram::Recompute() {
             EndDate = DateOf2000 + (Samples.back().Time - Dataset->Interval + 1) / SecondsPerDay;
         }
     }
-    Stats = TActivityStats();
+    Stats = Dataset ? Dataset->EmptyStats() : TActivityStats();
     for (int c = 0; c < ChannelCount; ++c) {
         Stats.Min[c] = 255;
         Stats.Max[c] = 0;
@@ -264,8 +264,7 @@ void TActogram::Recompute() {
     for (const TActivitySample& sample : Samples) {
         for (int c = 0; c < ChannelCount; ++c) {
             const std::int16_t value = sample.Value(c);
-            const int bin = value - Stats.ValueOffset[c];
-            if (bin >= 0 && bin < 256) {
+            if (const int bin = Stats.BinOf(c, value); bin >= 0) {
                 ++Stats.Histogram[c][bin];
             }
             Stats.Min[c] = std::min(Stats.Min[c], value);
@@ -294,7 +293,7 @@ void TActogram::UpdateDescription() {
         Description = "(no description)";
         return;
     }
-    Description = ChannelLongNames[Dataset->Mode * ChannelCount + channel];
+    Description = Dataset->ChannelLongName(channel);
 }
 
 void TActogram::Draw(TRenderTarget& target) {

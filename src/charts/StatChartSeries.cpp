@@ -111,9 +111,8 @@ std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel
     const std::string& title = dataset->Title();
     const std::size_t slash = title.find_last_of("/\\");
     std::string text = slash == std::string::npos ? title : title.substr(slash + 1);
-    const int name = dataset->Mode * ChannelCount + channel;
     if (dataset->Mode >= 0 && dataset->Mode < ActivityModeCount && channel >= 0 && channel < ChannelCount) {
-        text += std::string(", ") + ChannelShortNames[name];
+        text += ", " + dataset->ChannelShortName(channel);
     }
     TStatChartSeries series;
     series.ParseAnalysis(analysis);

@@ -2,9 +2,12 @@
 
 #include "cli/Command.h"
 #include "cli/DateArgument.h"
-#include "data/ActivityData.h"
+#include "cli/TextRecordingOptions.h"
+#include "data/ADFReader.h"
 #include "data/DateTimeFormats.h"
+#include "data/RecordingFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -17,6 +20,8 @@ struct TExtractArguments {
     std::string To;
     double UtcOffset = 0;
     int MaxGap = 0;
+    std::string Dataset;
+    TTextRecordingOptions Text;
 };
 
 std::string LocalText(std::int32_t seconds) {
@@ -28,10 +33,26 @@ std::string LocalText(std::int32_t seconds) {
 }
 
 int RunExtract(const TExtractArguments& arguments) {
-    TActivityData dataset;
-    if (!dataset.LoadFromFile(arguments.File)) {
+    TTextImportSettings settings;
+    std::string usage;
+    if (!TextImportSettings(arguments.Text, settings, usage)) {
+        std::cerr << "extract: " << usage << '\n';
+        return ExitUsage;
+    }
+    TRecordingFile file = LoadRecordingFile(arguments.File, settings);
+    if (!file.Message.empty()) {
+        std::cerr << (file.IsText ? "" : std::string(ADFLoadCaption) + ": ") << file.Message << '\n';
         return ExitRejected;
     }
+    // A text file holds one dataset per individual: the first, or the one named.
+    const auto named = std::find_if(file.Datasets.begin(), file.Datasets.end(), [&](const auto& dataset) {
+        return arguments.Dataset.empty() || dataset->Title() == arguments.Dataset;
+    });
+    if (named == file.Datasets.end()) {
+        std::cerr << "extract: " << arguments.File << " holds no dataset \"" << arguments.Dataset << "\".\n";
+        return ExitRejected;
+    }
+    const TActivityData& dataset = **named;
     TActivitySampleArray samples;
     dataset.ExtractSamples(samples, arguments.MaxGap, *ParseDateArgument(arguments.From),
                            *ParseDateArgument(arguments.To), arguments.UtcOffset);
@@ -49,7 +70,7 @@ const TCommandRegistration Registration("extract", [](CLI::App& app, TCommandCon
     auto* command = app.add_subcommand(
         "extract", "Print the samples of a local period as charts get them (UTC offset applied, short gaps "
                    "filled): Time (seconds since 2000-01-01), Local, Channel1, Channel2, Temperature.");
-    command->add_option("FILE", arguments->File, "ADF file")->required();
+    command->add_option("FILE", arguments->File, "ADF file or text recording (CSV, TSV)")->required();
     command->add_option("--from", arguments->From, "start of the period, local")
         ->required()
         ->check(DateArgumentValidator());
@@ -63,6 +84,9 @@ const TCommandRegistration Registration("extract", [](CLI::App& app, TCommandCon
         ->check(UtcOffsetValidator());
     command->add_option("--max-gap", arguments->MaxGap, "fill gaps of up to N missing samples (default 0)")
         ->check(CLI::Range(0, 1000000));
+    command->add_option("--dataset", arguments->Dataset,
+                        "text files with an individual column: the individual (default the first)");
+    AddTextRecordingOptions(*command, arguments->Text, true);
     command->callback([arguments, &context] { context.ExitCode = RunExtract(*arguments); });
 });
 

@@ -8,8 +8,10 @@
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
 #include "cli/CommandWorkspace.h"
+#include "cli/TextRecordingOptions.h"
 #include "cli/WorkspaceRender.h"
-#include "data/ActivityData.h"
+#include "data/ADFReader.h"
+#include "data/RecordingFile.h"
 #include "platform/ScriptedDialogs.h"
 #include "settings/SettingsFragment.h"
 #include "settings/SettingsManager.h"
@@ -26,15 +28,24 @@ struct TRenderOptions {
     std::string AddToWorkspace;
     TChartRenderOptions Chart;
     TWorkspaceRenderOptions Workspace;
+    TTextRecordingOptions Text;
 };
 
-// The dataset an --adf argument or a dataset ID names: the file as given, its name alone, or an ID.
+// The dataset an --adf argument or a dataset ID names: the file as given, its name alone (its first
+// dataset), an ID, or the title of a dataset of the files (an individual of a text file).
 const TActivityData* DatasetOfName(const std::string& name, const std::vector<std::string>& files,
-                                   const std::vector<TActivityData*>& loaded,
+                                   const std::vector<std::vector<TActivityData*>>& loaded,
                                    const TActivityDataList& datasets) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (name == files[i] || name == std::filesystem::path(files[i]).filename().string()) {
-            return loaded[i];
+            return loaded[i].front();
+        }
+    }
+    for (const std::vector<TActivityData*>& file : loaded) {
+        for (const TActivityData* dataset : file) {
+            if (dataset->Title() == name) {
+                return dataset;
+            }
         }
     }
     const int index = datasets.IndexOfID(name);
@@ -45,7 +56,8 @@ const TActivityData* DatasetOfName(const std::string& name, const std::vector<st
 // is fixed) their period and a series; each series names its dataset by ID or by the file name of an --adf
 // file, and takes the first file's without one. The settings end with the datasets' session identities.
 bool ResolveSeriesDatasets(int kind, TSettingsHandle& settings, const std::vector<std::string>& files,
-                           const std::vector<TActivityData*>& loaded, const TActivityDataList& datasets) {
+                           const std::vector<std::vector<TActivityData*>>& loaded,
+                           const TActivityDataList& datasets) {
     if (kind == ChartStatistical && !settings.IsObject(Keys::Data::Grouping::Object)) {
         std::cerr << "render: a statistical chart needs \"Data.Grouping\", \"Data.Dates\" and at least one "
                      "entry in \"Data.Series\".\n";
@@ -62,7 +74,7 @@ bool ResolveSeriesDatasets(int kind, TSettingsHandle& settings, const std::vecto
         const TActivityData* dataset = DatasetOfName(name, files, loaded, datasets);
         if (!dataset) {
             std::cerr << "render: the dataset \"" << name << "\" of series " << i + 1
-                      << " is neither the ID nor the file name of an --adf file.\n";
+                      << " is neither the ID nor the file name of an --adf file, nor an individual of one.\n";
             return false;
         }
         settings.Set(key, std::to_string(datasets.IdentityOf(dataset)));
@@ -102,17 +114,28 @@ int RunRender(const TRenderOptions& options) {
         !workspace.Open(options.AddToWorkspace)) {
         return ExitRejected;
     }
+    TTextImportSettings textSettings;
+    std::string usage;
+    if (!TextImportSettings(options.Text, textSettings, usage)) {
+        std::cerr << "render: " << usage << '\n';
+        return ExitUsage;
+    }
     // Datasets rather than indices, which move as later files are inserted in title order.
-    std::vector<TActivityData*> loaded;
+    std::vector<std::vector<TActivityData*>> loaded;
     for (const std::string& file : options.Adfs) {
-        int index = datasets.IndexOfFile(std::filesystem::absolute(file, error).lexically_normal().string());
-        if (index < 0) {
-            index = datasets.LoadFile(file, "");
+        const int index =
+            datasets.IndexOfFile(std::filesystem::absolute(file, error).lexically_normal().string());
+        if (index >= 0) {
+            loaded.push_back({&datasets[index]});
+            continue;
         }
-        if (index < 0) {
+        TRecordingFile recording = LoadRecordingFile(file, textSettings);
+        if (!recording.Message.empty()) {
+            std::cerr << (recording.IsText ? "" : std::string(ADFLoadCaption) + ": ") << recording.Message
+                      << '\n';
             return ExitRejected;
         }
-        loaded.push_back(&datasets[index]);
+        loaded.push_back(AddRecordingDatasets(datasets, recording, file));
     }
     // As in the program, whose new charts take the first of the built-in palettes.
     PaletteList().ResetToBuiltIn();
@@ -121,10 +144,17 @@ int RunRender(const TRenderOptions& options) {
     if (kind == ChartActogram) {
         chart = CreateChart(kind);
         workspace.Workspace().Adopt(*chart);
-        chart->ApplySettings(TSettingsFragment()
-                                 .Number(Keys::Data::Dataset, datasets.IdentityOf(loaded.front()))
-                                 .Number(Keys::Data::Channel, options.Channel)
-                                 .Object());
+        const TActivityData& dataset = *loaded.front().front();
+        const TChannelRange range = dataset.ChannelRange(options.Channel);
+        TSettingsFragment fragment;
+        fragment.Number(Keys::Data::Dataset, datasets.IdentityOf(&dataset))
+            .Number(Keys::Data::Channel, options.Channel);
+        // ADF data keep the defaults' thresholds, spanning their bytes.
+        if (dataset.TextImport) {
+            fragment.Number(Keys::Data::LowerThreshold, range.Low)
+                .Number(Keys::Data::UpperThreshold, range.High);
+        }
+        chart->ApplySettings(fragment.Object());
     } else {
         try {
             TSettingsHandle handle(settings.empty() ? std::string("{}") : settings);
@@ -155,7 +185,9 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
         "Draw a chart of ADF files into a PNG, EPS, PDF or SVG file (the extension picks the target): the "
         "chart kind's defaults, the dataset's channel, a template, then the given settings fragment. "
         "With --workspace: charts of a workspace file.");
-    command->add_option("--adf", options->Adfs, "an ADF file; the series chart kinds take several")
+    command
+        ->add_option("--adf", options->Adfs,
+                     "an ADF file or a text recording (CSV, TSV); the series chart kinds take several")
         ->check(CLI::ExistingFile);
     command->add_option("--channel", options->Channel, "channel 0, 1 or 2 (temperature); default 0")
         ->check(CLI::Range(0, 2));
@@ -191,6 +223,7 @@ const TCommandRegistration Registration("render", [](CLI::App& app, TCommandCont
             "write the chart's log sections as <section>.txt into this folder (with --all: optional, one "
             "folder per chart)")
         ->expected(0, 1);
+    AddTextRecordingOptions(*command, options->Text);
     AddWorkspaceRenderOptions(*command, options->Workspace);
     command->callback([options, &context] {
         context.ExitCode = options->Workspace.Workspace.empty()

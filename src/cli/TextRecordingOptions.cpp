@@ -1,16 +1,13 @@
 #include "cli/TextRecordingOptions.h"
 
-#include "data/ADFFormat.h"
-
-#include <fstream>
 #include <map>
 
-void AddTextRecordingOptions(CLI::App& command, TTextRecordingOptions& options) {
+void AddTextRecordingOptions(CLI::App& command, TTextRecordingOptions& options, bool utcTaken) {
     command.add_option("--columns", options.Columns,
                        "text files: time=NAME,ch1=NAME[,ch2=NAME][,temp=NAME][,individual=NAME][,date=NAME] "
                        "(default: found by their header names)");
     command
-        .add_option("--utc", options.UTCOffsetHours,
+        .add_option(utcTaken ? "--file-utc" : "--utc,--file-utc", options.UTCOffsetHours,
                     "text files: the UTC offset in hours of times without one (default 0)")
         ->check(CLI::Range(-24.0, 24.0));
     command
@@ -49,22 +46,4 @@ bool TextImportSettings(const TTextRecordingOptions& options, TTextImportSetting
         return false;
     }
     return true;
-}
-
-bool IsTextRecordingFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        return false;
-    }
-    char start[ADFMagicOffset + 4] = {};
-    file.read(start, sizeof start);
-    if (file.gcount() < static_cast<std::streamsize>(sizeof start)) {
-        return true;
-    }
-    for (std::size_t k = ADFMagicOffset; k < sizeof start; ++k) {
-        if (static_cast<std::uint8_t>(start[k]) != ADFMagicByte) {
-            return true;
-        }
-    }
-    return false;
 }

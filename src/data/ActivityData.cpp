@@ -227,9 +227,7 @@ void TActivityData::RangeStats(TActivityStats& stats, double from, double to) co
     // Samples from lo up to, not including, the first at hi; all to the end when none reaches hi.
     const std::size_t i0 = FirstAtOrAfter(Samples, 0, lo);
     const std::size_t i1 = FirstAtOrAfter(Samples, i0, hi);
-    for (auto& histogram : stats.Histogram) {
-        histogram.fill(0);
-    }
+    stats = EmptyStats();
     for (int c = 0; c < ChannelCount; ++c) {
         stats.Min[c] = i0 < i1 ? Samples[i0].Value(c) : 255;
         stats.Max[c] = i0 < i1 ? Samples[i0].Value(c) : 0;
@@ -237,14 +235,76 @@ void TActivityData::RangeStats(TActivityStats& stats, double from, double to) co
     for (std::size_t i = i0; i < i1; ++i) {
         for (int c = 0; c < ChannelCount; ++c) {
             const std::int16_t value = Samples[i].Value(c);
-            const int bin = value - stats.ValueOffset[c];
-            if (bin >= 0 && bin < 256) {
+            if (const int bin = stats.BinOf(c, value); bin >= 0) {
                 ++stats.Histogram[c][bin];
             }
             stats.Min[c] = std::min(stats.Min[c], value);
             stats.Max[c] = std::max(stats.Max[c], value);
         }
     }
+}
+
+TActivityStats TActivityData::EmptyStats() const {
+    TActivityStats stats;
+    for (int c = 0; c < ChannelCount; ++c) {
+        const TChannelRange range = ChannelRange(c);
+        stats.ValueOffset[c] = static_cast<std::int16_t>(range.Low);
+        stats.BinWidth[c] = (range.High - range.Low + HistogramBinCount) / HistogramBinCount;
+    }
+    return stats;
+}
+
+TChannelRange TActivityData::ChannelRange(int channel) const {
+    if (channel < 0 || channel >= ChannelCount) {
+        return {};
+    }
+    if (TextImport) {
+        return ValueRanges[static_cast<std::size_t>(channel)];
+    }
+    const int offset = TActivityStats{}.ValueOffset[static_cast<std::size_t>(channel)];
+    return {offset, offset + 255};
+}
+
+void TActivityData::MeasureChannelRanges() {
+    std::array<std::int16_t, ChannelCount> low{};
+    std::array<std::int16_t, ChannelCount> high{};
+    if (!Samples.empty()) {
+        low = high = {Samples.front().Channel1, Samples.front().Channel2, Samples.front().Temperature};
+    }
+    // One pass for all channels: the samples of ten years of minutes are read once.
+    for (const TActivitySample& sample : Samples) {
+        low = {std::min(low[0], sample.Channel1), std::min(low[1], sample.Channel2),
+               std::min(low[2], sample.Temperature)};
+        high = {std::max(high[0], sample.Channel1), std::max(high[1], sample.Channel2),
+                std::max(high[2], sample.Temperature)};
+    }
+    for (std::size_t c = 0; c < ChannelCount; ++c) {
+        TChannelRange& range = ValueRanges[c];
+        range = {low[c], high[c]};
+        if (range.High == range.Low) {
+            range.High < std::numeric_limits<std::int16_t>::max() ? ++range.High : --range.Low;
+        }
+    }
+}
+
+std::string TActivityData::ChannelLongName(int channel) const {
+    if (channel < 0 || channel >= ChannelCount) {
+        return "?";
+    }
+    if (!ChannelNames[static_cast<std::size_t>(channel)].empty()) {
+        return ChannelNames[static_cast<std::size_t>(channel)];
+    }
+    return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelLongNames[Mode * ChannelCount + channel];
+}
+
+std::string TActivityData::ChannelShortName(int channel) const {
+    if (channel < 0 || channel >= ChannelCount) {
+        return "?";
+    }
+    if (!ChannelNames[static_cast<std::size_t>(channel)].empty()) {
+        return ChannelNames[static_cast<std::size_t>(channel)];
+    }
+    return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelShortNames[Mode * ChannelCount + channel];
 }
 
 void TActivityData::ExtractSamples(TActivitySampleArray& out, int maxGap, double from, double to,
@@ -359,6 +419,10 @@ std::string TActivityDataList::ADFLink(const std::string& path) const {
 bool TActivityDataList::IsADFLinkOf(const std::string& link, const std::string& path) const {
     return link == ADFLink(path) ||
            link == "{\"ADF\":{\"ID\":\"" + ListID + "\",\"Filename\":\"" + path + "\"}}";
+}
+
+std::string TActivityDataList::TextLink(const std::string& path) const {
+    return "{\"Text\":{\"ID\":\"" + ListID + "\",\"Filename\":\"" + path + "\"}}";
 }
 
 int TActivityDataList::LoadStream(TByteStream& stream, const std::string& name, const std::string& link,

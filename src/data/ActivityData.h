@@ -16,6 +16,7 @@
 #include <vector>
 
 class TActivityChart;
+struct TTextImportSettings;
 
 constexpr int ChannelCount = 3; // channel 1, channel 2, temperature
 constexpr int ActivityModeCount = 11;
@@ -49,12 +50,39 @@ struct TSampleSegment {
     std::int32_t Last = 0;  // inclusive
 };
 
+constexpr int HistogramBinCount = 256;
+
 struct TActivityStats {
     std::array<std::int16_t, ChannelCount> Min{};
     std::array<std::int16_t, ChannelCount> Max{};
-    std::array<std::array<std::int32_t, 256>, ChannelCount> Histogram{};
+    std::array<std::array<std::int32_t, HistogramBinCount>, ChannelCount> Histogram{};
     // The value bin 0 stands for.
     std::array<std::int16_t, ChannelCount> ValueOffset{0, 0, -ADFTemperatureBias};
+    // Values per bin: 1 for the bytes of ADF data, more where a channel's range is wider than the bins.
+    std::array<int, ChannelCount> BinWidth{1, 1, 1};
+
+    // -1 for a value outside the bins.
+    int BinOf(int channel, int value) const {
+        const auto c = static_cast<std::size_t>(channel);
+        const int offset = value - ValueOffset[c];
+        return offset < 0 || offset / BinWidth[c] >= HistogramBinCount ? -1 : offset / BinWidth[c];
+    }
+    // The first value of a bin.
+    int ValueOfBin(int channel, int bin) const {
+        const auto c = static_cast<std::size_t>(channel);
+        return ValueOffset[c] + bin * BinWidth[c];
+    }
+    // The last value the bins hold.
+    int LastValue(int channel) const {
+        return std::min<int>(ValueOfBin(channel, HistogramBinCount) - 1,
+                             std::numeric_limits<std::int16_t>::max());
+    }
+};
+
+// The lowest and highest value of a channel.
+struct TChannelRange {
+    int Low = 0;
+    int High = 255;
 };
 
 enum class TDatasetState { New = 0, Loading = 1, Loaded = 2, Failed = 3 };
@@ -159,6 +187,19 @@ public:
     // Minimum, maximum and histograms of the samples from `from` to `to` (date-time values); `stats`
     // stays untouched when the dataset has no sample in that range.
     void RangeStats(TActivityStats& stats, double from, double to) const;
+    // Empty statistics whose bins span the channels' ranges.
+    TActivityStats EmptyStats() const;
+    // The range a channel's thresholds and histogram span: the bytes of the ADF record (0 to 255, the
+    // temperature from its bias on) for ADF data, the lowest to the highest value present for data from
+    // text files, whose values are 16 bits wide.
+    TChannelRange ChannelRange(int channel) const;
+    // Finds the lowest and highest value of each channel; a channel holding one value gets a range one
+    // wider, so that thresholds can lie apart.
+    void MeasureChannelRanges();
+
+    // The name of a channel: the one the recording gave it, or the activity mode's ("Activity X", "X").
+    std::string ChannelLongName(int channel) const;
+    std::string ChannelShortName(int channel) const;
     // The samples whose interval lies in the local period from..to, their times shifted by the UTC
     // offset, with gaps of at most maxGap missing samples filled from a neighbour.
     void ExtractSamples(TActivitySampleArray& out, int maxGap, double from, double to,
@@ -182,6 +223,13 @@ public:
     float LastLatitude = std::numeric_limits<float>::quiet_NaN();
     // ID, title, date text, mode text.
     std::array<std::string, 4> Strings;
+    // The channels' names where the recording gives them (the columns of a text file); empty ones take
+    // the activity mode's names.
+    std::array<std::string, ChannelCount> ChannelNames;
+    // How the text file the dataset came from was read; null for ADF data.
+    std::shared_ptr<const TTextImportSettings> TextImport;
+    // Of data from text files (see ChannelRange).
+    std::array<TChannelRange, ChannelCount> ValueRanges;
     // The workspace record of a dataset whose image the reader rejected: saved back unchanged, so that the
     // charts referring to it keep their dataset in the file.
     std::vector<std::uint8_t> WorkspaceRecord;
@@ -229,6 +277,8 @@ public:
     // Whether `link` is this list's link of that file, as ADFLink writes it or as workspaces written before
     // paths were escaped hold it.
     bool IsADFLinkOf(const std::string& link, const std::string& path) const;
+    // The link text of a dataset read from the text file at `path`; IndexOfFile finds it as an ADF link.
+    std::string TextLink(const std::string& path) const;
 
     std::string ListID;
     // How often each numbered title was handed out.

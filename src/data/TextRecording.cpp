@@ -916,28 +916,17 @@ std::optional<TTextImportError> TReader::MakeDataset(TGroup& group, TCellProblem
 
     auto data = std::make_unique<TActivityData>();
     data->Samples = std::move(samples);
-    data->SortSamples();
-    // A segment ends where at least one sample is missing, and after an hour's gap as in ADF data.
-    data->BuildSegments(std::max(SegmentGapMinutes, (2 * interval + 59) / 60));
-    data->Interval = interval;
-    data->Mode = TextDatasetMode;
-    const double first = SampleDateTime(data->Samples.front().Time);
-    data->FirstTime = std::max(DateOf2000, first - (interval - 1) / SecondsPerDay);
-    data->LastTime = SampleDateTime(data->Samples.back().Time);
-    data->SetDateText(FormatShortDate(data->FirstTime) + EnDash +
-                      FormatShortDate(data->LastTime - interval / 2.0 / SecondsPerDay));
-    data->SetModeText(std::string(ActivityModeNames[TextDatasetMode]) + ", " + std::to_string(interval) +
-                      "s");
-    data->State = TDatasetState::Loaded;
+    CompleteTextDataset(*data, interval);
     data->SetTitle(group.Individual.empty() ? Name : group.Individual);
 
-    dataset.Data = std::move(data);
     dataset.Individual = group.Individual;
     for (int c = 0; c < ChannelCount; ++c) {
         if (Layout.Values[c] >= 0) {
             dataset.ChannelNames[c] = ColumnName(Layout.Values[c]) + ScaleText(Settings.Scales[c]);
         }
     }
+    data->ChannelNames = dataset.ChannelNames;
+    dataset.Data = std::move(data);
     return std::nullopt;
 }
 
@@ -1006,6 +995,10 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
     }
     used.Columns.Individual = nameOf(Layout.Individual);
 
+    const auto shared = std::make_shared<const TTextImportSettings>(used);
+    for (TTextDataset& dataset : datasets) {
+        dataset.Data->TextImport = shared;
+    }
     recording.Settings = used;
     recording.Header = std::move(Header);
     recording.Datasets = std::move(datasets);
@@ -1016,6 +1009,24 @@ bool TReader::Read(TTextRecording& recording, TTextImportError& error) {
 }
 
 } // namespace
+
+void CompleteTextDataset(TActivityData& data, int interval) {
+    data.SortSamples();
+    // A segment ends where at least one sample is missing, and after an hour's gap as in ADF data.
+    data.BuildSegments(std::max(SegmentGapMinutes, (2 * interval + 59) / 60));
+    data.Interval = interval;
+    data.Mode = TextDatasetMode;
+    if (!data.Samples.empty()) {
+        const double first = SampleDateTime(data.Samples.front().Time);
+        data.FirstTime = std::max(DateOf2000, first - (interval - 1) / SecondsPerDay);
+        data.LastTime = SampleDateTime(data.Samples.back().Time);
+    }
+    data.SetDateText(FormatShortDate(data.FirstTime) + EnDash +
+                     FormatShortDate(data.LastTime - interval / 2.0 / SecondsPerDay));
+    data.SetModeText(std::string(ActivityModeNames[TextDatasetMode]) + ", " + std::to_string(interval) + "s");
+    data.MeasureChannelRanges();
+    data.State = TDatasetState::Loaded;
+}
 
 bool TTextColumns::Empty() const {
     return Time.empty() && Date.empty() && Individual.empty() &&

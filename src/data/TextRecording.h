@@ -74,6 +74,10 @@ struct TTextImportError {
     std::uint64_t RefusedRows = 0;
 };
 
+// Sorts the samples and sets what follows from them and the interval (segments, period, texts, mode,
+// channel ranges), as for a dataset just read; the dataset is then loaded.
+void CompleteTextDataset(TActivityData& data, int interval);
+
 // Reads a whole recording from `input`; `name` names it in messages and titles the dataset when there
 // is no individual column. On failure `recording` is left as it was.
 bool ReadTextRecording(std::istream& input, const std::string& name, const TTextImportSettings& settings,

@@ -18,6 +18,7 @@
 #include "ui/ValueListView.h"
 #include "ui/WindowBackgroundWork.h"
 #include "ui/dialogs/DlgActogramSettings.h"
+#include "ui/dialogs/DlgImportText.h"
 #include "ui/dialogs/LoadDatasetForm.h"
 #include "ui/dialogs/OutputOptionsDialog.h"
 
@@ -64,6 +65,7 @@ const TActionInfo Actions[] = {
     {"SaveWorkspaceAction", "&Save workspace", "Save workspace", "Ctrl+S", "save-workspace", true},
     {"SaveWorkspaceAsAction", "Save workspace &as\u2026", "", "", "", true},
     {"LoadADFAction", "&Load ADF file\u2026", "Load ADF file", "Ctrl+L", "load-adf", true},
+    {"ImportTextAction", "&Import text data\u2026", "Import text data (CSV, TSV)", "Ctrl+I", "", true},
     {"LoadFromDatabaseAction", "Load from &database\u2026", "Load data from database", "Ctrl+D",
      "load-database", true},
     {"ExitAction", "E&xit", "Exit programm", "Alt+F4", "", true},
@@ -151,6 +153,7 @@ void TMainWindow::CreateActions() {
         addAction(action);
     }
     connect(ActionNamed("LoadADFAction"), &QAction::triggered, this, [this] { MainForm.LoadADF(); });
+    connect(ActionNamed("ImportTextAction"), &QAction::triggered, this, [this] { MainForm.ImportText(); });
     connect(ActionNamed("ExitAction"), &QAction::triggered, this, &QWidget::close);
     connect(ActionNamed("AboutAction"), &QAction::triggered, this, &TMainWindow::ShowAbout);
     connect(ActionNamed("NewActogramAction"), &QAction::triggered, this, [this] {
@@ -197,8 +200,8 @@ QAction* TMainWindow::ActionNamed(const char* name) const {
 
 void TMainWindow::CreateMenusAndToolBar() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    for (const char* name :
-         {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "LoadFromDatabaseAction"}) {
+    for (const char* name : {"NewWorkspaceAction", "OpenWorkspaceAction", "LoadADFAction", "ImportTextAction",
+                             "LoadFromDatabaseAction"}) {
         file->addAction(ActionNamed(name));
     }
     file->addSeparator();
@@ -634,5 +637,12 @@ void TMainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     if (!Work->IsRunning()) {
         MainForm.DropFiles(paths);
+    }
+}
+
+void TMainWindow::ImportTextFile(const std::string& path) {
+    TImportTextDialog dialog(path, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.HasRecording()) {
+        MainForm.AddTextRecording(path, dialog.Recording());
     }
 }

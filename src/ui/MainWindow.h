@@ -58,6 +58,7 @@ public:
     IChartImage* CreateChartPanel(TActivityChart& chart) override;
     void ChartDeleting(TActivityChart& chart) override;
     void WorkspaceOpened() override;
+    void ImportTextFile(const std::string& path) override;
 
     // "Save graphic as…" for the chart of a picture: the "Output options" dialog, then the export.
     void SaveGraphic(TActivityChart& chart);

@@ -3,6 +3,7 @@
 #include "charts/ChartRegistry.h"
 #include "charts/Palette.h"
 #include "data/ADFReader.h"
+#include "data/TextRecording.h"
 #include "data/Tools.h"
 #include "platform/SafeFile.h"
 #include "platform/UserDialogs.h"
@@ -54,10 +55,44 @@ std::string ReadIndex(const std::string& path, TWorkspaceIndex& index) {
     return message.empty() ? CheckRecords(index) : message;
 }
 
+// The dataset of a text dataset's record: its samples as stored, the rest worked out as when the file
+// was read, then its own texts.
+std::unique_ptr<TActivityData> StoredTextDataset(const TWorkspaceDatasetRecord& record) {
+    const TWorkspaceTextDataset& text = *record.Text;
+    auto dataset = std::make_unique<TActivityData>();
+    const std::size_t count = text.Samples.size() / WorkspaceTextSampleSize;
+    dataset->Samples.resize(count);
+    const std::uint8_t* in = text.Samples.data();
+    const auto value = [](const std::uint8_t* at) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | at[1] << 8));
+    };
+    for (TActivitySample& sample : dataset->Samples) {
+        sample.Time = static_cast<std::int32_t>(static_cast<std::uint32_t>(in[0]) | in[1] << 8 | in[2] << 16 |
+                                                static_cast<std::uint32_t>(in[3]) << 24);
+        sample.Channel1 = value(in + 4);
+        sample.Channel2 = value(in + 6);
+        sample.Temperature = value(in + 8);
+        in += WorkspaceTextSampleSize;
+    }
+    CompleteTextDataset(*dataset, text.Interval);
+    dataset->ChannelNames = text.ChannelNames;
+    dataset->TextImport = std::make_shared<const TTextImportSettings>(text.Settings);
+    std::size_t begin = 0;
+    for (std::string& part : dataset->Strings) {
+        const std::size_t end = std::min(record.Strings.find("\r\n", begin), record.Strings.size());
+        part = begin < record.Strings.size() ? record.Strings.substr(begin, end - begin) : std::string();
+        begin = end + 2;
+    }
+    return dataset;
+}
+
 // The dataset of a stored record, or null for a version-1 record whose image was rejected (its message
 // goes to `rejected`).
 std::unique_ptr<TActivityData> StoredDataset(const TWorkspaceDatasetRecord& record,
                                              std::vector<std::string>& rejected) {
+    if (record.Text) {
+        return StoredTextDataset(record);
+    }
     auto dataset = std::make_unique<TActivityData>();
     const std::string message = DecodeADFImage(record.Image, *dataset);
     if (!message.empty()) {
@@ -122,7 +157,11 @@ void TWorkspace::AddRecords(TWorkspaceIndexWriter& writer) const {
                                    MessageCaption)) {
             continue;
         }
-        writer.AddDataset(dataset);
+        if (dataset.TextImport) {
+            writer.AddTextDataset(dataset);
+        } else {
+            writer.AddDataset(dataset);
+        }
     }
     for (int i = 0; i < ChartItems.Count(); ++i) {
         const TActivityChart& chart = ChartItems[i];

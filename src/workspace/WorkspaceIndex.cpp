@@ -3,6 +3,8 @@
 #include "data/Windows1252.h"
 #include "workspace/StreamHash.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -10,8 +12,11 @@ namespace {
 const char Magic[4] = {'L', 'M', 'R', 'F'};
 constexpr std::uint8_t Marker = 0x1A;
 constexpr std::uint8_t WrittenVersion = 2;
+constexpr std::uint8_t TextDatasetVersion = 3;
 constexpr std::uint8_t DatasetEntry = 0;
 constexpr std::uint8_t ChartEntry = 1;
+constexpr std::uint8_t TextDatasetEntry = 2;
+constexpr int MaxTextInterval = 86400;
 const std::string Corrupted = "Error: File is corrupted.";
 
 void PutUInt32(std::uint8_t* at, std::uint32_t value) {
@@ -23,6 +28,11 @@ void PutUInt32(std::uint8_t* at, std::uint32_t value) {
 void AppendUInt32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.resize(out.size() + 4);
     PutUInt32(out.data() + out.size() - 4, value);
+}
+
+void AppendUInt16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
 void AppendText(std::vector<std::uint8_t>& out, const std::string& stored) {
@@ -87,6 +97,16 @@ public:
         value = decode(std::string(bytes.begin(), bytes.end()));
         return true;
     }
+    // A text stored as it is: those of text dataset records are UTF-8, which no earlier reader sees.
+    bool Utf8Text(std::string& value) {
+        std::uint16_t length = 0;
+        std::span<const std::uint8_t> bytes;
+        if (!UInt16(length) || !Span(length, bytes)) {
+            return false;
+        }
+        value.assign(bytes.begin(), bytes.end());
+        return true;
+    }
     std::size_t At() const { return Position; }
 
 private:
@@ -111,6 +131,85 @@ bool ParseDataset(std::span<const std::uint8_t> bytes, std::size_t offset, int v
         return false;
     }
     return reader.Span(end - reader.At(), record.Image);
+}
+
+// Texts ended by CR LF, as many as `parts` holds; a missing one stays empty.
+void SplitLines(const std::string& text, std::span<std::string> parts) {
+    std::size_t begin = 0;
+    for (std::string& part : parts) {
+        const std::size_t end = std::min(text.find("\r\n", begin), text.size());
+        part = begin < text.size() ? text.substr(begin, end - begin) : std::string();
+        begin = end + 2;
+    }
+}
+
+std::string JoinLines(std::span<const std::string> parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += part + "\r\n";
+    }
+    return text;
+}
+
+bool ValidImportSettings(const TTextImportSettings& settings) {
+    const auto validScale = [](int scale) {
+        return scale == 0 ||
+               std::find(TextValueScales.begin(), TextValueScales.end(), scale) != TextValueScales.end();
+    };
+    return (settings.Separator == 0 || settings.Separator == ',' || settings.Separator == ';' ||
+            settings.Separator == '\t') &&
+           std::abs(settings.UTCOffsetHours) <= 24 && settings.Interval >= 0 &&
+           settings.Interval <= MaxTextInterval &&
+           std::all_of(settings.Scales.begin(), settings.Scales.end(), validScale);
+}
+
+bool ParseTextDataset(std::span<const std::uint8_t> bytes, std::size_t offset,
+                      TWorkspaceDatasetRecord& record) {
+    TReader reader(bytes, offset);
+    std::uint32_t length = 0;
+    if (!reader.UInt32(length) || !reader.Has(length)) {
+        return false;
+    }
+    const std::size_t end = reader.At() + length;
+    record.Version = TextDatasetVersion;
+    record.Record = bytes.subspan(offset, end - offset);
+    TWorkspaceTextDataset text;
+    std::string channelNames;
+    std::uint8_t separator = 0;
+    std::uint8_t encoding = 0;
+    std::uint32_t utcOffsetSeconds = 0;
+    std::array<std::uint16_t, ChannelCount> scales{};
+    std::uint32_t importInterval = 0;
+    std::uint32_t interval = 0;
+    std::uint32_t count = 0;
+    TTextColumns& columns = text.Settings.Columns;
+    if (!reader.Utf8Text(record.Link) || !reader.Utf8Text(record.Strings) || !reader.Utf8Text(channelNames) ||
+        !reader.UInt8(separator) || !reader.UInt8(encoding) || !reader.Utf8Text(columns.Time) ||
+        !reader.Utf8Text(columns.Date) || !reader.Utf8Text(columns.Values[0]) ||
+        !reader.Utf8Text(columns.Values[1]) || !reader.Utf8Text(columns.Values[2]) ||
+        !reader.Utf8Text(columns.Individual) || !reader.UInt32(utcOffsetSeconds) ||
+        !reader.UInt16(scales[0]) || !reader.UInt16(scales[1]) || !reader.UInt16(scales[2]) ||
+        !reader.UInt32(importInterval) || !reader.UInt32(interval) || !reader.UInt32(count) ||
+        reader.At() > end || end - reader.At() != std::size_t{count} * WorkspaceTextSampleSize ||
+        !reader.Span(end - reader.At(), text.Samples)) {
+        return false;
+    }
+    SplitLines(channelNames, text.ChannelNames);
+    text.Settings.Separator = static_cast<char>(separator);
+    text.Settings.Encoding = static_cast<TTextEncoding>(encoding);
+    text.Settings.UTCOffsetHours = static_cast<std::int32_t>(utcOffsetSeconds) / 3600.0;
+    for (int c = 0; c < ChannelCount; ++c) {
+        text.Settings.Scales[c] = scales[c];
+    }
+    text.Settings.Interval = static_cast<int>(std::min<std::uint32_t>(importInterval, MaxTextInterval + 1));
+    text.Interval = static_cast<int>(std::min<std::uint32_t>(interval, MaxTextInterval + 1));
+    if (encoding > static_cast<std::uint8_t>(TTextEncoding::Windows1252) ||
+        !ValidImportSettings(text.Settings) || text.Interval < 1 || text.Interval > MaxTextInterval ||
+        count == 0) {
+        return false;
+    }
+    record.Text = std::move(text);
+    return true;
 }
 
 bool ParseChart(std::span<const std::uint8_t> bytes, std::size_t offset, TWorkspaceChartRecord& record) {
@@ -138,7 +237,7 @@ std::string ParseWorkspaceIndex(std::vector<std::uint8_t> bytes, TWorkspaceIndex
     if (all.size() < WorkspaceIndexHeaderSize || std::memcmp(all.data(), Magic, 4) != 0) {
         return Corrupted;
     }
-    if (all[4] != Marker || (all[5] != 1 && all[5] != 2)) {
+    if (all[4] != Marker || all[5] < 1 || all[5] > TextDatasetVersion) {
         return "Error: Incompatible file format version.";
     }
     index.Version = all[5];
@@ -161,6 +260,12 @@ std::string ParseWorkspaceIndex(std::vector<std::uint8_t> bytes, TWorkspaceIndex
         if (kind == DatasetEntry) {
             TWorkspaceDatasetRecord record;
             if (!ParseDataset(all, offset, index.Version, record)) {
+                return Corrupted;
+            }
+            index.Datasets.push_back(std::move(record));
+        } else if (kind == TextDatasetEntry && index.Version == TextDatasetVersion) {
+            TWorkspaceDatasetRecord record;
+            if (!ParseTextDataset(all, offset, record)) {
                 return Corrupted;
             }
             index.Datasets.push_back(std::move(record));
@@ -208,6 +313,58 @@ void TWorkspaceIndexWriter::AddDataset(const TActivityData& dataset) {
     }
 }
 
+void TWorkspaceIndexWriter::AddTextDataset(const TActivityData& dataset) {
+    const std::string what = "dataset \"" + dataset.Title() + "\"";
+    const std::string link = Checked(dataset.Link, "the link of " + what);
+    const std::string strings = Checked(JoinLines(dataset.Strings), "the texts of " + what);
+    const std::string names = Checked(JoinLines(dataset.ChannelNames), "the channel names of " + what);
+    const TTextImportSettings& settings = *dataset.TextImport;
+    const TTextColumns& columns = settings.Columns;
+    const std::array<std::string, 6> columnNames = {
+        Checked(columns.Time, "the time column of " + what),
+        Checked(columns.Date, "the date column of " + what),
+        Checked(columns.Values[0], "the channel 1 column of " + what),
+        Checked(columns.Values[1], "the channel 2 column of " + what),
+        Checked(columns.Values[2], "the temperature column of " + what),
+        Checked(columns.Individual, "the individual column of " + what)};
+
+    Entries.emplace_back(TextDatasetEntry, Body.size());
+    HoldsTextDataset = true;
+    const std::size_t lengthAt = Body.size();
+    AppendUInt32(Body, 0);
+    AppendText(Body, link);
+    AppendText(Body, strings);
+    AppendText(Body, names);
+    Body.push_back(static_cast<std::uint8_t>(settings.Separator));
+    Body.push_back(static_cast<std::uint8_t>(settings.Encoding));
+    for (const std::string& name : columnNames) {
+        AppendText(Body, name);
+    }
+    AppendUInt32(Body, static_cast<std::uint32_t>(
+                           static_cast<std::int32_t>(std::lround(settings.UTCOffsetHours * 3600.0))));
+    for (const int scale : settings.Scales) {
+        AppendUInt16(Body, static_cast<std::uint16_t>(scale));
+    }
+    AppendUInt32(Body, static_cast<std::uint32_t>(settings.Interval));
+    AppendUInt32(Body, static_cast<std::uint32_t>(dataset.Interval));
+    AppendUInt32(Body, static_cast<std::uint32_t>(dataset.Samples.size()));
+    const std::size_t samplesAt = Body.size();
+    Body.resize(samplesAt + WorkspaceTextSampleSize * dataset.Samples.size());
+    std::uint8_t* out = Body.data() + samplesAt;
+    for (const TActivitySample& sample : dataset.Samples) {
+        PutUInt32(out, static_cast<std::uint32_t>(sample.Time));
+        const std::array<std::int16_t, ChannelCount> values = {sample.Channel1, sample.Channel2,
+                                                               sample.Temperature};
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            const auto value = static_cast<std::uint16_t>(values[c]);
+            out[4 + 2 * c] = static_cast<std::uint8_t>(value);
+            out[5 + 2 * c] = static_cast<std::uint8_t>(value >> 8);
+        }
+        out += WorkspaceTextSampleSize;
+    }
+    PutUInt32(Body.data() + lengthAt, static_cast<std::uint32_t>(Body.size() - lengthAt - 4));
+}
+
 void TWorkspaceIndexWriter::AddDatasetRecord(std::span<const std::uint8_t> record) {
     Entries.emplace_back(DatasetEntry, Body.size());
     Body.insert(Body.end(), record.begin(), record.end());
@@ -233,7 +390,7 @@ std::vector<std::uint8_t> TWorkspaceIndexWriter::Finish() const {
     std::vector<std::uint8_t> bytes(bodyAt + Body.size());
     std::memcpy(bytes.data(), Magic, 4);
     bytes[4] = Marker;
-    bytes[5] = WrittenVersion;
+    bytes[5] = HoldsTextDataset ? TextDatasetVersion : WrittenVersion;
     PutUInt32(bytes.data() + 10, static_cast<std::uint32_t>(Entries.size()));
     std::uint8_t* entry = bytes.data() + WorkspaceIndexHeaderSize;
     for (const auto& [kind, offset] : Entries) {

@@ -23,8 +23,10 @@ public:
     void CaptionChanged(const std::string& caption) override { Caption = caption; }
     void DatasetListChanged() override { ++DatasetListChanges; }
     void ValueListChanged() override { ++ValueListChanges; }
+    void ImportTextFile(const std::string& path) override { Imports.push_back(path); }
 
     std::string Caption;
+    std::vector<std::string> Imports;
     int DatasetListChanges = 0;
     int ValueListChanges = 0;
 };
@@ -279,6 +281,45 @@ TEST_F(MainFormTest, DroppingFoldersAndMissingPathsHasNoEffect) {
     const std::string file = Environment.WriteADF("a.adf", 3);
     form.DropFiles({Environment.Files.File("missing.adf"), file});
     EXPECT_THAT(Titles(form.Datasets()), ElementsAre("a.adf"));
+    EXPECT_TRUE(form.IsModified());
+}
+
+TEST_F(MainFormTest, TextFilesDroppedOrChosenGoToTheImport) {
+    TMainForm form(&View);
+    form.StartUp(Layout, {});
+    std::vector<std::string> files;
+    for (const char* name : {"a.csv", "b.TSV", "c.txt", "d.adf"}) {
+        files.push_back(Environment.WriteADF(name, 3));
+    }
+    form.DropFiles(files);
+    EXPECT_THAT(View.Imports, ElementsAre(files[0], files[1], files[2]));
+    EXPECT_THAT(Titles(form.Datasets()), ElementsAre("d.adf"));
+
+    View.Imports.clear();
+    Environment.Dialogs.OpenFileNames = {{files[0], files[2]}};
+    form.ImportText();
+    EXPECT_THAT(View.Imports, ElementsAre(files[0], files[2]));
+    EXPECT_EQ(TSettingsHandle(form.Settings()).Get("Application.ImportTextPath").AsString(),
+              Environment.Files.Path().string());
+}
+
+TEST_F(MainFormTest, ATextRecordingIsAddedOnce) {
+    const std::string csv = Environment.Files.File("foxes.csv");
+    const std::string text =
+        "timestamp,activity,individual\n2011-05-03 00:05,1,Fox B\n2011-05-03 00:05,2,Fox A\n"
+        "2011-05-03 00:10,3,Fox B\n2011-05-03 00:10,4,Fox A\n";
+    WriteBinaryFile(csv, std::vector<unsigned char>(text.begin(), text.end()));
+    TMainForm form(&View);
+    form.StartUp(Layout, {});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TTextRecording recording;
+        TTextImportError error;
+        ASSERT_TRUE(ReadTextRecordingFile(csv, {}, recording, error)) << error.Message;
+        EXPECT_EQ(form.AddTextRecording(csv, recording), attempt == 0);
+    }
+    EXPECT_THAT(Titles(form.Datasets()), ElementsAre("Fox A", "Fox B"));
+    EXPECT_EQ(form.Datasets()[0].Link, form.Datasets().TextLink(csv));
+    EXPECT_EQ(Environment.Dialogs.LastMessage(), "Dataset \"" + csv + "\" already loaded as \"Fox A\"");
     EXPECT_TRUE(form.IsModified());
 }
 

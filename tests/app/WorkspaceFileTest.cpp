@@ -236,7 +236,7 @@ TEST_F(WorkspaceFileTest, DamagedFilesAreReportedAndChangeNothing) {
     const std::string corrupted = "Error: File is corrupted.";
     const TCase cases[] = {
         {"first index entry", [](auto& b) { b[14] ^= 1; }, "Error: File is corrupted. (Checksum mismatch)"},
-        {"version 3", [](auto& b) { b[5] = 3; }, "Error: Incompatible file format version."},
+        {"version 4", [](auto& b) { b[5] = 4; }, "Error: Incompatible file format version."},
         {"marker", [](auto& b) { b[4] = 0; }, "Error: Incompatible file format version."},
         {"magic", [](auto& b) { b[0] = 'X'; }, corrupted},
         {"shorter than the header", [](auto& b) { b.resize(12); }, corrupted},

@@ -63,8 +63,8 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     const QList<QAction*> menus = Window.menuBar()->actions();
     EXPECT_EQ(Captions(menus[0]->menu()->actions()),
               QStringList({"New workspace", "Open workspace\u2026", "Load ADF file\u2026",
-                           "Load from database\u2026", "-", "Save workspace", "Save workspace as\u2026", "-",
-                           "Exit"}));
+                           "Import text data\u2026", "Load from database\u2026", "-", "Save workspace",
+                           "Save workspace as\u2026", "-", "Exit"}));
     EXPECT_EQ(
         Captions(menus[1]->menu()->actions()),
         QStringList({"Actogram\u2026", "Statistical by date\u2026", "Statistical by time\u2026",
@@ -90,22 +90,34 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     EXPECT_EQ(load->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     EXPECT_EQ(load->statusTip(), "Load ADF file");
     EXPECT_EQ(Action(Window, "ExitAction")->statusTip(), "Exit programm");
+    EXPECT_EQ(Action(Window, "ImportTextAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
     QStringList enabled;
     for (const QAction* action : Window.actions()) {
         if (action->isEnabled()) {
             enabled << action->objectName();
         }
     }
-    EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction",        "OpenWorkspaceAction",
-                                    "SaveWorkspaceAsAction",     "LoadADFAction",
-                                    "LoadFromDatabaseAction",    "ExitAction",
-                                    "NewActogramAction",         "NewDateChartAction",
-                                    "NewTimeChartAction",        "NewRhythmicChartAction",
-                                    "NewCosinorChartAction",     "NewTimeBudgetChartAction",
-                                    "NewPeriodogramChartAction", "ClearDefaultsAction",
-                                    "ManageConnectionsAction",   "AboutAction",
-                                    "ChartSettingsAction",       "SaveGraphicAction",
-                                    "UnloadDatasetAction",       "DeleteChartAction"}));
+    EXPECT_EQ(enabled, QStringList({"NewWorkspaceAction",
+                                    "OpenWorkspaceAction",
+                                    "SaveWorkspaceAsAction",
+                                    "LoadADFAction",
+                                    "ImportTextAction",
+                                    "LoadFromDatabaseAction",
+                                    "ExitAction",
+                                    "NewActogramAction",
+                                    "NewDateChartAction",
+                                    "NewTimeChartAction",
+                                    "NewRhythmicChartAction",
+                                    "NewCosinorChartAction",
+                                    "NewTimeBudgetChartAction",
+                                    "NewPeriodogramChartAction",
+                                    "ClearDefaultsAction",
+                                    "ManageConnectionsAction",
+                                    "AboutAction",
+                                    "ChartSettingsAction",
+                                    "SaveGraphicAction",
+                                    "UnloadDatasetAction",
+                                    "DeleteChartAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);

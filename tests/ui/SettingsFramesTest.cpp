@@ -1,5 +1,6 @@
 #include "ui/SettingsDialogSupport.h"
 
+#include "data/TextRecording.h"
 #include "ui/frames/FrameControls.h"
 #include "ui/frames/FrmAxisSettings.h"
 #include "ui/frames/FrmCanvasSettings.h"
@@ -69,6 +70,29 @@ TEST_F(SettingsFramesTest, ThresholdButtonsWaitForDatasetAndChannel) {
     Dialog->ApplyButton()->click();
     EXPECT_EQ(Chart->Integer("Data.UpperThreshold"), 14);
     EXPECT_EQ(Chart->Integer("Data.RangeIndex"), 1);
+}
+
+// A text recording's channel has its own name and range: the thresholds span its values.
+TEST_F(SettingsFramesTest, ATextRecordingsChannelGivesItsNameAndRange) {
+    TActivityData& dataset = *Recording.Dataset;
+    dataset.TextImport = std::make_shared<const TTextImportSettings>();
+    dataset.ChannelNames[0] = "enmo \u00d71000";
+    dataset.MeasureChannelRanges();
+    Open();
+    auto* data = Frame<TDataSettingsFrm>("Data");
+    Choose(Control<QComboBox>(data, "DatasetBox"), 0);
+    auto* channel = Control<QComboBox>(data, "ChannelBox");
+    EXPECT_EQ(channel->itemText(0), "enmo \u00d71000");
+    EXPECT_EQ(channel->itemText(1), "Activity Y") << "a channel the file lacks keeps the mode's name";
+    auto* lower = Control<TSpinBox>(data, "LowerUpDown");
+    auto* upper = Control<TSpinBox>(data, "UpperUpDown");
+    EXPECT_EQ(lower->minimum(), 10);
+    EXPECT_EQ(lower->value(), 10);
+    EXPECT_EQ(upper->maximum(), 26);
+    EXPECT_EQ(upper->value(), 26);
+    Choose(channel, 1);
+    EXPECT_EQ(lower->value(), 255 - 26);
+    EXPECT_EQ(upper->value(), 255 - 10);
 }
 
 TEST_F(SettingsFramesTest, AClickWithControlWritesTheMarkedRange) {

@@ -332,4 +332,23 @@ TEST_F(WorkspaceGolden, SavingWritesTheStoredRecordsAgain) {
     EXPECT_EQ(parsed.Charts[0].Title, "(auto)");
 }
 
+// The program reads version 3 too (datasets from text files); a file without them is written as version 2
+// as before, so that other installations keep opening it.
+TEST_F(WorkspaceGolden, Version2IsSavedAsVersion2ByteForByte) {
+    ASSERT_TRUE(Workspace.Open(Write("fox.lmr", Version2Index()), nullptr)) << Dialogs.LastMessage();
+    const std::string copy = Files.File("copy.lmr");
+    ASSERT_TRUE(Workspace.Save(copy)) << Dialogs.LastMessage();
+    TBytes saved;
+    ASSERT_EQ(ReadWorkspaceArchive(copy, saved), TArchiveRead::Done);
+    // Up to the chart record, whose settings the chart writes in full: magic, version, entries and the
+    // dataset record (the checksum covers the chart too).
+    const TBytes golden = Version2Index();
+    ASSERT_GE(saved.size(), 24u);
+    const std::size_t chartAt = saved[20] | saved[21] << 8 | saved[22] << 16 | std::size_t{saved[23]} << 24;
+    ASSERT_LE(chartAt, std::min(saved.size(), golden.size()));
+    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 6, golden.begin()));
+    EXPECT_TRUE(std::equal(saved.begin() + 10, saved.begin() + static_cast<std::ptrdiff_t>(chartAt),
+                           golden.begin() + 10));
+}
+
 } // namespace

@@ -74,17 +74,17 @@ bool SelectionStats(const TDataSelection& selection, TActivityStats& stats) {
 }
 
 std::pair<int, int> AutoThresholds(const TActivityStats& stats, int channel) {
+    // Whole bins are dropped; with the bins of ADF data, one per value, that is value by value.
     const auto& histogram = stats.Histogram[channel];
-    const int offset = stats.ValueOffset[channel];
-    int lower = stats.Min[channel];
-    int upper = stats.Max[channel];
-    const auto count = [&](int value) {
-        const int bin = value - offset;
-        return bin >= 0 && bin < 256 ? static_cast<double>(histogram[bin]) : 0.0;
-    };
+    int lower = stats.BinOf(channel, stats.Min[channel]);
+    int upper = stats.BinOf(channel, stats.Max[channel]);
+    if (lower < 0 || upper < 0) {
+        return {stats.Min[channel], stats.Max[channel]};
+    }
+    const auto count = [&](int bin) { return static_cast<double>(histogram[bin]); };
     double total = 0;
-    for (int value = lower; value <= upper; ++value) {
-        total += count(value);
+    for (int bin = lower; bin <= upper; ++bin) {
+        total += count(bin);
     }
     double kept = total;
     while (total > 0 && lower < upper && kept / total > 0.99) {
@@ -100,7 +100,9 @@ std::pair<int, int> AutoThresholds(const TActivityStats& stats, int channel) {
             ++lower;
         }
     }
-    return {lower, upper};
+    const int width = stats.BinWidth[channel];
+    return {std::max<int>(stats.ValueOfBin(channel, lower), stats.Min[channel]),
+            std::min<int>(stats.ValueOfBin(channel, upper) + width - 1, stats.Max[channel])};
 }
 
 TSettingsFragment DataFragment(const TDataSectionValues& values) {

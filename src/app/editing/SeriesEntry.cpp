@@ -62,8 +62,7 @@ std::string SeriesChannelName(const TActivityData* dataset, int channel, bool lo
         channel >= ChannelCount) {
         return std::string();
     }
-    const std::size_t name = static_cast<std::size_t>(dataset->Mode * ChannelCount + channel);
-    return longName ? ChannelLongNames[name] : ChannelShortNames[name];
+    return longName ? dataset->ChannelLongName(channel) : dataset->ChannelShortName(channel);
 }
 
 std::string SeriesAnalysisCode(const TSeriesEntry& entry) {

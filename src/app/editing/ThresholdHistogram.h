@@ -17,8 +17,8 @@ struct THistogramScan {
 };
 THistogramScan ScanHistogram(const TActivityStats& stats, int channel);
 
-// The value under pixel x of the histogram image (bin b is drawn at x = b + 1).
-int HistogramValueAt(int x, int valueOffset);
+// The value under pixel x of the histogram image (bin b is drawn at x = b + 1): the first of its bin.
+int HistogramValueAt(int x, int valueOffset, int binWidth = 1);
 
 // Percent of the samples below low, from low to high and above high; nothing without a sample.
 struct TThresholdShares {

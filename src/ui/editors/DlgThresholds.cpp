@@ -14,7 +14,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-// The bars of the histogram, one pixel per value, and the frame of the selected range.
+// The bars of the histogram, one pixel per bin (a value of ADF data), and the frame of the selected range.
 class THistogramImage : public QWidget {
 public:
     explicit THistogramImage(TThresholdsDialog& dialog) : Dialog(dialog) {
@@ -40,7 +40,9 @@ protected:
                 painter.fillRect(QRectF(bin + 1, top, 1, h - 1 - top), Qt::black);
             }
         }
-        const QRect frame(Dialog.Low - Dialog.ValueOffset, 0, Dialog.High - Dialog.Low + 2, h - 1);
+        const int left = (Dialog.Low - Dialog.ValueOffset) / Dialog.BinWidth;
+        const int right = (Dialog.High - Dialog.ValueOffset) / Dialog.BinWidth;
+        const QRect frame(left, 0, right - left + 2, h - 1);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
         painter.drawRect(frame);
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
@@ -129,7 +131,9 @@ void TThresholdsDialog::SetChannel(int channel) {
 void TThresholdsDialog::ResetRange() {
     if (HasStats && Channel >= 0 && Channel <= 2) {
         ValueOffset = Stats.ValueOffset[static_cast<std::size_t>(Channel)];
-        SetRange(ValueOffset, ValueOffset + 255);
+        BinWidth = Stats.BinWidth[static_cast<std::size_t>(Channel)];
+        LastValue = Stats.LastValue(Channel);
+        SetRange(ValueOffset, LastValue);
     }
 }
 
@@ -137,8 +141,8 @@ void TThresholdsDialog::SetRange(int low, int high) {
     {
         const QSignalBlocker lowBlocker(LowUpDown);
         const QSignalBlocker highBlocker(HighUpDown);
-        LowUpDown->setRange(ValueOffset, ValueOffset + 255);
-        HighUpDown->setRange(ValueOffset, ValueOffset + 255);
+        LowUpDown->setRange(ValueOffset, LastValue);
+        HighUpDown->setRange(ValueOffset, LastValue);
         LowUpDown->setValue(low);
         HighUpDown->setValue(std::max(high, LowUpDown->value()));
         Low = LowUpDown->value();
@@ -172,7 +176,7 @@ void TThresholdsDialog::UpdateShares() {
 
 void TThresholdsDialog::HistogramMouse(QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const int value = HistogramValueAt(CheckedInteger(mouse->position().x()), ValueOffset);
+    const int value = HistogramValueAt(CheckedInteger(mouse->position().x()), ValueOffset, BinWidth);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         Anchor = value;
@@ -190,7 +194,7 @@ void TThresholdsDialog::HistogramMouse(QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (DoubleClicked) {
             DoubleClicked = false;
-            SetRange(ValueOffset, ValueOffset + 255);
+            SetRange(ValueOffset, LastValue);
         }
         Dragging = false;
         break;

@@ -43,6 +43,8 @@ private:
     bool HasStats = false;
     int Channel = 255;
     int ValueOffset = 0;
+    int BinWidth = 1;
+    int LastValue = 255;
     THistogramScan Scan;
     int Anchor = 0;
     bool Dragging = false;

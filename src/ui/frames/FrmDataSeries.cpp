@@ -351,7 +351,6 @@ void TDataSeriesFrm::RefreshDatasets() {
     FillDatasetBox(*DatasetBox, Datasets);
     if (DatasetBox->currentIndex() < 0) {
         ChannelBox->clear();
-        LastMode = 255;
     }
     WriteEntry();
 }
@@ -380,15 +379,20 @@ void TDataSeriesFrm::ChooseDataset(bool byUser) {
         FromDate->setDate(DateOfValue(dataset->FirstTime));
         ToDate->setDate(DateOfValue(RangeEnd()));
     }
-    const auto generic = [](int mode) { return mode >= 1 && mode <= 4; };
-    if (dataset->Mode != LastMode && !(generic(dataset->Mode) && generic(LastMode))) {
+    // A dataset whose channels are named alike keeps the chosen channel.
+    QStringList names;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        names.append(QString::fromStdString(SeriesChannelName(dataset, channel, true)));
+    }
+    QStringList shown;
+    for (int i = 0; i < ChannelBox->count(); ++i) {
+        shown.append(ChannelBox->itemText(i));
+    }
+    if (names != shown) {
         ChannelBox->clear();
-        for (int channel = 0; channel < ChannelCount; ++channel) {
-            ChannelBox->addItem(QString::fromStdString(SeriesChannelName(dataset, channel, true)));
-        }
+        ChannelBox->addItems(names);
         ChannelBox->setCurrentIndex(0);
     }
-    LastMode = dataset->Mode;
     if (!std::isnan(dataset->LastUTCOffset)) {
         UTCDeltaEdit->setText(QString::fromStdString(FormatFixed(dataset->LastUTCOffset, 2)));
     }

@@ -71,7 +71,6 @@ private:
     std::string SeriesType = "Date";
     int ColorValue = -1;
     bool SunPositions = true;
-    int LastMode = 255;
 
     QComboBox* DatasetBox;
     QComboBox* ChannelBox;

@@ -21,11 +21,6 @@
 
 namespace {
 
-// Modes 1 to 4 name their channels alike.
-int ChannelNameMode(int mode) {
-    return mode >= 1 && mode <= 4 ? 1 : mode;
-}
-
 QString DecimalText(double value) {
     return QString::fromStdString(FormatFixed(value, 2));
 }
@@ -200,36 +195,46 @@ void TDataSettingsFrm::RebuildRanges() {
     }
 }
 
-void TDataSettingsFrm::RefillChannels(int previousMode) {
+void TDataSettingsFrm::RefillChannels() {
     const TActivityData* dataset = Dataset();
     if (!dataset) {
         return;
     }
-    const int mode = ChannelNameMode(dataset->Mode);
-    if (mode == ChannelNameMode(previousMode) && ChannelBox->count() > 0) {
+    // A dataset whose channels are named alike keeps the choice, and the thresholds with it.
+    QStringList names;
+    for (int c = 0; c < ChannelCount; ++c) {
+        names.append(QString::fromStdString(dataset->ChannelLongName(c)));
+    }
+    QStringList shown;
+    for (int i = 0; i < ChannelBox->count(); ++i) {
+        shown.append(ChannelBox->itemText(i));
+    }
+    if (names == shown) {
+        ChannelChosen(false);
         return;
     }
     const QSignalBlocker blocker(ChannelBox);
     ChannelBox->clear();
-    for (int c = 0; c < ChannelCount; ++c) {
-        ChannelBox->addItem(QString::fromUtf8(ChannelLongNames[dataset->Mode * ChannelCount + c]));
-    }
+    ChannelBox->addItems(names);
     ChannelBox->setCurrentIndex(0);
     ChannelChosen();
 }
 
-void TDataSettingsFrm::ChannelChosen() {
+void TDataSettingsFrm::ChannelChosen(bool resetThresholds) {
     const int channel = ChannelBox->currentIndex();
+    const TActivityData* dataset = Dataset();
     if (channel >= 0) {
-        const int offset = TActivityStats{}.ValueOffset[channel];
+        const TChannelRange range = dataset ? dataset->ChannelRange(channel) : TChannelRange{};
         for (TSpinBox* spin : {LowerUpDown, UpperUpDown}) {
             const QSignalBlocker blocker(spin);
-            spin->setRange(offset, offset + 255);
+            spin->setRange(range.Low, range.High);
         }
-        const QSignalBlocker lower(LowerUpDown);
-        const QSignalBlocker upper(UpperUpDown);
-        LowerUpDown->setValue(offset);
-        UpperUpDown->setValue(offset + 255);
+        if (resetThresholds) {
+            const QSignalBlocker lower(LowerUpDown);
+            const QSignalBlocker upper(UpperUpDown);
+            LowerUpDown->setValue(range.Low);
+            UpperUpDown->setValue(range.High);
+        }
     }
     UpdateThresholdButtons();
 }
@@ -249,14 +254,12 @@ void TDataSettingsFrm::MarkRange(int index) {
 }
 
 void TDataSettingsFrm::DatasetChosen(bool userChoice) {
-    const int previousMode = ChannelMode;
     TActivityData* dataset = Dataset();
     RebuildRanges();
     UpdateThresholdButtons();
     if (!dataset) {
         return;
     }
-    ChannelMode = dataset->Mode;
     if (userChoice) {
         const int longest = LongestRange(*dataset);
         MarkRange(longest);
@@ -270,7 +273,7 @@ void TDataSettingsFrm::DatasetChosen(bool userChoice) {
             UTCDeltaEdit->setText(DecimalText(dataset->LastUTCOffset));
         }
     }
-    RefillChannels(previousMode);
+    RefillChannels();
 }
 
 void TDataSettingsFrm::RangesClicked() {

@@ -40,8 +40,9 @@ private:
     TDataSelection Selection() const;
     void DatasetChosen(bool withDefaults);
     void RebuildRanges();
-    void RefillChannels(int previousMode);
-    void ChannelChosen();
+    void RefillChannels();
+    // Sets the thresholds' bounds to the channel's range, and with resetThresholds their values too.
+    void ChannelChosen(bool resetThresholds = true);
     void MarkRange(int index);
     void RangesClicked();
     void LowerCommitted(int value);
@@ -51,8 +52,6 @@ private:
     void SelectClicked();
     void PreviewDaysPerLine();
     void UpdateThresholdButtons();
-
-    int ChannelMode = -1;
 
     QComboBox* DatasetBox = nullptr;
     QComboBox* ChannelBox = nullptr;

@@ -114,4 +114,20 @@ TEST(AutoThresholdsTest, SparseTailsAreCutFromBothEndsWhileNinetyNinePercentStay
     EXPECT_EQ(AutoThresholds(stats, 0), std::make_pair(0, 149));
 }
 
+// Bins of 100 values: whole bins go, and the thresholds stay within the values there are.
+TEST(AutoThresholdsTest, WideBinsAreCutWholeAndClampedToTheValues) {
+    TActivityStats stats;
+    stats.ValueOffset[0] = -5000;
+    stats.BinWidth[0] = 100;
+    stats.Min[0] = -4990;
+    stats.Max[0] = 20050;
+    stats.Histogram[0][0] = 1;     // -4990
+    stats.Histogram[0][50] = 500;  // 0 to 99
+    stats.Histogram[0][100] = 500; // 5000 to 5099
+    stats.Histogram[0][250] = 1;   // 20050
+    EXPECT_EQ(AutoThresholds(stats, 0), std::make_pair(0, 5099));
+    stats.Histogram[0][250] = 100;
+    EXPECT_EQ(AutoThresholds(stats, 0), std::make_pair(0, 20050));
+}
+
 } // namespace
