@@ -43,8 +43,8 @@ void ReportProgress(bool terminal, int done, int total, const TStudyRecording& r
     if (terminal) {
         constexpr int Width = 40;
         const int filled = Width * done / total;
-        std::cerr << "\r[" << std::string(filled, '#') << std::string(Width - filled, ' ') << "] " << done << "/"
-                  << total << (done == total ? "\n" : "") << std::flush;
+        std::cerr << "\r[" << std::string(filled, '#') << std::string(Width - filled, ' ') << "] " << done
+                  << "/" << total << (done == total ? "\n" : "") << std::flush;
         if (recording.Failed()) {
             std::cerr << "\rstudy: " << recording.Path << " failed: " << recording.Messages.front()
                       << std::string(20, ' ') << "\n";
@@ -68,9 +68,10 @@ int RunStudyCommand(TStudyArguments& arguments) {
         }
     }
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    const TStudyResult result = RunStudy(arguments.Study, [terminal](int done, int total, const TStudyRecording& r) {
-        ReportProgress(terminal, done, total, r);
-    });
+    const TStudyResult result =
+        RunStudy(arguments.Study, [terminal](int done, int total, const TStudyRecording& r) {
+            ReportProgress(terminal, done, total, r);
+        });
     if (!result.Error.empty()) {
         std::cerr << "study: " << result.Error << "\n";
         return ExitRejected;
@@ -88,14 +89,16 @@ int RunStudyCommand(TStudyArguments& arguments) {
 const TCommandRegistration Registration("study", [](CLI::App& app, TCommandContext& context) {
     auto arguments = std::make_shared<TStudyArguments>();
     auto* command = app.add_subcommand(
-        "study", "Make every chart of a design workspace again for each recording (its dataset in the place "
-                 "of the design's first), into a folder per recording, and one table of numbers, summary.tsv.");
+        "study",
+        "Make every chart of a design workspace again for each recording (its dataset in the place "
+        "of the design's first), into a folder per recording, and one table of numbers, summary.tsv.");
     command->add_option("--workspace", arguments->Study.Design, "the design workspace (.lmr)")
         ->required()
         ->check(CLI::ExistingFile);
     command->add_option("--data", arguments->Study.Data, "recording files (ADF or text) or folders of them")
         ->required();
-    command->add_option("--out-dir", arguments->Study.OutDir, "the output folder (made when missing)")->required();
+    command->add_option("--out-dir", arguments->Study.OutDir, "the output folder (made when missing)")
+        ->required();
     command->add_option("--format", arguments->Study.Format, "png (default), eps, pdf or svg")
         ->check(CLI::IsMember({"png", "eps", "pdf", "svg"}));
     command->add_option("--jobs", arguments->Study.Jobs, "recordings processed at once (default: the cores)")

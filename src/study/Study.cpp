@@ -40,8 +40,9 @@ struct TStudyPlan {
 // The summary's clock and place: those of the design's first actogram, then the options.
 TSummaryPlace SummaryPlace(const TWorkspaceContent& design, const TStudyOptions& options) {
     TSummaryPlace place;
-    const auto actogram = std::find_if(design.Charts.begin(), design.Charts.end(),
-                                       [](const TWorkspaceChartRecord& record) { return record.Kind == ChartActogram; });
+    const auto actogram =
+        std::find_if(design.Charts.begin(), design.Charts.end(),
+                     [](const TWorkspaceChartRecord& record) { return record.Kind == ChartActogram; });
     if (actogram != design.Charts.end()) {
         try {
             const TSettingsHandle settings(actogram->Settings);
@@ -70,7 +71,9 @@ TSummaryPlace SummaryPlace(const TWorkspaceContent& design, const TStudyOptions&
 // The channel of the recording a chart draws that the recording does not have: -1 when there is none.
 int MissingChannel(const TActivityChart& chart, const TActivityData& recording,
                    const std::array<bool, ChannelCount>& hasChannel) {
-    const auto lacks = [&](int channel) { return channel >= 0 && channel < ChannelCount && !hasChannel[channel]; };
+    const auto lacks = [&](int channel) {
+        return channel >= 0 && channel < ChannelCount && !hasChannel[channel];
+    };
     if (chart.ChartKind == ChartActogram) {
         const int channel = chart.Integer(Keys::Data::Channel);
         return chart.Dataset == &recording && lacks(channel) ? channel : -1;
@@ -80,10 +83,12 @@ int MissingChannel(const TActivityChart& chart, const TActivityData& recording,
     for (int i = 0; i < settings.CountOf(Keys::Data::Series); ++i) {
         const std::string datasetKey = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Dataset);
         const std::string channelKey = ElementPath(Keys::Data::Series, i, Keys::SeriesEntry::Channel);
-        if (settings.TypeOf(datasetKey) != SettingsNumber || settings.Get(datasetKey).AsInteger() != identity) {
+        if (settings.TypeOf(datasetKey) != SettingsNumber ||
+            settings.Get(datasetKey).AsInteger() != identity) {
             continue;
         }
-        const int channel = settings.TypeOf(channelKey) == SettingsNumber ? settings.Get(channelKey).AsInteger() : 0;
+        const int channel =
+            settings.TypeOf(channelKey) == SettingsNumber ? settings.Get(channelKey).AsInteger() : 0;
         if (lacks(channel)) {
             return channel;
         }
@@ -93,7 +98,8 @@ int MissingChannel(const TActivityChart& chart, const TActivityData& recording,
 
 // Whether the saved settings of a chart draw the dataset of that ID: the actogram's dataset, or the
 // dataset of any series.
-bool DrawsDataset(const TWorkspaceChartRecord& record, const TSettingsHandle& settings, const std::string& id) {
+bool DrawsDataset(const TWorkspaceChartRecord& record, const TSettingsHandle& settings,
+                  const std::string& id) {
     if (record.Kind == ChartActogram) {
         return settings.IsString(Keys::Data::Dataset) && settings.Get(Keys::Data::Dataset).AsString() == id;
     }
@@ -141,8 +147,8 @@ std::string ChartName(const TActivityChart& chart, int number) {
 
 // Draws the chart on its canvas into the file and writes its log sections into their folder, as
 // render --all does. Returns "" or what went wrong.
-std::string WriteChart(TActivityChart& chart, TOutputFormat format, const fs::path& out, const fs::path& logFolder,
-                       TScriptedDialogs& dialogs) {
+std::string WriteChart(TActivityChart& chart, TOutputFormat format, const fs::path& out,
+                       const fs::path& logFolder, TScriptedDialogs& dialogs) {
     chart.Bitmap.SetSize(chart.Integer(Keys::Canvas::Width, 600), chart.Integer(Keys::Canvas::Height, 500));
     if (chart.Bitmap.IsEmpty()) {
         return "the canvas has no area.";
@@ -168,7 +174,8 @@ std::string ProcessDataset(const TStudyPlan& plan, TRecordingDataset dataset, co
     TThreadScriptedDialogs dialogs;
     TWorkspaceContent content;
     TWorkProgress progress;
-    if (const std::string message = TWorkspace::ReadFile(plan.Options.Design, content, progress); !message.empty()) {
+    if (const std::string message = TWorkspace::ReadFile(plan.Options.Design, content, progress);
+        !message.empty()) {
         result.Messages.push_back("The design cannot be read: " + message);
         return "";
     }
@@ -196,12 +203,14 @@ std::string ProcessDataset(const TStudyPlan& plan, TRecordingDataset dataset, co
         TActivityChart& chart = charts[i];
         const std::string base = UniqueChartFileBase(chart, i + 1, used);
         if (const int channel = MissingChannel(chart, recording, dataset.HasChannel); channel >= 0) {
-            result.Messages.push_back(ChartName(chart, i + 1) + " draws channel " + std::to_string(channel + 1) +
-                                      ", which " + label + " does not have; it was not drawn.");
+            result.Messages.push_back(ChartName(chart, i + 1) + " draws channel " +
+                                      std::to_string(channel + 1) + ", which " + label +
+                                      " does not have; it was not drawn.");
             continue;
         }
         const fs::path out = folder / (base + "." + plan.Options.Format);
-        if (const std::string message = WriteChart(chart, plan.Format, out, folder / base, dialogs); !message.empty()) {
+        if (const std::string message = WriteChart(chart, plan.Format, out, folder / base, dialogs);
+            !message.empty()) {
             result.Messages.push_back(ChartName(chart, i + 1) + ": " + message);
         }
     }
@@ -246,7 +255,8 @@ std::string ProcessRecording(const TStudyPlan& plan, TStudyRecording& recording)
 
 std::string CheckDesign(const TStudyOptions& options, TWorkspaceContent& design) {
     TWorkProgress progress;
-    if (const std::string message = TWorkspace::ReadFile(options.Design, design, progress); !message.empty()) {
+    if (const std::string message = TWorkspace::ReadFile(options.Design, design, progress);
+        !message.empty()) {
         return "The design workspace \"" + options.Design + "\" cannot be read: " + message;
     }
     if (design.Charts.empty()) {
@@ -283,11 +293,13 @@ std::string WriteTextFile(const fs::path& path, const std::string& text) {
 } // namespace
 
 int TStudyResult::FailedCount() const {
-    return static_cast<int>(std::count_if(Recordings.begin(), Recordings.end(),
-                                          [](const TStudyRecording& recording) { return recording.Failed(); }));
+    return static_cast<int>(
+        std::count_if(Recordings.begin(), Recordings.end(),
+                      [](const TStudyRecording& recording) { return recording.Failed(); }));
 }
 
-std::string ExpandRecordingArguments(const std::vector<std::string>& arguments, std::vector<std::string>& files) {
+std::string ExpandRecordingArguments(const std::vector<std::string>& arguments,
+                                     std::vector<std::string>& files) {
     files.clear();
     for (const std::string& argument : arguments) {
         std::error_code error;

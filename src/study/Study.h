@@ -48,7 +48,8 @@ using TStudyProgress = std::function<void(int done, int total, const TStudyRecor
 
 // The files the arguments name, folders read for their recording files (sorted by name). Returns "" or the
 // message naming an argument that is neither a file nor a folder.
-std::string ExpandRecordingArguments(const std::vector<std::string>& arguments, std::vector<std::string>& files);
+std::string ExpandRecordingArguments(const std::vector<std::string>& arguments,
+                                     std::vector<std::string>& files);
 // The folder names of the files, in order: the file name without extension, repeats numbered.
 std::vector<std::string> RecordingNames(const std::vector<std::string>& files);
 

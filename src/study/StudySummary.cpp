@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Enough digits to give the number back exactly; "NaN" for what cannot be computed.
 std::string NumberText(double value) {
     if (!std::isfinite(value)) {
@@ -75,7 +74,8 @@ double MissingShare(const TActivityData& dataset) {
     if (dataset.Interval <= 0 || dataset.Samples.empty()) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const double expected = std::round((dataset.LastTime - dataset.FirstTime) * SecondsPerDay / dataset.Interval);
+    const double expected =
+        std::round((dataset.LastTime - dataset.FirstTime) * SecondsPerDay / dataset.Interval);
     std::int64_t distinct = 0;
     for (std::size_t i = 0; i < dataset.Samples.size(); ++i) {
         distinct += i == 0 || dataset.Samples[i].Time != dataset.Samples[i - 1].Time;
@@ -94,10 +94,8 @@ std::string SeriesEntry(int identity, int channel, double utcDelta, const std::s
 }
 
 std::string DatesObject(const TSummaryPeriod& period) {
-    return TSettingsFragment()
-        .Number(Keys::Data::Dates::StartDate, period.FirstDay)
-        .Number(Keys::Data::Dates::EndDate, period.LastDay)
-        .Object();
+    return "{\"StartDate\":" + std::to_string(period.FirstDay) +
+           ",\"EndDate\":" + std::to_string(period.LastDay) + "}";
 }
 
 // The mean DFC and harmonic part of the windows of a rhythm analysis chart: 10 days sliding by a day.
@@ -141,7 +139,8 @@ double MeanDiurnality(TActivityDataList& list, int identity, int channel, const 
     } catch (const TChartSettingsError&) {
         // A place outside the keys' ranges: no index.
     }
-    return chart.Series.size() == 1 ? MeanOfPoints(*chart.Series[0]) : std::numeric_limits<double>::quiet_NaN();
+    return chart.Series.size() == 1 ? MeanOfPoints(*chart.Series[0])
+                                    : std::numeric_limits<double>::quiet_NaN();
 }
 
 std::vector<std::string> PeriodogramCells(const TActivitySampleArray& samples, int channel, int interval,
@@ -164,14 +163,39 @@ TRecordingDays RecordingDays(const TActivityData& dataset, double utcDelta) {
 }
 
 const std::vector<std::string>& SummaryColumns() {
-    static const std::vector<std::string> columns = {
-        "recording",         "channel",       "first_day",      "last_day",         "days",
-        "samples",           "missing_share", "cosinor_p",      "mesor",            "mesor_low",
-        "mesor_high",        "amplitude",     "amplitude_low",  "amplitude_high",   "acrophase",
-        "acrophase_early",   "acrophase_late", "IS",            "IV",               "RA",
-        "L5",                "L5_start",      "M10",            "M10_start",        "chisq_period_h",
-        "chisq_p",           "chisq_significant", "ls_period_h", "ls_p",            "ls_significant",
-        "DFC_mean",          "harmonic_part_mean", "diurnality_index"};
+    static const std::vector<std::string> columns = {"recording",
+                                                     "channel",
+                                                     "first_day",
+                                                     "last_day",
+                                                     "days",
+                                                     "samples",
+                                                     "missing_share",
+                                                     "cosinor_p",
+                                                     "mesor",
+                                                     "mesor_low",
+                                                     "mesor_high",
+                                                     "amplitude",
+                                                     "amplitude_low",
+                                                     "amplitude_high",
+                                                     "acrophase",
+                                                     "acrophase_early",
+                                                     "acrophase_late",
+                                                     "IS",
+                                                     "IV",
+                                                     "RA",
+                                                     "L5",
+                                                     "L5_start",
+                                                     "M10",
+                                                     "M10_start",
+                                                     "chisq_period_h",
+                                                     "chisq_p",
+                                                     "chisq_significant",
+                                                     "ls_period_h",
+                                                     "ls_p",
+                                                     "ls_significant",
+                                                     "DFC_mean",
+                                                     "harmonic_part_mean",
+                                                     "diurnality_index"};
     return columns;
 }
 
@@ -189,8 +213,8 @@ std::string SummaryRows(const std::string& recording, TActivityDataList& list, T
     const int identity = list.IdentityOf(&dataset);
     // As the cosinor chart extracts a series' period.
     TActivitySampleArray samples;
-    dataset.ExtractSamples(samples, 0, period.Start(), period.End() - (dataset.Interval / 2 - 1) / SecondsPerDay,
-                           place.UTCDelta);
+    dataset.ExtractSamples(samples, 0, period.Start(),
+                           period.End() - (dataset.Interval / 2 - 1) / SecondsPerDay, place.UTCDelta);
     const TChannelPhaseGroups groups = GroupSamplesByPhase(samples, 0, 86400);
     TRestActivityAnalyzer restActivity;
     std::string rows;
@@ -211,23 +235,25 @@ std::string SummaryRows(const std::string& recording, TActivityDataList& list, T
         const bool limits = std::isfinite(cosinor[CosinorAcrophaseEarly]);
         const double noLimit = std::numeric_limits<double>::quiet_NaN();
         for (const std::string& cell :
-             {NumberText(cosinor[CosinorP]), NumberText(cosinor[CosinorMesor]), NumberText(cosinor[CosinorMesorLow]),
-              NumberText(cosinor[CosinorMesorHigh]), NumberText(cosinor[CosinorAmplitude]),
+             {NumberText(cosinor[CosinorP]), NumberText(cosinor[CosinorMesor]),
+              NumberText(cosinor[CosinorMesorLow]), NumberText(cosinor[CosinorMesorHigh]),
+              NumberText(cosinor[CosinorAmplitude]),
               NumberText(limits ? cosinor[CosinorAmplitudeLow] : noLimit),
-              NumberText(limits ? cosinor[CosinorAmplitudeHigh] : noLimit), AcrophaseClock(cosinor[CosinorAcrophase]),
-              AcrophaseClock(cosinor[CosinorAcrophaseEarly]), AcrophaseClock(cosinor[CosinorAcrophaseLate])}) {
+              NumberText(limits ? cosinor[CosinorAmplitudeHigh] : noLimit),
+              AcrophaseClock(cosinor[CosinorAcrophase]), AcrophaseClock(cosinor[CosinorAcrophaseEarly]),
+              AcrophaseClock(cosinor[CosinorAcrophaseLate])}) {
             cells.push_back(cell);
         }
-        restActivity.Analyze(dataset.Samples, channel, dataset.Interval,
-                             std::llround(place.UTCDelta * 3600), period.FirstDay * 86400LL,
-                             (period.LastDay + 1) * 86400LL);
+        restActivity.Analyze(dataset.Samples, channel, dataset.Interval, std::llround(place.UTCDelta * 3600),
+                             period.FirstDay * 86400LL, (period.LastDay + 1) * 86400LL);
         const TRestActivityMetrics& metrics = restActivity.Metrics();
-        for (const std::string& cell : {NumberText(metrics.IS), NumberText(metrics.IV), NumberText(metrics.RA),
-                                        NumberText(metrics.L5), ClockOfSeconds(metrics.L5Start),
-                                        NumberText(metrics.M10), ClockOfSeconds(metrics.M10Start)}) {
+        for (const std::string& cell :
+             {NumberText(metrics.IS), NumberText(metrics.IV), NumberText(metrics.RA), NumberText(metrics.L5),
+              ClockOfSeconds(metrics.L5Start), NumberText(metrics.M10), ClockOfSeconds(metrics.M10Start)}) {
             cells.push_back(cell);
         }
-        for (const TPeriodogramMethod method : {TPeriodogramMethod::ChiSquare, TPeriodogramMethod::LombScargle}) {
+        for (const TPeriodogramMethod method :
+             {TPeriodogramMethod::ChiSquare, TPeriodogramMethod::LombScargle}) {
             for (std::string& cell : PeriodogramCells(samples, channel, dataset.Interval, method)) {
                 cells.push_back(std::move(cell));
             }

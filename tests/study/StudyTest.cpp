@@ -1,8 +1,8 @@
+#include "study/Study.h"
 #include "analysis/PeriodogramSettings.h"
 #include "charts/ChrActivity.h"
 #include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
-#include "study/Study.h"
 #include "study/StudySummary.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
@@ -94,10 +94,11 @@ class Study : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Folder = std::make_unique<TTempFolder>();
-        for (const auto& [name, options] :
-             std::vector<std::pair<std::string, std::string>>{{"a.adf", "--start 2011-03-01 --days 12 --seed 1"},
-                                                              {"b.adf", "--start 2012-07-10 --days 14 --seed 2"}}) {
-            const TCliResult generated = RunCli(LUMEROC_CLI, "generate --out '" + Folder->File(name) + "' " + options);
+        for (const auto& [name, options] : std::vector<std::pair<std::string, std::string>>{
+                 {"a.adf", "--start 2011-03-01 --days 12 --seed 1"},
+                 {"b.adf", "--start 2012-07-10 --days 14 --seed 2"}}) {
+            const TCliResult generated =
+                RunCli(LUMEROC_CLI, "generate --out '" + Folder->File(name) + "' " + options);
             ASSERT_EQ(generated.ExitCode, 0) << generated.Err;
         }
         std::vector<unsigned char> damaged = ReadBinaryFile(Folder->File("a.adf"));
@@ -106,10 +107,11 @@ protected:
         const std::string period = R"("Data.Dates":{"StartDate":4077,"EndDate":4088})";
         const std::string add = "' --add-to-workspace '" + Folder->File("design.lmr") + "' --settings '{";
         const TCliResult cosinor = RunCli(
-            LUMEROC_CLI, "render --kind cosinor --adf '" + Folder->File("a.adf") + "' --out '" +
-                             Folder->File("cosinor.png") + add + period +
-                             R"(,"Data.Grouping":{"Step":"24h","Start":36526},"Data.Series":[)"
-                             R"({"Channel":0,"Description":"cosinor X"},{"Channel":1,"Description":"cosinor Y"}]}')");
+            LUMEROC_CLI,
+            "render --kind cosinor --adf '" + Folder->File("a.adf") + "' --out '" +
+                Folder->File("cosinor.png") + add + period +
+                R"(,"Data.Grouping":{"Step":"24h","Start":36526},"Data.Series":[)"
+                R"({"Channel":0,"Description":"cosinor X"},{"Channel":1,"Description":"cosinor Y"}]}')");
         ASSERT_EQ(cosinor.ExitCode, 0) << cosinor.Err;
         const TCliResult stability = RunCli(
             LUMEROC_CLI, "render --kind statistical --adf '" + Folder->File("a.adf") + "' --out '" +
@@ -137,11 +139,12 @@ std::unique_ptr<TTempFolder> Study::Folder;
 
 TEST_F(Study, WritesAFolderPerRecordingAndListsTheDamagedOne) {
     std::vector<std::string> finished;
-    const TStudyResult result = RunStudy(Options("out", 2), [&](int done, int total, const TStudyRecording& r) {
-        EXPECT_EQ(total, 3);
-        EXPECT_EQ(done, static_cast<int>(finished.size()) + 1);
-        finished.push_back(r.Name);
-    });
+    const TStudyResult result =
+        RunStudy(Options("out", 2), [&](int done, int total, const TStudyRecording& r) {
+            EXPECT_EQ(total, 3);
+            EXPECT_EQ(done, static_cast<int>(finished.size()) + 1);
+            finished.push_back(r.Name);
+        });
     ASSERT_EQ(result.Error, "");
     EXPECT_EQ(finished.size(), 3u);
     ASSERT_EQ(result.FailedCount(), 1);
@@ -185,20 +188,22 @@ TEST_F(Study, SummaryEqualsTheLogsOfTheSameCharts) {
     TScriptedDialogs dialogs;
     TActivityData& data = datasets[datasets.LoadFile(Folder->File("b.adf"), "")];
     TActivitySampleArray samples;
-    data.ExtractSamples(samples, 0, 4574 + SettingsDayBase, 4588 + SettingsDayBase - (300 / 2 - 1) / 86400.0, 0);
+    data.ExtractSamples(samples, 0, 4574 + SettingsDayBase, 4588 + SettingsDayBase - (300 / 2 - 1) / 86400.0,
+                        0);
     for (int channel = 0; channel < 2; ++channel) {
         const std::map<std::string, std::string>& row = rows[2 + channel];
         const std::string name = channel == 0 ? "X" : "Y";
         const auto cosinor = LogValues(FindLog(recording, "cosinor " + name + ".txt"));
-        for (const auto& [column, parameter] : std::vector<std::pair<std::string, std::string>>{
-                 {"cosinor_p", "p"},
-                 {"mesor", "Mesor"},
-                 {"mesor_low", "Mesor, CI low"},
-                 {"mesor_high", "Mesor, CI high"},
-                 {"amplitude", "Amplitude"},
-                 {"amplitude_low", "Amplitude, CI low"},
-                 {"amplitude_high", "Amplitude, CI high"}}) {
-            EXPECT_NEAR(Number(row.at(column)), Number(cosinor.at(parameter)), 5e-6) << column << " of " << name;
+        for (const auto& [column, parameter] :
+             std::vector<std::pair<std::string, std::string>>{{"cosinor_p", "p"},
+                                                              {"mesor", "Mesor"},
+                                                              {"mesor_low", "Mesor, CI low"},
+                                                              {"mesor_high", "Mesor, CI high"},
+                                                              {"amplitude", "Amplitude"},
+                                                              {"amplitude_low", "Amplitude, CI low"},
+                                                              {"amplitude_high", "Amplitude, CI high"}}) {
+            EXPECT_NEAR(Number(row.at(column)), Number(cosinor.at(parameter)), 5e-6)
+                << column << " of " << name;
         }
         // "-5.12345°; 00:19:34"
         const std::string acrophase = cosinor.at("Acrophase");
@@ -207,13 +212,13 @@ TEST_F(Study, SummaryEqualsTheLogsOfTheSameCharts) {
         for (const auto& [column, parameter] : std::vector<std::pair<std::string, std::string>>{
                  {"IS", "IS"}, {"IV", "IV"}, {"RA", "RA"}, {"L5", "L5"}, {"M10", "M10"}}) {
             // The log's five decimals.
-            EXPECT_NEAR(Number(row.at(column)), Number(stability.at(parameter)), 5e-6) << column << " of " << name;
+            EXPECT_NEAR(Number(row.at(column)), Number(stability.at(parameter)), 5e-6)
+                << column << " of " << name;
         }
         EXPECT_EQ(row.at("L5_start"), stability.at("L5 start"));
         EXPECT_EQ(row.at("M10_start"), stability.at("M10 start"));
-        for (const auto& [method, prefix] :
-             std::vector<std::pair<TPeriodogramMethod, std::string>>{{TPeriodogramMethod::ChiSquare, "chisq_"},
-                                                                     {TPeriodogramMethod::LombScargle, "ls_"}}) {
+        for (const auto& [method, prefix] : std::vector<std::pair<TPeriodogramMethod, std::string>>{
+                 {TPeriodogramMethod::ChiSquare, "chisq_"}, {TPeriodogramMethod::LombScargle, "ls_"}}) {
             TPeriodogramSettings settings;
             settings.Method = method;
             const TPeriodogramResult periodogram = ComputePeriodogram(samples, channel, 300, settings);
@@ -222,18 +227,23 @@ TEST_F(Study, SummaryEqualsTheLogsOfTheSameCharts) {
             EXPECT_DOUBLE_EQ(Number(row.at(prefix + "p")), periodogram.Peak.P) << prefix << name;
             EXPECT_EQ(row.at(prefix + "significant"), periodogram.Peak.Significant ? "TRUE" : "FALSE");
         }
-        EXPECT_FALSE(std::isnan(Number(row.at("DFC_mean")))) << name;
-        EXPECT_FALSE(std::isnan(Number(row.at("harmonic_part_mean")))) << name;
     }
 }
 
+// With a place given, the summary has the diurnality index too.
 TEST_F(Study, OutputDoesNotDependOnTheNumberOfJobs) {
-    ASSERT_EQ(RunStudy(Options("one", 1), nullptr).Error, "");
-    ASSERT_EQ(RunStudy(Options("three", 3), nullptr).Error, "");
+    for (const auto& [folder, jobs] : std::vector<std::pair<std::string, int>>{{"one", 1}, {"three", 3}}) {
+        TStudyOptions options = Options(folder, jobs);
+        options.Location = std::make_pair(51.3, 9.5);
+        ASSERT_EQ(RunStudy(options, nullptr).Error, "");
+    }
     const auto one = FolderContent(Folder->File("one"));
     const auto three = FolderContent(Folder->File("three"));
     EXPECT_GT(one.size(), 10u);
     EXPECT_TRUE(one == three);
+    const auto rows = SummaryTable(Folder->File("one/summary.tsv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(std::isnan(Number(rows[0].at("diurnality_index"))));
 }
 
 TEST(StudyNames, RepeatedFileNamesGetNumberedFolders) {
