@@ -6,6 +6,7 @@
 #include "study/StudySummary.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
+#include "workspace/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,67 @@ TEST_F(Study, OutputDoesNotDependOnTheNumberOfJobs) {
     const auto rows = SummaryTable(Folder->File("one/summary.tsv"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_FALSE(std::isnan(Number(rows[0].at("diurnality_index"))));
+}
+
+// Refused before anything is written: an earlier summary in the output folder stays as it was.
+TEST_F(Study, RefusedStudiesWriteNothing) {
+    TScopedScriptedDialogs dialogs;
+    TWorkspace empty;
+    ASSERT_GE(empty.Datasets().LoadFile(Folder->File("a.adf"), ""), 0);
+    ASSERT_TRUE(empty.Save(Folder->File("empty.lmr")));
+    const fs::path kept = Folder->File("kept");
+    fs::create_directories(kept);
+    WriteBinaryFile((kept / "summary.tsv").string(), {'o', 'l', 'd'});
+    WriteBinaryFile(Folder->File("plain-file"), {'x'});
+    struct TCase {
+        std::string Design;
+        std::vector<std::string> Data;
+        std::string OutDir;
+        std::string Message;
+    };
+    for (const TCase& refused : std::vector<TCase>{
+             {"empty.lmr", {"b.adf"}, "kept", "has no charts"},
+             {"c.adf", {"b.adf"}, "kept", "cannot be read"},
+             {"design.lmr", {"missing.adf"}, "kept", "is neither a recording file nor a folder"},
+             {"design.lmr", {"b.adf"}, "plain-file/out", "cannot be made"}}) {
+        TStudyOptions options;
+        options.Design = Folder->File(refused.Design);
+        for (const std::string& file : refused.Data) {
+            options.Data.push_back(Folder->File(file));
+        }
+        options.OutDir = Folder->File(refused.OutDir);
+        const TStudyResult result = RunStudy(options, nullptr);
+        EXPECT_NE(result.Error.find(refused.Message), std::string::npos) << result.Error;
+        EXPECT_TRUE(result.Recordings.empty());
+    }
+    EXPECT_EQ(ReadTextFile((kept / "summary.tsv").string()), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 1);
+}
+
+// A recording without activity channels cannot give the charts' channel: they are not drawn, the recording
+// is listed as failed, and a second file of the same name gets its own folder.
+TEST_F(Study, RecordingWithoutTheChartsChannelIsListed) {
+    const fs::path other = fs::path(Folder->File("other"));
+    fs::create_directories(other);
+    const TCliResult generated =
+        RunCli(LUMEROC_CLI, "generate --mode 0 --days 5 --out '" + (other / "b.adf").string() + "'");
+    ASSERT_EQ(generated.ExitCode, 0) << generated.Err;
+    TStudyOptions options = Options("channels", 2);
+    options.Data = {Folder->File("b.adf"), other.string()};
+    const TStudyResult result = RunStudy(options, nullptr);
+    ASSERT_EQ(result.Error, "");
+    ASSERT_EQ(result.Recordings.size(), 2u);
+    EXPECT_EQ(result.Recordings[1].Name, "b (2)");
+    EXPECT_FALSE(result.Recordings[0].Failed());
+    ASSERT_EQ(result.Recordings[1].Messages.size(), 2u) << "both charts";
+    EXPECT_NE(result.Recordings[1].Messages[0].find("draws channel 1, which b (2) does not have"),
+              std::string::npos)
+        << result.Recordings[1].Messages[0];
+    const auto rows = SummaryTable(Folder->File("channels/summary.tsv"));
+    ASSERT_EQ(rows.size(), 2u) << "no activity channel, no row";
+    EXPECT_EQ(rows[0].at("recording"), "b");
+    EXPECT_NE(ReadTextFile(Folder->File("channels/failed.txt")).find((other / "b.adf").string()),
+              std::string::npos);
 }
 
 TEST(StudyNames, RepeatedFileNamesGetNumberedFolders) {
