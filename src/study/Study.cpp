@@ -429,3 +429,16 @@ TStudyResult RunStudy(const TStudyOptions& options, const TStudyProgress& progre
     }
     return result;
 }
+
+TStudyResult RunStudyWork(IBackgroundWork& work, const TStudyOptions& options) {
+    TStudyResult result;
+    work.Run("Study", true, [&](TWorkProgress& progress) {
+        result = RunStudy(
+            options,
+            [&progress](int done, int total, const TStudyRecording&) {
+                progress.Permille = 1000 * done / total;
+            },
+            &progress.Cancelled);
+    });
+    return result;
+}

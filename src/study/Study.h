@@ -4,6 +4,8 @@
 // one table of numbers (summary.tsv) over all of them. Recordings are processed on several threads, each
 // with its own copy of the design; the output does not depend on their number.
 
+#include "platform/BackgroundWork.h"
+
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -57,3 +59,7 @@ std::vector<std::string> RecordingNames(const std::vector<std::string>& files);
 // no summary. Nothing is written when the design, the recordings or the output folder are refused.
 TStudyResult RunStudy(const TStudyOptions& options, const TStudyProgress& progress,
                       const std::atomic<bool>* cancelled = nullptr);
+
+// The study as the window runs it: as background work with its progress (per mille of the recordings
+// finished) and its cancel.
+TStudyResult RunStudyWork(IBackgroundWork& work, const TStudyOptions& options);

@@ -21,7 +21,8 @@ protected:
     }
 
     std::string Study(const std::string& more) const {
-        return "study --workspace '" + Folder.File("design.lmr") + "' --out-dir '" + Folder.File("out") + "' " + more;
+        return "study --workspace '" + Folder.File("design.lmr") + "' --out-dir '" + Folder.File("out") +
+               "' " + more;
     }
 
     const std::string Sample = std::string(LUMEROC_SOURCE_DIR) + "/samples/chamois-2012.adf";
@@ -58,7 +59,8 @@ TEST_F(StudyCommand, RefusesBadArguments) {
              {"--data '" + Folder.File("short.adf") + "' --location 51.3", 2, "--location takes LAT,LON"},
              {"--data '" + Folder.File("short.adf") + "' --utc 1.3", 2, "--utc"},
              {"--data '" + Folder.File("short.adf") + "' --format gif", 2, "--format"},
-             {"--data '" + Folder.File("nothing-here") + "'", 1, "is neither a recording file nor a folder"}}) {
+             {"--data '" + Folder.File("nothing-here") + "'", 1,
+              "is neither a recording file nor a folder"}}) {
         const TCliResult result = RunCli(LUMEROC_CLI, Study(refused.Arguments));
         EXPECT_EQ(result.ExitCode, refused.ExitCode) << refused.Arguments << "\n" << result.Err;
         EXPECT_NE(result.Err.find(refused.Message), std::string::npos) << result.Err;

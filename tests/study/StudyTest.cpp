@@ -308,6 +308,22 @@ TEST_F(Study, RecordingWithoutTheChartsChannelIsListed) {
               std::string::npos);
 }
 
+// The window's cancel, pressed before the first recording: nothing but the checks ran, no summary.
+TEST_F(Study, CancelledWorkWritesNoSummary) {
+    struct TCancelledWork : IBackgroundWork {
+        void Run(const std::string&, bool cancellable, const TBackgroundJob& job) override {
+            EXPECT_TRUE(cancellable);
+            TWorkProgress progress;
+            progress.Cancelled = true;
+            job(progress);
+        }
+    } work;
+    const TStudyResult result = RunStudyWork(work, Options("cancelled", 2));
+    EXPECT_EQ(result.Error, "");
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_FALSE(fs::exists(Folder->File("cancelled/summary.tsv")));
+}
+
 TEST(StudyNames, RepeatedFileNamesGetNumberedFolders) {
     EXPECT_EQ(RecordingNames({"x/fox.adf", "y/fox.adf", "y/Fox.csv", "z/chamois.adf", "w/fox.adf"}),
               (std::vector<std::string>{"fox", "fox (2)", "Fox (3)", "chamois", "fox (4)"}));
