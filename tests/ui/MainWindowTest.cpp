@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     EXPECT_EQ(Captions(menus[0]->menu()->actions()),
               QStringList({"New workspace", "Open workspace\u2026", "Load ADF file\u2026",
                            "Load from database\u2026", "-", "Save workspace", "Save workspace as\u2026", "-",
-                           "Exit"}));
+                           "Study\u2026", "-", "Exit"}));
     EXPECT_EQ(Captions(menus[1]->menu()->actions()),
               QStringList({"Actogram\u2026", "Statistical by date\u2026", "Statistical by time\u2026",
                            "Rhythm analysis\u2026", "Cosinor\u2026", "Time budget\u2026"}));
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
                      "LoadFromDatabaseAction", "ExitAction", "NewActogramAction", "NewDateChartAction",
                      "NewTimeChartAction", "NewRhythmicChartAction", "NewCosinorChartAction",
                      "NewTimeBudgetChartAction", "ClearDefaultsAction", "ManageConnectionsAction",
-                     "AboutAction", "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction"}));
+                     "AboutAction", "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction", "StudyAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);
