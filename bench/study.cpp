@@ -40,7 +40,8 @@ const TStudyFiles& StudyFiles() {
         fs::create_directories(made.Folder / "data");
         MadeFolder = made.Folder;
         const std::string cli =
-            "'" + (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lumeroc-cli").string() + "'";
+            "'" + (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lumeroc-cli").string() +
+            "'";
         const std::string year = (made.Folder / "year.adf").string();
         if (!Run(cli + " generate --out '" + year + "' --start 2011-01-01 --days 365 --mode 1 --seed 1")) {
             return made;

@@ -18,7 +18,8 @@
 void TMainWindow::AddStudyMenuItem(QMenu& file) {
     auto* action = new QAction(QStringLiteral("Study\u2026"), this);
     action->setObjectName(QStringLiteral("StudyAction"));
-    action->setStatusTip(QStringLiteral("Make the charts of a design again for many recordings, with a summary"));
+    action->setStatusTip(
+        QStringLiteral("Make the charts of a design again for many recordings, with a summary"));
     addAction(action);
     connect(action, &QAction::triggered, this, [this] { Guarded([this] { StudyCommand(); }); });
     file.addSeparator();

@@ -94,13 +94,13 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
             enabled << action->objectName();
         }
     }
-    EXPECT_EQ(
-        enabled,
-        QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction", "LoadADFAction",
-                     "LoadFromDatabaseAction", "ExitAction", "NewActogramAction", "NewDateChartAction",
-                     "NewTimeChartAction", "NewRhythmicChartAction", "NewCosinorChartAction",
-                     "NewTimeBudgetChartAction", "ClearDefaultsAction", "ManageConnectionsAction",
-                     "AboutAction", "ChartSettingsAction", "SaveGraphicAction", "UnloadDatasetAction", "StudyAction"}));
+    EXPECT_EQ(enabled,
+              QStringList({"NewWorkspaceAction", "OpenWorkspaceAction", "SaveWorkspaceAsAction",
+                           "LoadADFAction", "LoadFromDatabaseAction", "ExitAction", "NewActogramAction",
+                           "NewDateChartAction", "NewTimeChartAction", "NewRhythmicChartAction",
+                           "NewCosinorChartAction", "NewTimeBudgetChartAction", "ClearDefaultsAction",
+                           "ManageConnectionsAction", "AboutAction", "ChartSettingsAction",
+                           "SaveGraphicAction", "UnloadDatasetAction", "StudyAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);

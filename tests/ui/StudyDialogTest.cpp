@@ -27,7 +27,8 @@ TEST(StudyDialog, RunsWhenTheStudyIsComplete) {
     EXPECT_TRUE(dialog.UsesCurrentWorkspace());
 
     QTest::keyClicks(Control<QLineEdit>(&dialog, "DesignEdit"), QStringLiteral(" "));
-    EXPECT_TRUE(Control<QRadioButton>(&dialog, "FileDesignButton")->isChecked()) << "typing a design chooses it";
+    EXPECT_TRUE(Control<QRadioButton>(&dialog, "FileDesignButton")->isChecked())
+        << "typing a design chooses it";
     EXPECT_FALSE(run->isEnabled()) << "no design file named";
     QTest::keyClicks(Control<QLineEdit>(&dialog, "DesignEdit"), QStringLiteral("/data/other.lmr"));
     EXPECT_TRUE(run->isEnabled());

@@ -47,7 +47,8 @@ TStudyDialog::TStudyDialog(const QString& currentWorkspace, QWidget* parent) : Q
     designLayout->addLayout(designRow);
     layout->addWidget(design);
 
-    auto* recordings = new QGroupBox(QStringLiteral("Recordings (ADF or text files, or folders of them)"), this);
+    auto* recordings =
+        new QGroupBox(QStringLiteral("Recordings (ADF or text files, or folders of them)"), this);
     auto* recordingsLayout = new QHBoxLayout(recordings);
     RecordingList = new QListWidget(recordings);
     RecordingList->setObjectName(QStringLiteral("RecordingList"));
@@ -74,7 +75,8 @@ TStudyDialog::TStudyDialog(const QString& currentWorkspace, QWidget* parent) : Q
     output->addRow(QStringLiteral("Output folder:"), outputRow);
     FormatBox = new QComboBox(this);
     FormatBox->setObjectName(QStringLiteral("FormatBox"));
-    FormatBox->addItems({QStringLiteral("png"), QStringLiteral("eps"), QStringLiteral("pdf"), QStringLiteral("svg")});
+    FormatBox->addItems(
+        {QStringLiteral("png"), QStringLiteral("eps"), QStringLiteral("pdf"), QStringLiteral("svg")});
     output->addRow(QStringLiteral("Picture format:"), FormatBox);
     layout->addLayout(output);
 
@@ -100,7 +102,8 @@ TStudyDialog::TStudyDialog(const QString& currentWorkspace, QWidget* parent) : Q
             QStringLiteral("Recordings (*.adf *.csv *.tsv *.txt);;All files (*)")));
     });
     connect(addFolder, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder of recordings"));
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Folder of recordings"));
         if (!folder.isEmpty()) {
             AddRecordings({folder});
         }
@@ -116,7 +119,8 @@ TStudyDialog::TStudyDialog(const QString& currentWorkspace, QWidget* parent) : Q
         }
     });
     for (QObject* changed : {static_cast<QObject*>(DesignEdit), static_cast<QObject*>(OutputFolderEdit)}) {
-        connect(qobject_cast<QLineEdit*>(changed), &QLineEdit::textChanged, this, &TStudyDialog::UpdateRunButton);
+        connect(qobject_cast<QLineEdit*>(changed), &QLineEdit::textChanged, this,
+                &TStudyDialog::UpdateRunButton);
     }
     connect(CurrentDesignButton, &QRadioButton::toggled, this, &TStudyDialog::UpdateRunButton);
     UpdateRunButton();
