@@ -179,6 +179,10 @@ std::string ProcessDataset(const TStudyPlan& plan, TRecordingDataset dataset, co
         result.Messages.push_back("The design cannot be read: " + message);
         return "";
     }
+    if (content.Datasets.empty()) {
+        result.Messages.push_back("The design has no dataset whose place the recording could take.");
+        return "";
+    }
     // The recording takes the design's first dataset's place, and its ID for as long as the charts look
     // their datasets up by ID.
     TActivityData& recording = *dataset.Data;
