@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -30,7 +29,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// What every recording shares: the design as checked once, the place of the summary, the output.
+// What every recording shares: the options, the place of the summary and the picture format.
 struct TStudyPlan {
     const TStudyOptions& Options;
     TSummaryPlace Place;
