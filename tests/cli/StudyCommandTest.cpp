@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -46,6 +47,44 @@ TEST_F(StudyCommand, ReportsEachRecordingAndExitsByWhetherAnyFailed) {
     EXPECT_EQ(failed.ExitCode, 1);
     EXPECT_NE(failed.Err.find("broken failed: "), std::string::npos) << failed.Err;
     EXPECT_NE(failed.Err.find("1 of 2 recordings failed"), std::string::npos) << failed.Err;
+}
+
+// The summary reads the clock and the place of the design's first actogram, unless --utc and --location
+// say otherwise.
+TEST_F(StudyCommand, SummaryTakesTheFirstActogramsClockAndPlace) {
+    const TCliResult design = RunCli(
+        LUMEROC_CLI, "render --adf '" + Sample + "' --out '" + Folder.File("b.png") +
+                         "' --add-to-workspace '" + Folder.File("placed.lmr") +
+                         R"(' --settings '{"Data.UTCDelta":2,"Data.Latitude":46.5,"Data.Longitude":11.3}')");
+    ASSERT_EQ(design.ExitCode, 0) << design.Err;
+    const auto acrophaseAndIndex = [this](const std::string& more) {
+        const TCliResult result =
+            RunCli(LUMEROC_CLI, "study --workspace '" + Folder.File("placed.lmr") + "' --data '" +
+                                    Folder.File("short.adf") + "' --out-dir '" + Folder.File("placed") +
+                                    "' " + more);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        std::istringstream summary(ReadTextFile(Folder.File("placed/summary.tsv")));
+        std::string header, row;
+        std::getline(summary, header);
+        std::getline(summary, row);
+        std::vector<std::string> cells;
+        std::istringstream fields(row.substr(0, row.find('\r')));
+        for (std::string cell; std::getline(fields, cell, '\t');) {
+            cells.push_back(cell);
+        }
+        return std::make_pair(cells.at(14), cells.back());
+    };
+    const auto [placed, index] = acrophaseAndIndex("");
+    EXPECT_NE(index, "NaN") << "the diurnality index needs the place";
+    const auto [universal, noPlace] = acrophaseAndIndex("--utc 0 --location 0,0");
+    EXPECT_NE(noPlace, index);
+    // Two hours later on the local clock: the same samples at times shifted by two hours, to a second.
+    const auto seconds = [](const std::string& clock) {
+        return std::stoi(clock.substr(0, 2)) * 3600 + std::stoi(clock.substr(3, 2)) * 60 +
+               std::stoi(clock.substr(6, 2));
+    };
+    EXPECT_NEAR((seconds(placed) - seconds(universal) + 86400) % 86400, 7200, 1)
+        << placed << " " << universal;
 }
 
 TEST_F(StudyCommand, RefusesBadArguments) {
