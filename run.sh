@@ -58,6 +58,20 @@ echo "== Every chart of out/samples.lmr, drawn from the workspace file into out/
 rm -rf out/samples
 build/lumeroc-cli render --workspace out/samples.lmr --all --out-dir out/samples --format png
 
+echo "== A study: the charts of out/study-design.lmr made again for both sample recordings, into out/study/"
+rm -f out/study-design.lmr
+study_chart() {
+  build/lumeroc-cli render --adf samples/fox-2011.adf --out out/study-design.png --add-to-workspace out/study-design.lmr "$@"
+}
+study_chart --settings '{"Data.DaysPerLine":2,"Data.UTCDelta":1,"Data.Latitude":51.3,"Data.Longitude":9.5,"Overlay.SunLinesVisible":true}'
+study_chart --kind cosinor --settings '{"Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Grouping":{"Step":"24h","Start":36526},"Data.Series":[{"Channel":0,"UTCDelta":1,"Description":"X, cosinor"},{"Channel":1,"UTCDelta":1,"Description":"Y, cosinor"}]}'
+study_chart --kind statistical --settings '{"Data.Grouping":{"Type":"Date","Start":4018,"Step":"10d","Overlap":true},"Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Series":[{"Channel":0,"Analysis":"dfc","Description":"X, DFC"},{"Channel":0,"Analysis":"is","UTCDelta":1,"Description":"X, IS"}]}'
+rm -f out/study-design.png
+rm -rf out/study
+build/lumeroc-cli study --workspace out/study-design.lmr --data samples/fox-2011.adf samples/chamois-2012.adf --out-dir out/study
+echo "== The first columns of out/study/summary.tsv"
+cut -f1-9,18-20 out/study/summary.tsv
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== Opening the Lumeroc window with the sample workspace"
   exec build/lumeroc out/samples.lmr

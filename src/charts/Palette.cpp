@@ -263,22 +263,43 @@ bool TPalette::SaveToFile(const std::string& fileName) const {
 }
 
 bool TPaletteList::Add(const std::string& text) {
-    if (Contains(text)) {
+    std::lock_guard guard(Lock);
+    if (std::find(Texts.begin(), Texts.end(), text) != Texts.end()) {
         return false;
     }
     Texts.push_back(text);
     return true;
 }
 
+int TPaletteList::Count() const {
+    std::lock_guard guard(Lock);
+    return static_cast<int>(Texts.size());
+}
+
+std::string TPaletteList::Text(int index) const {
+    std::lock_guard guard(Lock);
+    return Texts.at(static_cast<std::size_t>(index));
+}
+
 bool TPaletteList::Contains(const std::string& text) const {
+    std::lock_guard guard(Lock);
     return std::find(Texts.begin(), Texts.end(), text) != Texts.end();
 }
 
-void TPaletteList::ResetToBuiltIn() {
+void TPaletteList::Clear() {
+    std::lock_guard guard(Lock);
     Texts.clear();
+}
+
+void TPaletteList::ResetToBuiltIn() {
+    std::vector<std::string> texts;
     for (const std::string& text : BuiltInPaletteTexts()) {
-        Add(text);
+        if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
+            texts.push_back(text);
+        }
     }
+    std::lock_guard guard(Lock);
+    Texts = std::move(texts);
 }
 
 TPaletteList& PaletteList() {

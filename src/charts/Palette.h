@@ -5,6 +5,7 @@
 
 #include "data/Tools.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,19 +44,22 @@ private:
 };
 
 // The palette texts of this session, without duplicates, in the order they were added.
+// The list of known palettes, shared by every chart; charts of a study on several threads add to it at
+// once, so every member locks it.
 class TPaletteList {
 public:
     // False when the text is already listed.
     bool Add(const std::string& text);
-    int Count() const { return static_cast<int>(Texts.size()); }
-    const std::string& Text(int index) const { return Texts.at(index); }
+    int Count() const;
+    std::string Text(int index) const;
     bool Contains(const std::string& text) const;
-    void Clear() { Texts.clear(); }
+    void Clear();
     // Clears the list and adds the three standard 256-entry palettes: white, yellow, magenta, blue,
-    // black; white to black; blue, cyan, green, yellow, red.
+    // black; white to black; blue, cyan, green, yellow, red. Never seen empty in between.
     void ResetToBuiltIn();
 
 private:
+    mutable std::mutex Lock;
     std::vector<std::string> Texts;
 };
 

@@ -4,9 +4,9 @@
 #include "app/Templates.h"
 #include "charts/ChrActivity.h"
 #include "cli/Command.h"
-#include "cli/LogFiles.h"
 #include "cli/SizeArgument.h"
 #include "settings/SettingsFiles.h"
+#include "study/ChartOutputFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -124,8 +124,11 @@ int RenderChart(TActivityChart& chart, const std::string& out, const TChartRende
         return ExitRejected;
     }
     const int code = DrawChartToFile(chart, out, options.Size, dialogs);
-    if (code == ExitSuccess && options.WriteLog && !WriteLogSections(chart.Log, logFolder)) {
-        return ExitRejected;
+    if (code == ExitSuccess && options.WriteLog) {
+        if (const std::string failed = WriteLogSections(chart.Log, logFolder); !failed.empty()) {
+            std::cerr << "render: " << failed << "\n";
+            return ExitRejected;
+        }
     }
     return code;
 }

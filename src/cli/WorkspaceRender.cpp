@@ -3,40 +3,12 @@
 #include "cli/ChartFile.h"
 #include "cli/Command.h"
 #include "cli/CommandWorkspace.h"
-#include "cli/LogFiles.h"
+#include "study/ChartOutputFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <set>
-
-namespace {
-
-// A file name from the chart's title: characters unsafe in file names become "_"; untitled charts are
-// "chart N"; repeats get " (2)", " (3)" …
-std::string UniqueFileBase(const TActivityChart& chart, int number, std::set<std::string>& used) {
-    std::string base = SafeFileNameText(chart.Title);
-    while (!base.empty() && (base.back() == ' ' || base.back() == '.')) {
-        base.pop_back();
-    }
-    if (base.empty() || base.find_first_not_of('.') == std::string::npos) {
-        base = "chart " + std::to_string(number);
-    }
-    std::string candidate = base;
-    const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    for (int k = 2; used.count(lower(candidate)) > 0; ++k) {
-        candidate = base + " (" + std::to_string(k) + ")";
-    }
-    used.insert(lower(candidate));
-    return candidate;
-}
-
-} // namespace
 
 void AddWorkspaceRenderOptions(CLI::App& command, TWorkspaceRenderOptions& options) {
     command.add_option("--workspace", options.Workspace, "draw charts of this workspace file (.lmr)")
@@ -81,7 +53,7 @@ int RunWorkspaceRender(const TWorkspaceRenderOptions& options, const TChartRende
     std::set<std::string> used;
     int result = workspace.Workspace().RefusedChartCount() > 0 ? ExitRejected : ExitSuccess;
     for (int i = 0; i < charts.Count(); ++i) {
-        const std::string base = UniqueFileBase(charts[i], i + 1, used);
+        const std::string base = UniqueChartFileBase(charts[i], i + 1, used);
         const std::filesystem::path folder(options.OutDir);
         const std::string out = (folder / (base + "." + options.Format)).string();
         const std::string logFolder =

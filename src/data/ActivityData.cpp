@@ -307,6 +307,14 @@ std::string TActivityData::ChannelShortName(int channel) const {
     return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelShortNames[Mode * ChannelCount + channel];
 }
 
+bool TActivityData::HasChannel(int channel) const {
+    if (TextImport) {
+        return channel >= 0 && channel < ChannelCount &&
+               !ChannelNames[static_cast<std::size_t>(channel)].empty();
+    }
+    return ChannelShortName(channel) != "?";
+}
+
 void TActivityData::ExtractSamples(TActivitySampleArray& out, int maxGap, double from, double to,
                                    double offsetHours) const {
     out.clear();

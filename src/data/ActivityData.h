@@ -200,6 +200,9 @@ public:
     // The name of a channel: the one the recording gave it, or the activity mode's ("Activity X", "X").
     std::string ChannelLongName(int channel) const;
     std::string ChannelShortName(int channel) const;
+    // Whether the recording holds the channel: a text recording the columns it was read with, an ADF
+    // file what its mode records.
+    bool HasChannel(int channel) const;
     // The samples whose interval lies in the local period from..to, their times shifted by the UTC
     // offset, with gaps of at most maxGap missing samples filled from a neighbour.
     void ExtractSamples(TActivitySampleArray& out, int maxGap, double from, double to,

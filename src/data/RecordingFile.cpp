@@ -2,10 +2,32 @@
 
 #include "data/ADFReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+} // namespace
+
+bool IsRecordingFileName(const std::string& path) {
+    const std::string extension = LowerExtension(path);
+    return extension == ".adf" || extension == ".csv" || extension == ".tsv" || extension == ".txt";
+}
+
 bool IsTextRecordingFile(const std::string& path) {
+    // A damaged ADF file is told so by the ADF reader, not by the text reader.
+    if (LowerExtension(path) == ".adf") {
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
         return false;

@@ -71,3 +71,16 @@ public:
 private:
     IUserDialogs* Previous;
 };
+
+// Installs a TScriptedDialogs for the calling thread for the lifetime of the object: a worker's messages
+// and file-name answers stay its own.
+class TThreadScriptedDialogs : public TScriptedDialogs {
+public:
+    TThreadScriptedDialogs() : Previous(SetThreadUserDialogs(this)) {}
+    ~TThreadScriptedDialogs() override { SetThreadUserDialogs(Previous); }
+    TThreadScriptedDialogs(const TThreadScriptedDialogs&) = delete;
+    TThreadScriptedDialogs& operator=(const TThreadScriptedDialogs&) = delete;
+
+private:
+    IUserDialogs* Previous;
+};

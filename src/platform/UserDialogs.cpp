@@ -12,11 +12,22 @@ IUserDialogs& DefaultDialogs() {
 }
 
 IUserDialogs* Installed = nullptr;
+// Work on other threads (studies) answers its own questions, never the window's.
+thread_local IUserDialogs* InstalledForThread = nullptr;
 
 } // namespace
 
 IUserDialogs& UserDialogs() {
+    if (InstalledForThread) {
+        return *InstalledForThread;
+    }
     return Installed ? *Installed : DefaultDialogs();
+}
+
+IUserDialogs* SetThreadUserDialogs(IUserDialogs* dialogs) {
+    IUserDialogs* previous = InstalledForThread;
+    InstalledForThread = dialogs;
+    return previous;
 }
 
 IUserDialogs* SetUserDialogs(IUserDialogs* dialogs) {

@@ -51,6 +51,9 @@ public:
 IUserDialogs& UserDialogs();
 // Installs `dialogs` (not owned) and returns the previous one; nullptr restores the default.
 IUserDialogs* SetUserDialogs(IUserDialogs* dialogs);
+// Installs `dialogs` (not owned) for the calling thread only, ahead of the one SetUserDialogs installed;
+// returns the thread's previous one (nullptr: none).
+IUserDialogs* SetThreadUserDialogs(IUserDialogs* dialogs);
 
 // Shows the busy cursor for the lifetime of the object, restoring the previous cursor on every path.
 class TBusyCursor {

@@ -207,6 +207,7 @@ void TMainWindow::CreateMenusAndToolBar() {
     file->addSeparator();
     file->addAction(ActionNamed("SaveWorkspaceAction"));
     file->addAction(ActionNamed("SaveWorkspaceAsAction"));
+    AddStudyMenuItem(*file);
     file->addSeparator();
     file->addAction(ActionNamed("ExitAction"));
 

@@ -24,6 +24,7 @@ class TDatasetListModel;
 class TLoadDatasetForm;
 class TValueListModel;
 class TValueListView;
+class QMenu;
 class TWindowBackgroundWork;
 
 class TMainWindow : public QMainWindow, public IMainFormView {
@@ -95,6 +96,9 @@ private:
     // Runs a command; an error it raises is reported.
     void Guarded(const std::function<void()>& action);
     void ScrollChartBox(Qt::Orientation orientation, int increments);
+    // "File / Study…" (MainWindowStudy.cpp).
+    void AddStudyMenuItem(QMenu& file);
+    void StudyCommand();
     // Database commands (MainWindowDatabase.cpp).
     void ConnectDatabaseActions();
     void ManageConnections();

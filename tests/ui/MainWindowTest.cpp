@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
     EXPECT_EQ(Captions(menus[0]->menu()->actions()),
               QStringList({"New workspace", "Open workspace\u2026", "Load ADF file\u2026",
                            "Import text data\u2026", "Load from database\u2026", "-", "Save workspace",
-                           "Save workspace as\u2026", "-", "Exit"}));
+                           "Save workspace as\u2026", "-", "Study\u2026", "-", "Exit"}));
     EXPECT_EQ(
         Captions(menus[1]->menu()->actions()),
         QStringList({"Actogram\u2026", "Statistical by date\u2026", "Statistical by time\u2026",
@@ -117,7 +117,8 @@ TEST_F(MainWindowTest, MenusAndToolBarHoldTheActions) {
                                     "ChartSettingsAction",
                                     "SaveGraphicAction",
                                     "UnloadDatasetAction",
-                                    "DeleteChartAction"}));
+                                    "DeleteChartAction",
+                                    "StudyAction"}));
     EXPECT_EQ(Window.Pages()->tabText(0), "Data");
     EXPECT_EQ(Window.Pages()->tabText(1), "Charts");
     EXPECT_EQ(Window.Pages()->currentIndex(), 0);
