@@ -24,10 +24,6 @@ bool IsRecordingFileName(const std::string& path) {
 }
 
 bool IsTextRecordingFile(const std::string& path) {
-    // A damaged ADF file is told so by the ADF reader, not by the text reader.
-    if (LowerExtension(path) == ".adf") {
-        return false;
-    }
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
         return false;

@@ -22,7 +22,7 @@ struct TRecordingFile {
 // Whether a folder's file is taken for a recording: its extension is .adf, .csv, .tsv or .txt.
 bool IsRecordingFileName(const std::string& path);
 
-// An ADF file is named ".adf" or carries its magic bytes from offset 4; every other file that can be
+// An ADF file carries its magic bytes from offset 4, whatever its name; every other file that can be
 // opened is taken as text. A file that cannot be opened counts as ADF, whose reader says why.
 bool IsTextRecordingFile(const std::string& path);
 
