@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "platform/UserDialogs.h"
+#include "settings/SettingsKeys.h"
 
 #include <filesystem>
 
@@ -11,14 +12,14 @@ void TMainForm::ImportText() {
     request.Title = "Import text data";
     request.Filter = "Text recordings (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|All files (*.*)|*.*";
     request.MultiSelect = true;
-    if (settings.Exists("Application.ImportTextPath")) {
-        request.InitialFolder = settings.Get("Application.ImportTextPath").AsString();
+    if (settings.Exists(Keys::Application::Application::ImportTextPath)) {
+        request.InitialFolder = settings.Get(Keys::Application::Application::ImportTextPath).AsString();
     }
     const std::vector<std::string> files = UserDialogs().AskOpenFileNames(request);
     if (files.empty()) {
         return;
     }
-    settings.Set("Application.ImportTextPath",
+    settings.Set(Keys::Application::Application::ImportTextPath,
                  QuoteJSON(std::filesystem::path(files.front()).parent_path().string()));
     for (const std::string& file : files) {
         if (View) {

@@ -218,6 +218,7 @@ const std::vector<TSettingsKeyEntry>& SettingsKeyTable() {
         KEY_ENTRY(Application::Application::LoadADFPath),
         KEY_ENTRY(Application::Application::SaveWorkspacePath),
         KEY_ENTRY(Application::Application::OpenWorkspacePath),
+        KEY_ENTRY(Application::Application::ImportTextPath),
         KEY_ENTRY(DialogSize::Width),
         KEY_ENTRY(DialogSize::Height),
         KEY_ENTRY(LayoutGroup::StyleOnly),

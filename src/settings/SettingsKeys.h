@@ -332,6 +332,7 @@ inline constexpr TObjectKey Object{"Application"};
 inline constexpr TTextKey LoadADFPath{"Application.LoadADFPath"};
 inline constexpr TTextKey SaveWorkspacePath{"Application.SaveWorkspacePath"};
 inline constexpr TTextKey OpenWorkspacePath{"Application.OpenWorkspacePath"};
+inline constexpr TTextKey ImportTextPath{"Application.ImportTextPath"};
 } // namespace Application
 } // namespace Application
 

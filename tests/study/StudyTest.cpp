@@ -1,7 +1,4 @@
 #include "study/Study.h"
-#include "analysis/PeriodogramSettings.h"
-#include "charts/ChrActivity.h"
-#include "data/ActivityData.h"
 #include "platform/ScriptedDialogs.h"
 #include "study/StudySummary.h"
 #include "support/CliRunner.h"
@@ -185,12 +182,23 @@ TEST_F(Study, SummaryEqualsTheLogsOfTheSameCharts) {
     const fs::path recording = fs::path(Folder->File("logs")) / "b";
     const auto rows = SummaryTable(Folder->File("logs/summary.tsv"));
     ASSERT_EQ(rows.size(), 4u);
-    TActivityDataList datasets;
-    TScriptedDialogs dialogs;
-    TActivityData& data = datasets[datasets.LoadFile(Folder->File("b.adf"), "")];
-    TActivitySampleArray samples;
-    data.ExtractSamples(samples, 0, 4574 + SettingsDayBase, 4588 + SettingsDayBase - (300 / 2 - 1) / 86400.0,
-                        0);
+    // The periodograms of the same recording and period, drawn by the chart.
+    const fs::path periodograms = Folder->File("periodograms");
+    for (const std::string method : {"chi2", "lombscargle"}) {
+        const TCliResult drawn =
+            RunCli(LUMEROC_CLI, "render --kind periodogram --adf '" + Folder->File("b.adf") + "' --out '" +
+                                    Folder->File(method + ".png") + "' --log '" + periodograms.string() +
+                                    R"(' --settings '{"Data.Dates":{"StartDate":4574,"EndDate":4587},)"
+                                    R"("Data.Periodogram":{"Method":")" +
+                                    method +
+                                    R"("},"Data.Series":[)"
+                                    R"({"Channel":0,"Description":")" +
+                                    method +
+                                    R"( X"},)"
+                                    R"({"Channel":1,"Description":")" +
+                                    method + R"( Y"}]}')");
+        ASSERT_EQ(drawn.ExitCode, 0) << drawn.Err;
+    }
     for (int channel = 0; channel < 2; ++channel) {
         const std::map<std::string, std::string>& row = rows[2 + channel];
         const std::string name = channel == 0 ? "X" : "Y";
@@ -218,15 +226,14 @@ TEST_F(Study, SummaryEqualsTheLogsOfTheSameCharts) {
         }
         EXPECT_EQ(row.at("L5_start"), stability.at("L5 start"));
         EXPECT_EQ(row.at("M10_start"), stability.at("M10 start"));
-        for (const auto& [method, prefix] : std::vector<std::pair<TPeriodogramMethod, std::string>>{
-                 {TPeriodogramMethod::ChiSquare, "chisq_"}, {TPeriodogramMethod::LombScargle, "ls_"}}) {
-            TPeriodogramSettings settings;
-            settings.Method = method;
-            const TPeriodogramResult periodogram = ComputePeriodogram(samples, channel, 300, settings);
-            ASSERT_FALSE(periodogram.TooShort);
-            EXPECT_DOUBLE_EQ(Number(row.at(prefix + "period_h")), periodogram.Peak.Period) << prefix << name;
-            EXPECT_DOUBLE_EQ(Number(row.at(prefix + "p")), periodogram.Peak.P) << prefix << name;
-            EXPECT_EQ(row.at(prefix + "significant"), periodogram.Peak.Significant ? "TRUE" : "FALSE");
+        for (const std::string method : {"chi2", "lombscargle"}) {
+            const auto peak = LogValues(FindLog(periodograms, method + " " + name + "; Peak.txt"));
+            const std::string prefix = method == "chi2" ? "chisq_" : "ls_";
+            // The log's five decimals.
+            EXPECT_NEAR(Number(row.at(prefix + "period_h")), Number(peak.at("Period [h]")), 5e-6)
+                << method << name;
+            EXPECT_NEAR(Number(row.at(prefix + "p")), Number(peak.at("p")), 5e-6) << method << name;
+            EXPECT_EQ(row.at(prefix + "significant"), peak.at("Significant") == "1" ? "TRUE" : "FALSE");
         }
     }
 }
