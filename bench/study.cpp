@@ -39,9 +39,10 @@ const TStudyFiles& StudyFiles() {
         made.Folder = fs::temp_directory_path() / ("lumeroc-bench-study-" + std::to_string(::getpid()));
         fs::create_directories(made.Folder / "data");
         MadeFolder = made.Folder;
-        const std::string cli =
-            "'" + (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lumeroc-cli").string() +
-            "'";
+        // Appended piece by piece: "'" + path trips a false -Wrestrict warning of GCC 12.
+        std::string cli = "'";
+        cli += (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lumeroc-cli").string();
+        cli += "'";
         const std::string year = (made.Folder / "year.adf").string();
         if (!Run(cli + " generate --out '" + year + "' --start 2011-01-01 --days 365 --mode 1 --seed 1")) {
             return made;

@@ -21,3 +21,12 @@ bool WriteApplicationSettings(const TSettings& settings) {
 std::string CacheFolder() {
     return (std::filesystem::path(AppDataFolder()) / "cache").string();
 }
+
+std::string RememberedFolder(TSettings& settings, const TTextKey& key) {
+    const TSettingsHandle handle(settings);
+    return handle.IsString(key.Path()) ? handle.Get(key).AsString() : std::string();
+}
+
+void RememberFolder(TSettings& settings, const TTextKey& key, const std::string& file) {
+    TSettingsHandle(settings).Set(key, QuoteJSON(std::filesystem::path(file).parent_path().string()));
+}

@@ -146,21 +146,18 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::LoadADF() {
-    TSettingsHandle settings(ApplicationSettings);
     TFileDialogRequest request;
     request.Title = "Load ADF file";
     request.Filter = ADFFilter;
     request.DefaultExtension = "adf";
     request.MultiSelect = true;
-    if (settings.Exists(Keys::Application::Application::LoadADFPath)) {
-        request.InitialFolder = settings.Get(Keys::Application::Application::LoadADFPath).AsString();
-    }
+    request.InitialFolder =
+        RememberedFolder(ApplicationSettings, Keys::Application::Application::LoadADFPath);
     const std::vector<std::string> files = UserDialogs().AskOpenFileNames(request);
     if (files.empty()) {
         return;
     }
-    settings.Set(Keys::Application::Application::LoadADFPath,
-                 QuoteJSON(std::filesystem::path(files.front()).parent_path().string()));
+    RememberFolder(ApplicationSettings, Keys::Application::Application::LoadADFPath, files.front());
     for (const std::string& file : files) {
         LoadOne(file);
     }

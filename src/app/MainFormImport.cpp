@@ -1,26 +1,23 @@
 // The datasets of text recordings, read and checked by the import dialog, entering the workspace.
 
+#include "app/ApplicationSettings.h"
 #include "app/MainForm.h"
 #include "platform/UserDialogs.h"
-#include "settings/SettingsKeys.h"
 
 #include <filesystem>
 
 void TMainForm::ImportText() {
-    TSettingsHandle settings(ApplicationSettings);
     TFileDialogRequest request;
     request.Title = "Import text data";
     request.Filter = "Text recordings (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|All files (*.*)|*.*";
     request.MultiSelect = true;
-    if (settings.Exists(Keys::Application::Application::ImportTextPath)) {
-        request.InitialFolder = settings.Get(Keys::Application::Application::ImportTextPath).AsString();
-    }
+    request.InitialFolder =
+        RememberedFolder(ApplicationSettings, Keys::Application::Application::ImportTextPath);
     const std::vector<std::string> files = UserDialogs().AskOpenFileNames(request);
     if (files.empty()) {
         return;
     }
-    settings.Set(Keys::Application::Application::ImportTextPath,
-                 QuoteJSON(std::filesystem::path(files.front()).parent_path().string()));
+    RememberFolder(ApplicationSettings, Keys::Application::Application::ImportTextPath, files.front());
     for (const std::string& file : files) {
         if (View) {
             View->ImportTextFile(file);

@@ -20,18 +20,13 @@ void ShowError(const std::string& text) {
 
 // The file dialog of the workspace commands, starting in the folder remembered under `folderKey`.
 TFileDialogRequest WorkspaceFileRequest(TSettings& settings, const std::string& title,
-                                        const std::string& folderKey) {
-    TSettingsHandle handle(settings);
+                                        const TTextKey& folderKey) {
     TFileDialogRequest request;
     request.Title = title;
     request.Filter = WorkspaceFilter;
     request.DefaultExtension = "lmr";
-    request.InitialFolder = handle.IsString(folderKey) ? handle.Get(folderKey).AsString() : std::string();
+    request.InitialFolder = RememberedFolder(settings, folderKey);
     return request;
-}
-
-void RememberFolder(TSettings& settings, const std::string& key, const std::string& file) {
-    TSettingsHandle(settings).Set(key, QuoteJSON(std::filesystem::path(file).parent_path().string()));
 }
 
 bool IsExistingFile(const std::string& path) {
@@ -106,12 +101,12 @@ bool TMainForm::SaveWorkspace(const std::string& path) {
     std::string target = path;
     if (!IsExistingFile(target)) {
         const std::optional<std::string> chosen = UserDialogs().AskSaveFileName(WorkspaceFileRequest(
-            ApplicationSettings, "Save workspace", Keys::Application::Application::SaveWorkspacePath.Path()));
+            ApplicationSettings, "Save workspace", Keys::Application::Application::SaveWorkspacePath));
         if (!chosen) {
             return false;
         }
         target = *chosen;
-        RememberFolder(ApplicationSettings, Keys::Application::Application::SaveWorkspacePath.Path(), target);
+        RememberFolder(ApplicationSettings, Keys::Application::Application::SaveWorkspacePath, target);
     }
 
     TBusyCursor busy;
@@ -144,7 +139,7 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
     std::string source = path;
     if (source.empty()) {
         const std::vector<std::string> chosen = UserDialogs().AskOpenFileNames(WorkspaceFileRequest(
-            ApplicationSettings, "Open workspace", Keys::Application::Application::OpenWorkspacePath.Path()));
+            ApplicationSettings, "Open workspace", Keys::Application::Application::OpenWorkspacePath));
         if (chosen.empty()) {
             return false;
         }
@@ -153,7 +148,7 @@ bool TMainForm::OpenWorkspace(const std::string& path) {
     if (!IsExistingFile(source)) {
         return false;
     }
-    RememberFolder(ApplicationSettings, Keys::Application::Application::OpenWorkspacePath.Path(), source);
+    RememberFolder(ApplicationSettings, Keys::Application::Application::OpenWorkspacePath, source);
 
     TBusyCursor busy;
     TWorkspaceContent content;
