@@ -54,6 +54,14 @@ build/lumeroc-cli render --kind cosinor --adf samples/fox-2011.adf --out out/fox
     "Data.Series":[{"Channel":0,"Description":"fox, X, cosinor"},{"Channel":1,"Description":"fox, Y, cosinor"}]}'
 echo out/fox-cosinor.png
 
+echo "== Periodograms (chi-square) of both channels of samples/fox-2011.adf and their logs in out/"
+build/lumeroc-cli render --kind periodogram --adf samples/fox-2011.adf --out out/fox-periodogram.png --log out --add-to-workspace out/samples.lmr \
+  --settings '{"Data.Dates":{"StartDate":4018,"EndDate":4382},"Data.Series":[{"Channel":0,"Description":"fox, X, periodogram"},{"Channel":1,"Description":"fox, Y, periodogram"}]}'
+echo out/fox-periodogram.png
+echo "== An actogram of the first fox of the text recording samples/foxes-2011.csv"
+build/lumeroc-cli render --adf samples/foxes-2011.csv --out out/foxes-csv-actogram.png --add-to-workspace out/samples.lmr
+echo out/foxes-csv-actogram.png
+
 echo "== Every chart of out/samples.lmr, drawn from the workspace file into out/samples/"
 rm -rf out/samples
 build/lumeroc-cli render --workspace out/samples.lmr --all --out-dir out/samples --format png

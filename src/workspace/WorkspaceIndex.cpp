@@ -124,7 +124,7 @@ bool ParseDataset(std::span<const std::uint8_t> bytes, std::size_t offset, int v
     const std::size_t end = reader.At() + length;
     record.Version = version;
     record.Record = bytes.subspan(offset, end - offset);
-    if (version == 2 && !reader.Text(record.Link, Windows1252JSONToUtf8)) {
+    if (version >= 2 && !reader.Text(record.Link, Windows1252JSONToUtf8)) {
         return false;
     }
     if (!reader.Text(record.Strings) || reader.At() > end) {

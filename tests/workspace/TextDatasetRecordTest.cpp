@@ -156,6 +156,31 @@ TEST_F(TextDatasetRecord, WithoutTextDatasetsTheFileStaysVersion2) {
     EXPECT_EQ(parsed.Datasets[0].Image.size(), image.size());
 }
 
+// In a version-3 file the ADF records keep their links as in version 2.
+TEST_F(TextDatasetRecord, AnADFDatasetBesideATextDatasetKeepsItsLinkAndSamples) {
+    const std::string link = Workspace.Datasets().ADFLink("/data/fox.adf");
+    Workspace.Datasets().Add(std::make_unique<TActivityData>(), link);
+    ASSERT_EQ(DecodeADFImage(MakeADFImage({{100, 1, 2, 120}, {101, 3, 4, 121}}), Workspace.Datasets()[0]),
+              "");
+    LoadBadgers();
+    ASSERT_EQ(SavedIndex()[5], 3);
+
+    TWorkspace opened;
+    ASSERT_TRUE(opened.Open(Files.File("saved.lmr"), nullptr)) << Dialogs.LastMessage();
+    ASSERT_EQ(opened.Datasets().Count(), 3);
+    int adf = 0;
+    for (int i = 0; i < opened.Datasets().Count(); ++i) {
+        const TActivityData& dataset = opened.Datasets()[i];
+        EXPECT_EQ(dataset.State, TDatasetState::Loaded) << i;
+        if (!dataset.TextImport) {
+            ++adf;
+            EXPECT_EQ(dataset.Link, link);
+            EXPECT_EQ(dataset.SampleCount(), 2);
+        }
+    }
+    EXPECT_EQ(adf, 1);
+}
+
 // The newest version this program reads is 3; a later one is refused as the previous program refuses 3.
 TEST_F(TextDatasetRecord, DamagedOrForeignTextRecordsAreRefused) {
     LoadBadgers();
