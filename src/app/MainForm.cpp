@@ -5,13 +5,13 @@
 #include "charts/Palette.h"
 #include "data/ADFReader.h"
 #include "data/ActivityData.h"
+#include "data/RecordingFile.h"
 #include "data/Tools.h"
 #include "platform/UserDialogs.h"
 #include "render/SaveThroughDialog.h"
 #include "settings/SettingsFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -20,13 +20,6 @@ namespace {
 
 const char* const ProductName = "Lumeroc";
 const char* const ADFFilter = "Activity Data File (*.adf)|*.adf";
-
-std::string LowerExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
 
 std::string WithoutLineBreaks(std::string text) {
     std::erase_if(text, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });

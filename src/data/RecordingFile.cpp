@@ -7,16 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
 std::string LowerExtension(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
 }
-
-} // namespace
 
 bool IsRecordingFileName(const std::string& path) {
     const std::string extension = LowerExtension(path);

@@ -19,6 +19,8 @@ struct TRecordingFile {
     bool IsText = false;
 };
 
+// The file name's extension in lower case, with its dot (".adf"); empty without one.
+std::string LowerExtension(const std::string& path);
 // Whether a folder's file is taken for a recording: its extension is .adf, .csv, .tsv or .txt.
 bool IsRecordingFileName(const std::string& path);
 

@@ -114,16 +114,27 @@ private:
     std::size_t Position;
 };
 
-bool ParseDataset(std::span<const std::uint8_t> bytes, std::size_t offset, int version,
-                  TWorkspaceDatasetRecord& record) {
-    TReader reader(bytes, offset);
+// Reads the length of the dataset record at `offset` and keeps its bytes; `end` is where it ends. False
+// when it runs past the index.
+bool OpenDatasetRecord(std::span<const std::uint8_t> bytes, std::size_t offset, int version, TReader& reader,
+                       std::size_t& end, TWorkspaceDatasetRecord& record) {
     std::uint32_t length = 0;
     if (!reader.UInt32(length) || !reader.Has(length)) {
         return false;
     }
-    const std::size_t end = reader.At() + length;
+    end = reader.At() + length;
     record.Version = version;
     record.Record = bytes.subspan(offset, end - offset);
+    return true;
+}
+
+bool ParseDataset(std::span<const std::uint8_t> bytes, std::size_t offset, int version,
+                  TWorkspaceDatasetRecord& record) {
+    TReader reader(bytes, offset);
+    std::size_t end = 0;
+    if (!OpenDatasetRecord(bytes, offset, version, reader, end, record)) {
+        return false;
+    }
     if (version >= 2 && !reader.Text(record.Link, Windows1252JSONToUtf8)) {
         return false;
     }
@@ -166,13 +177,10 @@ bool ValidImportSettings(const TTextImportSettings& settings) {
 bool ParseTextDataset(std::span<const std::uint8_t> bytes, std::size_t offset,
                       TWorkspaceDatasetRecord& record) {
     TReader reader(bytes, offset);
-    std::uint32_t length = 0;
-    if (!reader.UInt32(length) || !reader.Has(length)) {
+    std::size_t end = 0;
+    if (!OpenDatasetRecord(bytes, offset, TextDatasetVersion, reader, end, record)) {
         return false;
     }
-    const std::size_t end = reader.At() + length;
-    record.Version = TextDatasetVersion;
-    record.Record = bytes.subspan(offset, end - offset);
     TWorkspaceTextDataset text;
     std::string channelNames;
     std::uint8_t separator = 0;
