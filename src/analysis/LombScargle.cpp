@@ -19,10 +19,15 @@ constexpr int TilePoints = 256;
 // computed afresh this often, so that rounding cannot build up over a long grid.
 constexpr int ReseedEvery = 512;
 
-// A tile's values, its phasors e^(iωt) at the current frequency, and e^(i·Δω·t), which moves them to the
-// next. Points past the last are zero and add nothing.
+// A tile of pairs of points, one at −τ and one at +τ about the middle of the series, which share the
+// phasors e^(iωτ): their values and weights, summed and differenced (A at −τ, B at +τ: YPlus = yA + yB,
+// YMinus = yB − yA, and so for the weights, 1 for a point and 0 for a partner that is missing). e^(i·Δω·τ)
+// moves the phasors to the next frequency. Slots past the last pair weigh nothing.
 struct TTile {
-    alignas(64) double Y[TilePoints];
+    alignas(64) double YPlus[TilePoints];
+    alignas(64) double YMinus[TilePoints];
+    alignas(64) double WPlus[TilePoints];
+    alignas(64) double WMinus[TilePoints];
     alignas(64) double Cos[TilePoints];
     alignas(64) double Sin[TilePoints];
     alignas(64) double StepCos[TilePoints];
@@ -48,9 +53,10 @@ template <> struct TVector<4> { typedef double Type __attribute__((vector_size(4
 template <> struct TVector<8> { typedef double Type __attribute__((vector_size(8 * sizeof(double)))); };
 template <int Width> using TLanes = typename TVector<Width>::Type;
 
-// `points` is a whole number of vectors.
+// `pairs` is a whole number of vectors. Cosine is even and sine odd, so the pair at ±τ adds
+// (wA + wB)·cos ωτ to Σ w·cos ωt and (wB − wA)·sin ωτ to Σ w·sin ωt, and so on.
 template <int Width>
-[[gnu::always_inline]] inline void SumTileIn(TTile& tile, int points, int frequencies, TFrequencySums* sums) {
+[[gnu::always_inline]] inline void SumTileIn(TTile& tile, int pairs, int frequencies, TFrequencySums* sums) {
     for (int k = 0; k < frequencies; ++k) {
         TLanes<Width> c{};
         TLanes<Width> s{};
@@ -58,25 +64,31 @@ template <int Width>
         TLanes<Width> cs{};
         TLanes<Width> yc{};
         TLanes<Width> ys{};
-        for (int i = 0; i < points; i += Width) {
+        for (int i = 0; i < pairs; i += Width) {
             // Copied rather than cast, so that no vector is read through a double's pointer; the copies
             // compile to plain vector loads and stores.
             TLanes<Width> cosine;
             TLanes<Width> sine;
-            TLanes<Width> y;
+            TLanes<Width> yPlus;
+            TLanes<Width> yMinus;
+            TLanes<Width> wPlus;
+            TLanes<Width> wMinus;
             TLanes<Width> stepCos;
             TLanes<Width> stepSin;
             std::memcpy(&cosine, tile.Cos + i, sizeof cosine);
             std::memcpy(&sine, tile.Sin + i, sizeof sine);
-            std::memcpy(&y, tile.Y + i, sizeof y);
+            std::memcpy(&yPlus, tile.YPlus + i, sizeof yPlus);
+            std::memcpy(&yMinus, tile.YMinus + i, sizeof yMinus);
+            std::memcpy(&wPlus, tile.WPlus + i, sizeof wPlus);
+            std::memcpy(&wMinus, tile.WMinus + i, sizeof wMinus);
             std::memcpy(&stepCos, tile.StepCos + i, sizeof stepCos);
             std::memcpy(&stepSin, tile.StepSin + i, sizeof stepSin);
-            c += cosine;
-            s += sine;
-            cc += cosine * cosine;
-            cs += cosine * sine;
-            yc += y * cosine;
-            ys += y * sine;
+            c += wPlus * cosine;
+            s += wMinus * sine;
+            cc += wPlus * (cosine * cosine);
+            cs += wMinus * (cosine * sine);
+            yc += yPlus * cosine;
+            ys += yMinus * sine;
             const TLanes<Width> nextCos = cosine * stepCos - sine * stepSin;
             const TLanes<Width> nextSin = cosine * stepSin + sine * stepCos;
             std::memcpy(tile.Cos + i, &nextCos, sizeof nextCos);
@@ -171,6 +183,57 @@ double Variance(const std::vector<double>& values) {
     return squares / static_cast<double>(values.size());
 }
 
+// The points as pairs about the middle (see TTile). A regular series pairs almost every point with its
+// mirror image, and a pair costs little more than a single point. Times that mirror each other to within
+// rounding count as mirrored: a few units in the last place of the times, far below a second.
+struct TPairs {
+    std::vector<double> Tau;
+    std::vector<double> YPlus;
+    std::vector<double> YMinus;
+    std::vector<double> WPlus;
+    std::vector<double> WMinus;
+
+    void Add(double tau, double yA, double wA, double yB, double wB) {
+        Tau.push_back(tau);
+        YPlus.push_back(yA + yB);
+        YMinus.push_back(yB - yA);
+        WPlus.push_back(wA + wB);
+        WMinus.push_back(wB - wA);
+    }
+};
+
+// Walks in from both ends: the earliest and the latest point form a pair when they mirror each other,
+// else the one further from the middle goes alone. Any order of the points gives the right sums; points in
+// the order of their times pair best.
+TPairs PairAboutTheMiddle(const TPoints& points) {
+    const std::vector<double>& t = points.Times;
+    const std::vector<double>& y = points.Values;
+    double largest = 0;
+    for (const double time : t) {
+        largest = std::max(largest, std::abs(time));
+    }
+    const double tolerance = 64 * std::numeric_limits<double>::epsilon() * largest;
+    TPairs pairs;
+    std::size_t low = 0;
+    std::size_t high = t.size();
+    while (low < high) {
+        const std::size_t a = low;
+        const std::size_t b = high - 1;
+        if (a < b && std::abs(t[a] + t[b]) <= tolerance) {
+            pairs.Add((t[b] - t[a]) / 2, y[a], 1, y[b], 1);
+            ++low;
+            --high;
+        } else if (-t[a] > t[b]) {
+            pairs.Add(-t[a], y[a], 1, 0, 0);
+            ++low;
+        } else {
+            pairs.Add(t[b], 0, 0, y[b], 1);
+            --high;
+        }
+    }
+    return pairs;
+}
+
 } // namespace
 
 void LombScarglePowers(std::span<const double> times, std::span<const double> values, double firstFrequency,
@@ -195,18 +258,24 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
     if (!(yy > 0)) {
         return;
     }
+    const TPairs pairs = PairAboutTheMiddle(points);
+    const std::size_t slots = pairs.Tau.size();
     std::vector<TFrequencySums> sums(static_cast<std::size_t>(count));
     static const TSumTile sumTile = WidestSumTile();
     const auto tile = std::make_unique<TTile>();
-    for (std::size_t first = 0; first < n; first += TilePoints) {
-        const int used = static_cast<int>(std::min<std::size_t>(TilePoints, n - first));
+    for (std::size_t first = 0; first < slots; first += TilePoints) {
+        const int used = static_cast<int>(std::min<std::size_t>(TilePoints, slots - first));
         const int padded = (used + WidestLanes - 1) / WidestLanes * WidestLanes;
         for (int i = 0; i < padded; ++i) {
-            tile->Y[i] = i < used ? points.Values[first + i] : 0;
+            const bool here = i < used;
+            tile->YPlus[i] = here ? pairs.YPlus[first + i] : 0;
+            tile->YMinus[i] = here ? pairs.YMinus[first + i] : 0;
+            tile->WPlus[i] = here ? pairs.WPlus[first + i] : 0;
+            tile->WMinus[i] = here ? pairs.WMinus[first + i] : 0;
             tile->StepCos[i] = 0;
             tile->StepSin[i] = 0;
-            if (i < used) {
-                Phasor(step, points.Times[first + i], tile->StepCos[i], tile->StepSin[i]);
+            if (here) {
+                Phasor(step, pairs.Tau[first + i], tile->StepCos[i], tile->StepSin[i]);
             }
         }
         for (int seed = 0; seed < count; seed += ReseedEvery) {
@@ -215,7 +284,7 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
                 tile->Cos[i] = 0;
                 tile->Sin[i] = 0;
                 if (i < used) {
-                    Phasor(frequency, points.Times[first + i], tile->Cos[i], tile->Sin[i]);
+                    Phasor(frequency, pairs.Tau[first + i], tile->Cos[i], tile->Sin[i]);
                 }
             }
             sumTile(*tile, padded, std::min(ReseedEvery, count - seed), sums.data() + seed);

@@ -68,8 +68,15 @@ void TPeriodogram::Transform(const std::complex<double>* input, std::size_t stri
         for (std::size_t q = 0; q < p; ++q) {
             const std::size_t frequency = k + q * m;
             std::complex<double> sum = Scratch[0];
+            // r · frequency modulo the length, advanced by additions: a division per product cost more
+            // than the product itself.
+            std::size_t turn = 0;
             for (std::size_t r = 1; r < p; ++r) {
-                sum += Multiply(Scratch[r], Twiddles[(r * frequency % length) * step]);
+                turn += frequency;
+                if (turn >= length) {
+                    turn -= length;
+                }
+                sum += Multiply(Scratch[r], Twiddles[turn * step]);
             }
             output[q * m + k] = sum;
         }

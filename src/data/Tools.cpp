@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 std::string FormatFixed(double value, int decimals) {
@@ -16,7 +16,13 @@ std::string FormatFixed(double value, int decimals) {
     }
     // More decimals than a double holds add nothing; beyond the range of a double they would overflow.
     decimals = std::clamp(decimals, 0, 30);
-    double scaled = std::nearbyint(std::fabs(value) * std::pow(10.0, decimals)); // ties to even
+    // Powers up to 10^22 are exact doubles; a table spares the logs of long analyses a pow call per cell.
+    static constexpr double ExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double power = decimals < static_cast<int>(std::size(ExactPowers)) ? ExactPowers[decimals]
+                                                                             : std::pow(10.0, decimals);
+    double scaled = std::nearbyint(std::fabs(value) * power); // ties to even
     if (!std::isfinite(scaled)) {
         decimals = 0;
         scaled = std::nearbyint(std::fabs(value));
@@ -24,9 +30,10 @@ std::string FormatFixed(double value, int decimals) {
     if (scaled == 0.0) {
         return "0";
     }
+    // The digits of a whole number, as "%.0f" gives them but without the cost of printf's big numbers.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
-    const std::string digits = buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed, 0);
+    const std::string digits(buffer, written.ptr);
     const int length = static_cast<int>(digits.size());
     const int trailingZeros = static_cast<int>(digits.size() - 1 - digits.find_last_not_of('0'));
 

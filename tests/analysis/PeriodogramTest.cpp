@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,13 +181,16 @@ TEST(LombScargle, PowersEqualTheLiteralEquation) {
         bool Even; // every 0.25 h, else at random times
         double Offset;
         int Frequencies;
+        bool Shuffled = false; // the points not in the order of their times
     };
-    // More points than a tile and more frequencies than run between two fresh starts of the phasors.
+    // More points than a tile and more frequencies than run between two fresh starts of the phasors. Even
+    // times mirror each other about the middle, and are summed in pairs.
     const std::vector<TCase> cases = {
         {"a few points", 5, false, 0, 10},
         {"less than a vector", 7, true, 0, 50},
         {"tiles and a ragged end", 1001, false, 0, 700},
         {"even times", 2000, true, 0, 1300},
+        {"even times out of order", 901, true, 0, 200, true},
         {"a large mean", 600, false, 5000, 300},
     };
     for (const TCase& c : cases) {
@@ -198,6 +202,17 @@ TEST(LombScargle, PowersEqualTheLiteralEquation) {
             times[i] = 87000 + (c.Even ? 0.25 * static_cast<double>(i) : 500 * uniform(random));
             values[i] =
                 c.Offset + 30 * std::cos(2 * std::numbers::pi * times[i] / 24.3) + 20 * uniform(random);
+        }
+        if (c.Shuffled) {
+            std::vector<std::size_t> order(times.size());
+            std::iota(order.begin(), order.end(), std::size_t{0});
+            std::shuffle(order.begin(), order.end(), random);
+            const std::vector<double> sortedTimes = times;
+            const std::vector<double> sortedValues = values;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                times[i] = sortedTimes[order[i]];
+                values[i] = sortedValues[order[i]];
+            }
         }
         const double first = 1.0 / 40;
         const double step = 1.0 / 4000;
