@@ -61,6 +61,16 @@ void TPeriodogram::Transform(const std::complex<double>* input, std::size_t stri
     }
     const std::size_t n = Twiddles.size();
     const std::size_t step = n / length; // the twiddle of this length's root of unity in the full table
+    if (p == 2) {
+        // The butterfly: W^(k + m) = −W^k.
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::complex<double> even = output[k];
+            const std::complex<double> odd = Multiply(output[m + k], Twiddles[k * step]);
+            output[k] = even + odd;
+            output[m + k] = even - odd;
+        }
+        return;
+    }
     for (std::size_t k = 0; k < m; ++k) {
         for (std::size_t r = 0; r < p; ++r) {
             Scratch[r] = output[r * m + k];
