@@ -16,7 +16,7 @@ double XLogY(double c, double y) {
 }
 
 double LnBeta(double a, double b) {
-    return std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b);
+    return LnGamma(a) + LnGamma(b) - LnGamma(a + b);
 }
 
 // The continued fraction of the incomplete beta function by the modified Lentz method; NaN when it does not
@@ -61,7 +61,7 @@ TGammaTails IncompleteGammaTails(double a, double x) {
     if (x <= 0) {
         return {0, 1};
     }
-    const double logFront = a * std::log(x) - x - std::lgamma(a);
+    const double logFront = a * std::log(x) - x - LnGamma(a);
     if (x < a + 1) {
         double term = 1 / a;
         double sum = term;
@@ -97,7 +97,7 @@ TGammaTails IncompleteGammaTails(double a, double x) {
 }
 
 double ChiSquareDensity(double x, double nu) {
-    return std::exp((nu / 2 - 1) * std::log(x) - x / 2 - nu / 2 * std::numbers::ln2 - std::lgamma(nu / 2));
+    return std::exp((nu / 2 - 1) * std::log(x) - x / 2 - nu / 2 * std::numbers::ln2 - LnGamma(nu / 2));
 }
 
 // Wichura's algorithm AS241 (PPND16), given both tails so that a quantile far out keeps its precision:
@@ -192,7 +192,12 @@ double NormalQuantileOfTails(double lower, double upper) {
 } // namespace
 
 double LnGamma(double x) {
-    return x > 0 ? std::lgamma(x) : NaN;
+    if (!(x > 0)) {
+        return NaN;
+    }
+    // std::lgamma stores the sign in a global, on which threads analysing at once would race.
+    int sign = 0;
+    return lgamma_r(x, &sign);
 }
 
 double GammaFn(double x) {

@@ -1,5 +1,7 @@
 #include "analysis/LombScargle.h"
 
+#include "analysis/Distributions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -319,7 +321,7 @@ double BaluevFalseAlarmProbability(double power, int n, double bandwidth, double
     const double single = restPower(nk / 2);
     // W = bandwidth · T_eff, T_eff = √(4π·D_t); γ_H = √(2 / N_H) · Γ(N_H / 2) / Γ((N_H − 1) / 2).
     const double w = bandwidth * std::sqrt(4 * std::numbers::pi * timeVariance);
-    const double gamma = std::sqrt(2 / nh) * std::exp(std::lgamma(nh / 2) - std::lgamma((nh - 1) / 2));
+    const double gamma = std::sqrt(2 / nh) * std::exp(LnGamma(nh / 2) - LnGamma((nh - 1) / 2));
     const double upcrossings = gamma * w * restPower((nk - 1) / 2) * std::sqrt(nh * power / 2);
     return std::min(1.0, single + upcrossings);
 }

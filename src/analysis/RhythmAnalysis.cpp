@@ -1,5 +1,7 @@
 #include "analysis/RhythmAnalysis.h"
 
+#include "analysis/Distributions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,7 +27,7 @@ int DailyHarmonic(int bins) {
 // power overflows.
 double FisherTerm(int harmonics, int j, double g) {
     const double logBinomial =
-        std::lgamma(harmonics + 1.0) - std::lgamma(j + 1.0) - std::lgamma(harmonics - j + 1.0);
+        LnGamma(harmonics + 1.0) - LnGamma(j + 1.0) - LnGamma(harmonics - j + 1.0);
     return std::exp(logBinomial + (harmonics - 1) * std::log1p(-j * g));
 }
 

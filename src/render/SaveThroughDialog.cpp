@@ -10,10 +10,11 @@
 
 namespace {
 
-// Save dialogs are asked on the UI thread only.
-std::string DefaultFolder;
-std::string LastSavedFolder;
-const TSuggestedFileName* Suggestion = nullptr;
+// Each thread keeps its own: the window asks its save dialogs on the UI thread, and the workers of a study
+// save at once through their own scripted dialogs.
+thread_local std::string DefaultFolder;
+thread_local std::string LastSavedFolder;
+thread_local const TSuggestedFileName* Suggestion = nullptr;
 
 void ShowSaveError(const std::optional<std::string>& fileName, const std::string& reason) {
     try {
