@@ -26,8 +26,7 @@ int DailyHarmonic(int bins) {
 // Term j of Fisher's sum, C(H, j) (1 − j·g)^(H − 1), in log space so that neither the binomial nor the
 // power overflows.
 double FisherTerm(int harmonics, int j, double g) {
-    const double logBinomial =
-        LnGamma(harmonics + 1.0) - LnGamma(j + 1.0) - LnGamma(harmonics - j + 1.0);
+    const double logBinomial = LnGamma(harmonics + 1.0) - LnGamma(j + 1.0) - LnGamma(harmonics - j + 1.0);
     return std::exp(logBinomial + (harmonics - 1) * std::log1p(-j * g));
 }
 
