@@ -56,8 +56,10 @@ template <> struct TVector<8> { typedef double Type __attribute__((vector_size(8
 template <int Width> using TLanes = typename TVector<Width>::Type;
 
 // `pairs` is a whole number of vectors. Cosine is even and sine odd, so the pair at ±τ adds
-// (wA + wB)·cos ωτ to Σ w·cos ωt and (wB − wA)·sin ωτ to Σ w·sin ωt, and so on.
-template <int Width>
+// (wA + wB)·cos ωτ to Σ w·cos ωt and (wB − wA)·sin ωτ to Σ w·sin ωt, and so on. In a tile of whole pairs
+// (both weights 1) the odd sums get nothing and the even ones twice the cosines: a third of the work is
+// left out. Slots past the last pair have no phasors and add nothing either way.
+template <int Width, bool WholePairs>
 [[gnu::always_inline]] inline void SumTileIn(TTile& tile, int pairs, int frequencies, TFrequencySums* sums) {
     for (int k = 0; k < frequencies; ++k) {
         TLanes<Width> c{};
@@ -73,22 +75,27 @@ template <int Width>
             TLanes<Width> sine;
             TLanes<Width> yPlus;
             TLanes<Width> yMinus;
-            TLanes<Width> wPlus;
-            TLanes<Width> wMinus;
             TLanes<Width> stepCos;
             TLanes<Width> stepSin;
             std::memcpy(&cosine, tile.Cos + i, sizeof cosine);
             std::memcpy(&sine, tile.Sin + i, sizeof sine);
             std::memcpy(&yPlus, tile.YPlus + i, sizeof yPlus);
             std::memcpy(&yMinus, tile.YMinus + i, sizeof yMinus);
-            std::memcpy(&wPlus, tile.WPlus + i, sizeof wPlus);
-            std::memcpy(&wMinus, tile.WMinus + i, sizeof wMinus);
             std::memcpy(&stepCos, tile.StepCos + i, sizeof stepCos);
             std::memcpy(&stepSin, tile.StepSin + i, sizeof stepSin);
-            c += wPlus * cosine;
-            s += wMinus * sine;
-            cc += wPlus * (cosine * cosine);
-            cs += wMinus * (cosine * sine);
+            if constexpr (WholePairs) {
+                c += cosine;
+                cc += cosine * cosine;
+            } else {
+                TLanes<Width> wPlus;
+                TLanes<Width> wMinus;
+                std::memcpy(&wPlus, tile.WPlus + i, sizeof wPlus);
+                std::memcpy(&wMinus, tile.WMinus + i, sizeof wMinus);
+                c += wPlus * cosine;
+                s += wMinus * sine;
+                cc += wPlus * (cosine * cosine);
+                cs += wMinus * (cosine * sine);
+            }
             yc += yPlus * cosine;
             ys += yMinus * sine;
             const TLanes<Width> nextCos = cosine * stepCos - sine * stepSin;
@@ -96,11 +103,12 @@ template <int Width>
             std::memcpy(tile.Cos + i, &nextCos, sizeof nextCos);
             std::memcpy(tile.Sin + i, &nextSin, sizeof nextSin);
         }
+        const double pairWeight = WholePairs ? 2 : 1;
         TFrequencySums& out = sums[k];
         for (int lane = 0; lane < Width; ++lane) {
-            out.C += c[lane];
+            out.C += pairWeight * c[lane];
             out.S += s[lane];
-            out.CC += cc[lane];
+            out.CC += pairWeight * cc[lane];
             out.CS += cs[lane];
             out.YC += yc[lane];
             out.YS += ys[lane];
@@ -108,24 +116,35 @@ template <int Width>
     }
 }
 
+template <int Width>
+[[gnu::always_inline]] inline void SumTileOf(TTile& tile, int pairs, bool wholePairs, int frequencies,
+                                             TFrequencySums* sums) {
+    if (wholePairs) {
+        SumTileIn<Width, true>(tile, pairs, frequencies, sums);
+    } else {
+        SumTileIn<Width, false>(tile, pairs, frequencies, sums);
+    }
+}
+
 constexpr int WidestLanes = 8;
 
-void SumTilePortable(TTile& tile, int points, int frequencies, TFrequencySums* sums) {
-    SumTileIn<2>(tile, points, frequencies, sums);
+void SumTilePortable(TTile& tile, int pairs, bool wholePairs, int frequencies, TFrequencySums* sums) {
+    SumTileOf<2>(tile, pairs, wholePairs, frequencies, sums);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2,fma")]] void SumTileAvx2(TTile& tile, int points, int frequencies, TFrequencySums* sums) {
-    SumTileIn<4>(tile, points, frequencies, sums);
+[[gnu::target("avx2,fma")]] void SumTileAvx2(TTile& tile, int pairs, bool wholePairs, int frequencies,
+                                             TFrequencySums* sums) {
+    SumTileOf<4>(tile, pairs, wholePairs, frequencies, sums);
 }
 
-[[gnu::target("avx512f")]] void SumTileAvx512(TTile& tile, int points, int frequencies,
+[[gnu::target("avx512f")]] void SumTileAvx512(TTile& tile, int pairs, bool wholePairs, int frequencies,
                                               TFrequencySums* sums) {
-    SumTileIn<8>(tile, points, frequencies, sums);
+    SumTileOf<8>(tile, pairs, wholePairs, frequencies, sums);
 }
 #endif
 
-using TSumTile = void (*)(TTile&, int, int, TFrequencySums*);
+using TSumTile = void (*)(TTile&, int, bool, int, TFrequencySums*);
 
 TSumTile WidestSumTile() {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -268,6 +287,7 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
     for (std::size_t first = 0; first < slots; first += TilePoints) {
         const int used = static_cast<int>(std::min<std::size_t>(TilePoints, slots - first));
         const int padded = (used + WidestLanes - 1) / WidestLanes * WidestLanes;
+        bool wholePairs = true;
         for (int i = 0; i < padded; ++i) {
             const bool here = i < used;
             tile->YPlus[i] = here ? pairs.YPlus[first + i] : 0;
@@ -278,6 +298,7 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
             tile->StepSin[i] = 0;
             if (here) {
                 Phasor(step, pairs.Tau[first + i], tile->StepCos[i], tile->StepSin[i]);
+                wholePairs = wholePairs && tile->WPlus[i] == 2;
             }
         }
         for (int seed = 0; seed < count; seed += ReseedEvery) {
@@ -289,7 +310,7 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
                     Phasor(frequency, pairs.Tau[first + i], tile->Cos[i], tile->Sin[i]);
                 }
             }
-            sumTile(*tile, padded, std::min(ReseedEvery, count - seed), sums.data() + seed);
+            sumTile(*tile, padded, wholePairs, std::min(ReseedEvery, count - seed), sums.data() + seed);
         }
     }
     const double weight = 1 / static_cast<double>(n);
