@@ -126,20 +126,23 @@ void TActivityAnalyzer::AnalyzeBins(std::span<const double> bins) {
         Components[h] = {h + 1, 100 * Powers[h] / total, 0, false};
     }
 
+    // Strongest first, equal powers in harmonic order: (−power, index) pairs in their natural order, which
+    // sort faster than indices compared through the components.
     Order.resize(Components.size());
-    std::iota(Order.begin(), Order.end(), 0);
-    std::stable_sort(Order.begin(), Order.end(),
-                     [this](int a, int b) { return Components[a].Power > Components[b].Power; });
+    for (int h = 0; h < harmonics; ++h) {
+        Order[h] = {-Components[h].Power, h};
+    }
+    std::sort(Order.begin(), Order.end());
     double cumulative = 0;
-    for (auto index = Order.rbegin(); index != Order.rend(); ++index) {
-        SpectralComponent& component = Components[*index];
+    for (auto entry = Order.rbegin(); entry != Order.rend(); ++entry) {
+        SpectralComponent& component = Components[entry->second];
         cumulative += component.Power;
         component.Ratio = component.Power / cumulative;
     }
 
     double significantSum = 0;
     double dailySum = 0;
-    for (const int index : Order) {
+    for (const auto& [negativePower, index] : Order) {
         SpectralComponent& component = Components[index];
         if (!FisherSignificant(component.Ratio, harmonics, Alpha)) {
             break;

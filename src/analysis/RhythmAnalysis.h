@@ -8,6 +8,7 @@
 #include "analysis/Periodogram.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 inline constexpr int RhythmBinSeconds = 1800;
@@ -56,5 +57,5 @@ private:
     std::vector<SpectralComponent> Components;
     TPeriodogram Periodogram;
     std::vector<double> Powers;
-    std::vector<int> Order;
+    std::vector<std::pair<double, int>> Order; // (−power, component index), strongest first
 };
