@@ -14,9 +14,9 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// The points are taken a tile at a time, small enough to stay in the first-level cache through the whole
-// frequency grid.
-constexpr int TilePoints = 256;
+// The pairs of points are taken a tile at a time, small enough to stay in the first-level cache through the
+// whole frequency grid.
+constexpr int TilePairs = 256;
 // The phasors of a tile advance from frequency to frequency by one complex multiplication; they are
 // computed afresh this often, so that rounding cannot build up over a long grid.
 constexpr int ReseedEvery = 512;
@@ -26,14 +26,14 @@ constexpr int ReseedEvery = 512;
 // YMinus = yB − yA, and so for the weights, 1 for a point and 0 for a partner that is missing). e^(i·Δω·τ)
 // moves the phasors to the next frequency. Slots past the last pair weigh nothing.
 struct TTile {
-    alignas(64) double YPlus[TilePoints];
-    alignas(64) double YMinus[TilePoints];
-    alignas(64) double WPlus[TilePoints];
-    alignas(64) double WMinus[TilePoints];
-    alignas(64) double Cos[TilePoints];
-    alignas(64) double Sin[TilePoints];
-    alignas(64) double StepCos[TilePoints];
-    alignas(64) double StepSin[TilePoints];
+    alignas(64) double YPlus[TilePairs];
+    alignas(64) double YMinus[TilePairs];
+    alignas(64) double WPlus[TilePairs];
+    alignas(64) double WMinus[TilePairs];
+    alignas(64) double Cos[TilePairs];
+    alignas(64) double Sin[TilePairs];
+    alignas(64) double StepCos[TilePairs];
+    alignas(64) double StepSin[TilePairs];
 };
 
 // Sums over the points of cos ωt, sin ωt, cos² ωt, cos ωt·sin ωt, y·cos ωt and y·sin ωt.
@@ -284,8 +284,8 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
     std::vector<TFrequencySums> sums(static_cast<std::size_t>(count));
     static const TSumTile sumTile = WidestSumTile();
     const auto tile = std::make_unique<TTile>();
-    for (std::size_t first = 0; first < slots; first += TilePoints) {
-        const int used = static_cast<int>(std::min<std::size_t>(TilePoints, slots - first));
+    for (std::size_t first = 0; first < slots; first += TilePairs) {
+        const int used = static_cast<int>(std::min<std::size_t>(TilePairs, slots - first));
         const int padded = (used + WidestLanes - 1) / WidestLanes * WidestLanes;
         bool wholePairs = true;
         for (int i = 0; i < padded; ++i) {
