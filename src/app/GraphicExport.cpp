@@ -11,7 +11,6 @@
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -26,8 +25,7 @@ const std::vector<std::string> EpsUnits{"millimeters", "centimeters", "points", 
 } // namespace
 
 std::optional<TOutputFormat> OutputFormatOfExtension(std::string extension) {
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    extension = LowerCase(extension);
     const std::pair<const char*, TOutputFormat> formats[] = {{".png", TOutputFormat::PNG},
                                                              {".eps", TOutputFormat::EPS},
                                                              {".pdf", TOutputFormat::PDF},

@@ -5,9 +5,9 @@
 #include "charts/ChrPeriodogram.h"
 #include "charts/ChrStatistical.h"
 #include "charts/ChrTimeBudget.h"
+#include "data/Tools.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -29,12 +29,6 @@ const std::vector<TChartKindEntry>& Registry() {
     return entries;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 } // namespace
 
 std::unique_ptr<TActivityChart> CreateChart(int kind) {
@@ -48,7 +42,7 @@ std::unique_ptr<TActivityChart> CreateChart(int kind) {
 
 int ChartKindOfName(const std::string& name) {
     for (const TChartKindEntry& entry : Registry()) {
-        if (Lower(ChartKindNames[entry.Kind]) == Lower(name)) {
+        if (LowerCase(ChartKindNames[entry.Kind]) == LowerCase(name)) {
             return entry.Kind;
         }
     }

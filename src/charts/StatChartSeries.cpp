@@ -5,16 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
-
 const TRestActivityAnalysis RestActivityAnalyses[5] = {
     {"is", "IS", "Interdaily stability: how closely the days repeat one hourly pattern (0 to 1)"},
     {"iv", "IV",
@@ -26,7 +16,7 @@ const TRestActivityAnalysis RestActivityAnalyses[5] = {
 };
 
 const TRestActivityAnalysis* FindRestActivityAnalysis(const std::string& text) {
-    const std::string code = Lower(text);
+    const std::string code = LowerCase(text);
     for (const TRestActivityAnalysis& analysis : RestActivityAnalyses) {
         if (code == analysis.Code) {
             return &analysis;
@@ -45,9 +35,9 @@ const TPeriodAnalysis PeriodAnalyses[2] = {
 };
 
 const TPeriodAnalysis* FindPeriodAnalysis(const std::string& text) {
-    const std::string lower = Lower(text);
+    const std::string lower = LowerCase(text);
     for (const TPeriodAnalysis& analysis : PeriodAnalyses) {
-        if (lower == analysis.Code || lower == Lower(analysis.Name)) {
+        if (lower == analysis.Code || lower == LowerCase(analysis.Name)) {
             return &analysis;
         }
     }
@@ -61,7 +51,7 @@ void TStatChartSeries::ParseAnalysis(const std::string& text) {
     BoundFactor = 0;
     const auto numberAfter = [this](const std::string& name, double& value) {
         for (std::size_t i = 0; i + 1 < Items.size(); ++i) {
-            if (Lower(Items[i]) == name) {
+            if (LowerCase(Items[i]) == name) {
                 if (!IsNumber(Items[i + 1], false)) {
                     return false;
                 }
@@ -90,17 +80,17 @@ void TStatChartSeries::ParseAnalysis(const std::string& text) {
     const std::string first = FirstItem();
     Rhythm = first == "dfc" || first == "harm";
     RestActivity = FindRestActivityAnalysis(first) != nullptr;
-    const std::string method = Items.size() > 1 ? Lower(Items[1]) : std::string();
+    const std::string method = Items.size() > 1 ? LowerCase(Items[1]) : std::string();
     PeriodMethod = first == "period" && (method == "chi2" || method == "ls") ? method : std::string();
 }
 
 bool TStatChartSeries::HasItem(const std::string& name) const {
     return std::any_of(Items.begin(), Items.end(),
-                       [&](const std::string& item) { return Lower(item) == name; });
+                       [&](const std::string& item) { return LowerCase(item) == name; });
 }
 
 std::string TStatChartSeries::FirstItem() const {
-    return Items.empty() ? std::string() : Lower(Items.front());
+    return Items.empty() ? std::string() : LowerCase(Items.front());
 }
 
 std::string AutomaticSeriesDescription(const TActivityData* dataset, int channel,

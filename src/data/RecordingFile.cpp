@@ -1,17 +1,14 @@
 #include "data/RecordingFile.h"
 
 #include "data/ADFReader.h"
+#include "data/Tools.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 std::string LowerExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return LowerCase(std::filesystem::path(path).extension().string());
 }
 
 bool IsRecordingFileName(const std::string& path) {

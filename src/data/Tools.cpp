@@ -164,6 +164,12 @@ int CountText(const std::string& text, const std::string& part) {
     return count;
 }
 
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 std::vector<std::string> SplitListText(const std::string& text) {
     auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     std::vector<std::string> items;

@@ -73,6 +73,9 @@ std::string ReplaceText(const std::string& text, const std::string& oldPart, con
                         bool all);
 // Non-overlapping occurrences of `part` in `text`; 0 for an empty part.
 int CountText(const std::string& text, const std::string& part);
+// The text with its letters in lower case, byte by byte as the C library's tolower sees them: for
+// comparing names, keys and extensions without regard to case.
+std::string LowerCase(std::string text);
 // The items of a list text such as an analysis text ("mean, alpha, 0.05") or interval positions ("R S"):
 // commas and blanks separate, double quotes enclose an item with blanks ("" inside stands for a quote);
 // two commas in a row, or a comma at the end, give an empty item.

@@ -5,7 +5,6 @@
 #include "settings/SettingsNode.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 TVariant TVariant::Null() {
@@ -40,9 +39,7 @@ int TVariant::AsInteger() const {
 
 bool TVariant::AsBoolean() const {
     if (Kind() == TKind::String) {
-        std::string lower = std::get<std::string>(Value);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string lower = LowerCase(std::get<std::string>(Value));
         if (lower == "true" || lower == "false") {
             return lower == "true";
         }

@@ -1,10 +1,10 @@
 #include "study/ChartOutputFiles.h"
 
 #include "charts/ChrActivity.h"
+#include "data/Tools.h"
 #include "platform/SafeFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 std::string SafeFileNameText(const std::string& text) {
@@ -35,15 +35,10 @@ std::string UniqueChartFileBase(const TActivityChart& chart, int number, std::se
         base = "chart " + std::to_string(number);
     }
     std::string candidate = base;
-    const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    for (int k = 2; used.count(lower(candidate)) > 0; ++k) {
+    for (int k = 2; used.count(LowerCase(candidate)) > 0; ++k) {
         candidate = base + " (" + std::to_string(k) + ")";
     }
-    used.insert(lower(candidate));
+    used.insert(LowerCase(candidate));
     return candidate;
 }
 

@@ -3,6 +3,7 @@
 #include "app/GraphicExport.h"
 #include "charts/ChrActivity.h"
 #include "data/RecordingFile.h"
+#include "data/Tools.h"
 #include "platform/SafeFile.h"
 #include "platform/ScriptedDialogs.h"
 #include "study/ChartOutputFiles.h"
@@ -10,7 +11,6 @@
 #include "workspace/Workspace.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -22,12 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // What every recording shares: the options, the place of the summary and the picture format.
 struct TStudyPlan {
@@ -247,10 +241,10 @@ std::string ProcessRecording(const TStudyPlan& plan, TStudyRecording& recording)
             continue;
         }
         std::string sub = SafeFileNameText(dataset->Title());
-        for (int k = 2; used.count(Lower(sub)) > 0; ++k) {
+        for (int k = 2; used.count(LowerCase(sub)) > 0; ++k) {
             sub = SafeFileNameText(dataset->Title()) + " (" + std::to_string(k) + ")";
         }
-        used.insert(Lower(sub));
+        used.insert(LowerCase(sub));
         rows += ProcessDataset(plan, std::move(dataset), recording.Name + "/" + sub, folder / sub, recording);
     }
     return rows;
@@ -333,10 +327,10 @@ std::vector<std::string> RecordingNames(const std::vector<std::string>& files) {
             base = "recording";
         }
         std::string name = base;
-        for (int k = 2; used.count(Lower(name)) > 0; ++k) {
+        for (int k = 2; used.count(LowerCase(name)) > 0; ++k) {
             name = base + " (" + std::to_string(k) + ")";
         }
-        used.insert(Lower(name));
+        used.insert(LowerCase(name));
         names.push_back(name);
     }
     return names;

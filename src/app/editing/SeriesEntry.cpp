@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // A typed number with a full stop, or the fallback when the text is none.
 std::string NumberText(const std::string& text, const std::string& fallback) {
     if (!IsNumber(text, false)) {
@@ -46,7 +40,7 @@ const TBudgetAnalysis BudgetAnalyses[7] = {
 
 const TBudgetAnalysis* FindBudgetAnalysis(const std::string& code) {
     for (const TBudgetAnalysis& analysis : BudgetAnalyses) {
-        if (Lower(code) == analysis.Code) {
+        if (LowerCase(code) == analysis.Code) {
             return &analysis;
         }
     }
@@ -100,7 +94,7 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
     if (entry.Analysis == "Harm. part") {
         return "harm";
     }
-    std::string code = Lower(entry.Analysis) + ",";
+    std::string code = LowerCase(entry.Analysis) + ",";
     if (entry.ErrorBars == "Conf. interval") {
         return code + "alpha," + NumberText(entry.Alpha, "0.05");
     }
@@ -112,7 +106,7 @@ std::string SeriesAnalysisCode(const TSeriesEntry& entry) {
 
 std::string SeriesAnalysisText(const TSeriesEntry& entry) {
     if (entry.SeriesType == "Cosinor" || entry.SeriesType == "Periodogram") {
-        return Lower(entry.SeriesType);
+        return LowerCase(entry.SeriesType);
     }
     if (entry.SeriesType == "Timebudget") {
         const TBudgetAnalysis* analysis = FindBudgetAnalysis(entry.BudgetCode);
@@ -123,7 +117,7 @@ std::string SeriesAnalysisText(const TSeriesEntry& entry) {
         if (analysis && analysis->InShown) {
             text += entry.Percent ? ", percent" : ", hours";
         }
-        return Lower(text);
+        return LowerCase(text);
     }
     std::string text = entry.Analysis;
     if (MeanOrMedian(entry)) {
@@ -137,7 +131,7 @@ std::string SeriesAnalysisText(const TSeriesEntry& entry) {
             text += ", no error bars";
         }
     }
-    return Lower(text);
+    return LowerCase(text);
 }
 
 std::string AutomaticDescription(const TSeriesEntry& entry) {
@@ -155,7 +149,7 @@ std::string AutomaticDescription(const TSeriesEntry& entry) {
         return text + ", " + SeriesAnalysisText(entry);
     }
     if (MeanOrMedian(entry)) {
-        text += ", " + Lower(entry.Analysis);
+        text += ", " + LowerCase(entry.Analysis);
         if (entry.ErrorBars == "Conf. interval") {
             text += " \u00b1 alpha " + entry.Alpha;
         } else if (entry.ErrorBars == "Std. deviation") {
