@@ -91,6 +91,19 @@ std::string ToLowerAscii(std::string text) {
     return text;
 }
 
+// The name the recording gave the channel, else the activity mode's name for it from modeNames.
+std::string NameOfChannel(const TActivityData& data, int channel,
+                          const std::array<const char*, ChannelNameCount>& modeNames) {
+    if (channel < 0 || channel >= ChannelCount) {
+        return "?";
+    }
+    if (!data.ChannelNames[static_cast<std::size_t>(channel)].empty()) {
+        return data.ChannelNames[static_cast<std::size_t>(channel)];
+    }
+    return data.Mode < 0 || data.Mode >= ActivityModeCount ? "?"
+                                                           : modeNames[data.Mode * ChannelCount + channel];
+}
+
 } // namespace
 
 void ShellSortByTime(TActivitySampleArray& samples) {
@@ -288,23 +301,11 @@ void TActivityData::MeasureChannelRanges() {
 }
 
 std::string TActivityData::ChannelLongName(int channel) const {
-    if (channel < 0 || channel >= ChannelCount) {
-        return "?";
-    }
-    if (!ChannelNames[static_cast<std::size_t>(channel)].empty()) {
-        return ChannelNames[static_cast<std::size_t>(channel)];
-    }
-    return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelLongNames[Mode * ChannelCount + channel];
+    return NameOfChannel(*this, channel, ChannelLongNames);
 }
 
 std::string TActivityData::ChannelShortName(int channel) const {
-    if (channel < 0 || channel >= ChannelCount) {
-        return "?";
-    }
-    if (!ChannelNames[static_cast<std::size_t>(channel)].empty()) {
-        return ChannelNames[static_cast<std::size_t>(channel)];
-    }
-    return Mode < 0 || Mode >= ActivityModeCount ? "?" : ChannelShortNames[Mode * ChannelCount + channel];
+    return NameOfChannel(*this, channel, ChannelShortNames);
 }
 
 bool TActivityData::HasChannel(int channel) const {
