@@ -105,18 +105,6 @@ TPeriodogramSettings ReadPeriodogramSettings(const TSettingsHandle& settings) {
     return result;
 }
 
-std::string MergedPeriodogramObject(const TSettingsHandle& chart, const TSettingsHandle& fragment) {
-    const TObjectKey& object = Keys::Data::Periodogram::Object;
-    TSettingsHandle merged("{}");
-    merged.Set(object, chart.IsObject(object) ? chart.Get(object).AsString() : "{}");
-    if (fragment.IsObject(object)) {
-        merged.Enter(object);
-        merged.Merge(fragment.Get(object).AsString());
-        merged.Leave();
-    }
-    return merged.Get(object).AsString();
-}
-
 void CheckPeriodogramSettings(const TPeriodogramSettings& settings, const TSettingsHandle& source,
                               const TActivityChart& chart) {
     std::set<int> intervals;
@@ -154,7 +142,8 @@ void TPeriodogramChart::LoadSettings(TSettingsHandle& fragment) {
     try {
         CheckSeriesDatasets(seriesSource);
         const TSettingsHandle merged(
-            "{\"Data\":{\"Periodogram\":" + MergedPeriodogramObject(SettingsHandle, fragment) + "}}");
+            "{\"Data\":{\"Periodogram\":" +
+            MergedObjectText(SettingsHandle, fragment, Keys::Data::Periodogram::Object) + "}}");
         settings = ReadPeriodogramSettings(merged);
         CheckPeriodogramSettings(settings, seriesSource, *this);
     } catch (const TChartSettingsError& error) {

@@ -18,8 +18,6 @@ std::string PeriodogramLogNumber(double value);
 // The "Data.Periodogram" settings of settings: its members, or the defaults for those it lacks. Throws
 // TChartSettingsError for a method that is neither "chi2" nor "lombscargle".
 TPeriodogramSettings ReadPeriodogramSettings(const TSettingsHandle& settings);
-// The "Data.Periodogram" object of the fragment merged over that of the chart's settings.
-std::string MergedPeriodogramObject(const TSettingsHandle& chart, const TSettingsHandle& fragment);
 // Throws TChartSettingsError with the reason when the settings cannot be used with the datasets of the
 // entries under "Data.Series" of source (any sampling interval when there is none).
 void CheckPeriodogramSettings(const TPeriodogramSettings& settings, const TSettingsHandle& source,

@@ -89,14 +89,9 @@ std::string TStatisticalChart::GroupingName() const {
 
 TGrouping TStatisticalChart::GroupingOf(const TSettingsHandle& fragment, std::string& groupingText) const {
     const TObjectKey& grouping = Keys::Data::Grouping::Object;
+    groupingText = MergedObjectText(SettingsHandle, fragment, grouping);
     TSettingsHandle merged("{}");
-    merged.Set(grouping, SettingsHandle.IsObject(grouping) ? SettingsHandle.Get(grouping).AsString() : "{}");
-    if (fragment.IsObject(grouping)) {
-        merged.Enter(grouping);
-        merged.Merge(fragment.Get(grouping).AsString());
-        merged.Leave();
-    }
-    groupingText = merged.Get(grouping).AsString();
+    merged.Set(grouping, groupingText);
     const int kind = merged.Text(Keys::Data::Grouping::Type) == "Time" ? GroupingTime : GroupingDate;
     const TTextKey& stepKey = Keys::Data::Grouping::Step;
     const std::string step =
@@ -121,7 +116,8 @@ void TStatisticalChart::LoadSettings(TSettingsHandle& fragment) {
         CheckSeriesDatasets(seriesSource);
         CheckRestActivityGrouping(seriesSource, grouping);
         const TSettingsHandle merged(
-            "{\"Data\":{\"Periodogram\":" + MergedPeriodogramObject(SettingsHandle, fragment) + "}}");
+            "{\"Data\":{\"Periodogram\":" +
+            MergedObjectText(SettingsHandle, fragment, Keys::Data::Periodogram::Object) + "}}");
         periodogram = ReadPeriodogramSettings(merged);
         CheckPeriodAnalyses(seriesSource, grouping, periodogram, *this);
     } catch (const std::runtime_error& error) {

@@ -516,3 +516,15 @@ std::optional<std::string> SettingsRangeError(const TSettingsHandle& settings) {
     }
     return std::nullopt;
 }
+
+std::string MergedObjectText(const TSettingsHandle& base, const TSettingsHandle& over,
+                             const TObjectKey& object) {
+    TSettingsHandle merged("{}");
+    merged.Set(object, base.IsObject(object) ? base.Get(object).AsString() : "{}");
+    if (over.IsObject(object)) {
+        merged.Enter(object);
+        merged.Merge(over.Get(object).AsString());
+        merged.Leave();
+    }
+    return merged.Get(object).AsString();
+}

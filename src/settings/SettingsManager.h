@@ -132,6 +132,11 @@ private:
     std::vector<TSettingsNode*> Stack;
 };
 
+// The text of the object `object` of base with that of over merged over it: what the object would be once
+// over is applied. Either may lack the object.
+std::string MergedObjectText(const TSettingsHandle& base, const TSettingsHandle& over,
+                             const TObjectKey& object);
+
 // The first number of chart settings outside the range of its key (a number, or a text read as one),
 // as a message naming the key; nothing when every number is in range. It checks the keys of the table, the
 // members of every "Data.Series" entry and the position of every axis marker.
