@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -255,12 +256,10 @@ TPairs PairAboutTheMiddle(const TPoints& points) {
     return pairs;
 }
 
-} // namespace
-
-void LombScarglePowers(std::span<const double> times, std::span<const double> values, double firstFrequency,
-                       double step, int count, std::vector<double>& powers) {
+// LombScarglePowers of the usable points, whose values it centres.
+void PowersOfPoints(TPoints points, double firstFrequency, double step, int count,
+                    std::vector<double>& powers) {
     powers.assign(static_cast<std::size_t>(std::max(count, 0)), NaN);
-    TPoints points = UsablePoints(times, values);
     const std::size_t n = points.Times.size();
     if (n < 4 || count <= 0) {
         return;
@@ -331,6 +330,13 @@ void LombScarglePowers(std::span<const double> times, std::span<const double> va
     }
 }
 
+} // namespace
+
+void LombScarglePowers(std::span<const double> times, std::span<const double> values, double firstFrequency,
+                       double step, int count, std::vector<double>& powers) {
+    PowersOfPoints(UsablePoints(times, values), firstFrequency, step, count, powers);
+}
+
 double BaluevFalseAlarmProbability(double power, int n, double bandwidth, double timeVariance) {
     if (n < 4 || !(power >= 0 && power <= 1) || !(bandwidth >= 0) || !(timeVariance >= 0)) {
         return NaN;
@@ -385,12 +391,12 @@ TPeriodogramResult LombScarglePeriodogram(std::span<const double> times, std::sp
     const double step = 1 / (5 * span);
     // A frequency that falls on the end of the band by the arithmetic of the grid is kept.
     const int count = static_cast<int>(std::floor((lastFrequency - firstFrequency) / step + 1e-9)) + 1;
-    std::vector<double> powers;
-    LombScarglePowers(times, values, firstFrequency, step, count, powers);
-    const TPoints points = UsablePoints(times, values);
+    TPoints points = UsablePoints(times, values);
     const int n = static_cast<int>(points.Times.size());
     const double bandwidth = lastFrequency - firstFrequency;
     const double timeVariance = n > 0 ? Variance(points.Times) : NaN;
+    std::vector<double> powers;
+    PowersOfPoints(std::move(points), firstFrequency, step, count, powers);
     const double level = BaluevFalseAlarmLevel(alpha, n, bandwidth, timeVariance);
     for (int k = count - 1; k >= 0; --k) {
         const double power = powers[static_cast<std::size_t>(k)];
